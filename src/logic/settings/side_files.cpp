@@ -1,0 +1,97 @@
+#include "settings/side_files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include "common/utf.h"
+
+namespace vorn {
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path executableFolder() {
+#ifdef _WIN32
+    std::wstring buf(32768, L'\0');
+    const DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    buf.resize(n);
+    return fs::path(buf).parent_path();
+#else
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        return fs::current_path(ec);
+    }
+    return exe.parent_path();
+#endif
+}
+
+std::u16string describe(const fs::path& p, const std::string& reason) {
+    return fromUtf8(p.u8string().empty() ? reason
+                                         : std::string(reinterpret_cast<const char*>(
+                                               p.u8string().c_str())) + ": " + reason);
+}
+
+}  // namespace
+
+fs::path sideFileFolder() {
+    if (const char* home = std::getenv("VORNCSV_HOME"); home != nullptr && *home != '\0') {
+        std::error_code ec;
+        if (fs::is_directory(home, ec)) {
+            return fs::path(home);
+        }
+    }
+    return executableFolder();
+}
+
+fs::path sideFilePath(std::u16string_view fileName) {
+    return sideFileFolder() / fs::path(std::u16string(fileName));
+}
+
+Status writeFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes) {
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    fs::path temp = target;
+    temp += fs::path(".tmp" + std::to_string(rng() % 1000000000ULL));
+
+#ifdef _WIN32
+    std::FILE* f = _wfopen(temp.c_str(), L"wbx");
+#else
+    std::FILE* f = std::fopen(temp.c_str(), "wbx");
+#endif
+    if (f == nullptr) {
+        return Error{describe(target, std::strerror(errno))};
+    }
+    bool good = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    int savedErrno = good ? 0 : errno;
+    if (std::fflush(f) != 0 && good) {
+        good = false;
+        savedErrno = errno;
+    }
+    if (std::fclose(f) != 0 && good) {
+        good = false;
+        savedErrno = errno;
+    }
+    std::error_code ec;
+    if (!good) {
+        fs::remove(temp, ec);
+        return Error{describe(target, std::strerror(savedErrno != 0 ? savedErrno : EIO))};
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return Error{describe(target, ec.message())};
+    }
+    return std::nullopt;
+}
+
+}  // namespace vorn

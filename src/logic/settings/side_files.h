@@ -1,0 +1,22 @@
+#pragma once
+// Where the program keeps its own files, and how it writes them.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+#include "common/result.h"
+
+namespace vorn {
+
+// VORNCSV_HOME when it names a folder, else the executable's folder.
+std::filesystem::path sideFileFolder();
+std::filesystem::path sideFilePath(std::u16string_view fileName);
+
+// Writes the whole content to a temporary file beside `target` and renames it into
+// place, so that a crash or a full disk never leaves half a file.
+Status writeFileAtomically(const std::filesystem::path& target,
+                           std::span<const std::uint8_t> bytes);
+
+}  // namespace vorn

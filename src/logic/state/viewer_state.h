@@ -1,0 +1,94 @@
+#pragma once
+// The record the main window carries beside its controls. One instance, touched
+// only on the UI thread. Field names are the ones the whole program uses.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "loading/line_store.h"
+
+namespace vorn {
+
+using StringList = std::vector<std::u16string>;
+using WindowHandle = std::uint64_t;  // 0 = none
+
+inline constexpr int kHighLightSlots = 65536;  // the last slot always stays -1
+
+struct ViewerState {
+    // Window placement.
+    std::u16string StrFormState = u"NORMAL";
+    int FormPosLeft = 0;
+    int FormPosTop = 0;
+    int FormPosWidth = 800;
+    int FormPosHeight = 480;
+    int FormPosRight = 800;
+    int FormPosButtom = 480;
+    int MonitorTop = 0;
+    int MonitorLeft = 0;
+    int MonitorRight = 0;
+    int MonitorButtom = 0;
+    int MonitorWidth = 0;
+    int MonitorHeight = 0;
+
+    // Flags.
+    bool BoolStrLengthOver = false;
+    bool BoolLoadAll = false;
+    bool BoolFileReadOnly = false;
+    bool BoolUnKnownCharCode = false;
+    bool BoolLfInLine = false;
+    bool BoolSelectOlviFMcsv = false;
+    bool BoolKeyMapSame = false;
+
+    // Texts.
+    std::u16string StrSearchValue;
+    std::u16string StrHighLightFileName;
+    std::u16string StrLoadChar;
+    std::u16string StrLoadReturn;
+    std::u16string StrReturnMark;
+    std::u16string StrLauncherFolderFile1;
+    std::u16string StrLauncherFolderFile2;
+    std::u16string StrLauncherFolderFile3;
+    std::u16string StrLauncherFolderFile4;
+    std::u16string StrLauncherFolderFile5;
+    std::u16string StrLoadFileName;
+    std::u16string StrLoadFolderFile;
+    std::u16string StrOlviFMPath;
+
+    // Numbers.
+    int IntSearchRow = 0;
+    int IntSearchCol = -1;  // -1: the next search starts at field 0
+    int IntMoveNum = 0;
+    int IntLineStart = 0;   // first line of the page, 0-based
+    int IntLineEnd = 0;     // last line of the page, inclusive
+    int IntReadEncode1 = 0;
+    int IntReadReturn1 = 0;
+    int IntLoadCharIndex = 0;
+    int IntLoadCrLfIndex = 0;
+    int IntStrToCsvIndex = 0;  // 1 = comma-quoted splitting, anything else automatic
+    WindowHandle OlviHandle = 0;
+
+    // String lists.
+    StringList StrListEditorLines;
+    StringList StrListEditorAllLines;
+    StringList StrListRecent;
+    StringList StrListHistory;
+    StringList StrListKeyMapCheck1;
+    StringList StrListKeyMapCheck2;
+    StringList StrListDropName;
+    LineStore StrListLoadFile;  // every decoded line of the file on display
+    StringList StrListWindowName3, StrListWindowHwnd3;
+    StringList StrListWindowName2, StrListWindowHwnd2;
+    StringList StrListWindowName, StrListWindowHwnd;
+    StringList StrListOlviFMcsv;
+    StringList StrListKeyMapOriginal;
+    StringList StrListKeyMap;
+    StringList StrListLog;
+    StringList StrListHighLight;
+
+    // Highlight hits: (line index, field index) pairs ended by -1.
+    std::vector<int> ArrayListHighLightRow = std::vector<int>(kHighLightSlots, -1);
+    std::vector<int> ArrayListHighLightCol = std::vector<int>(kHighLightSlots, -1);
+};
+
+}  // namespace vorn

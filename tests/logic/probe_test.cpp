@@ -1,0 +1,110 @@
+// The probe's command-line contract, run as a user would run it.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/temp_home.h"
+
+namespace {
+
+using vorntest::bytesOf;
+using vorntest::TempHome;
+
+struct ProbeRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+ProbeRun probe(const TempHome& home, const std::string& args) {
+    const auto errFile = home.path() / "stderr.txt";
+    const std::string cmd = std::string("VORNCSV_HOME='") + home.path().string() + "' '" +
+                            VORNCSV_PROBE + "' " + args + " 2>'" + errFile.string() + "'";
+    ProbeRun r{-1, {}, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (p == nullptr) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = home.read("stderr.txt");
+    return r;
+}
+
+std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+TEST(Probe, SummaryLinesAndFields) {
+    TempHome home;
+    // Shift_JIS: あ,"い,う" CR LF, then an empty line, then a tab line.
+    const auto f = home.write("s.csv", bytesOf({0x82, 0xA0, ',', '"', 0x82, 0xA2, ',', 0x82, 0xA4,
+                                                '"', '\r', '\n', '\r', '\n', 'x', '\t', 'y', '\r',
+                                                '\n'}));
+    const std::string summary =
+        "{\"code\":1,\"codeText\":\"Shift_JIS\",\"return\":0,\"returnText\":\"Cr+Lf(Windows) \","
+        "\"lines\":3,\"unknownCharCode\":false,\"lfInLine\":false,\"readOnly\":false}\n";
+
+    ProbeRun r = probe(home, quoted(f));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, summary);
+
+    r = probe(home, "--lines " + quoted(f));
+    EXPECT_EQ(r.out, summary + "\"あ,\\\"い,う\\\"\"\n\"\"\n\"x\\ty\"\n");
+
+    r = probe(home, "--fields auto " + quoted(f));
+    EXPECT_EQ(r.out, summary + "[\"あ\",\"\\\"い\",\"う\\\"\"]\n[]\n[\"x\",\"y\"]\n");
+
+    r = probe(home, "--fields quoted " + quoted(f));
+    EXPECT_EQ(r.out, summary + "[\"あ\",\"い,う\"]\n[]\n[\"x\\ty\"]\n");
+}
+
+TEST(Probe, ForcedCodeEscapesAndBinary) {
+    TempHome home;
+    // UTF-16 LE without mark, read as such: a lone surrogate and a control character.
+    const auto w = home.write("w.txt", bytesOf({0x00, 0xD8, 0x01, 0x00, 0x0A, 0x00}));
+    ProbeRun r = probe(home, "--code 10 --lines " + quoted(w));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out,
+              "{\"code\":10,\"codeText\":\"UTF16 [BOM無 LittleEndian]\",\"return\":2,"
+              "\"returnText\":\"Lf(OSX,Android)\",\"lines\":1,\"unknownCharCode\":false,"
+              "\"lfInLine\":false,\"readOnly\":false}\n\"\\ud800\\u0001\"\n");
+
+    const auto b = home.write("b.csv", "a\x02" "b\n");
+    r = probe(home, quoted(b));
+    EXPECT_EQ(r.out,
+              "{\"code\":1,\"codeText\":\"バイナリファイル\",\"return\":2,"
+              "\"returnText\":\"Lf(OSX,Android)\",\"lines\":1,\"unknownCharCode\":true,"
+              "\"lfInLine\":false,\"readOnly\":true}\n");
+    EXPECT_EQ(home.read("VornCsv-UnKnown.txt"), "ab\n");
+}
+
+TEST(Probe, Failures) {
+    TempHome home;
+    ProbeRun r = probe(home, quoted(home.path() / "missing.csv"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "ファイルがありません\n");
+
+    r = probe(home, quoted(home.path()));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err, "");
+
+    const auto f = home.write("a.csv", "a\n");
+    for (const std::string bad : {"--code 11 ", "--code x ", "--fields other ", "--bogus ", ""}) {
+        r = probe(home, bad + (bad.empty() ? "" : quoted(f)));
+        EXPECT_EQ(r.exitCode, 2) << bad;
+        EXPECT_NE(r.err, "") << bad;
+    }
+
+    // The cleaned copy cannot be written: reported, and the load goes on.
+    std::filesystem::create_directory(home.path() / "VornCsv-UnKnown.txt");
+    r = probe(home, quoted(home.write("b.csv", "a\x01\n")));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.err.find("VornCsv-UnKnown.txt"), std::string::npos);
+    EXPECT_NE(r.out.find("\"lines\":1"), std::string::npos);
+}
+
+}  // namespace
