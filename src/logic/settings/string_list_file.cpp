@@ -1,0 +1,125 @@
+#include "settings/string_list_file.h"
+
+#include <cstring>
+
+#include "loading/file_bytes.h"
+#include "loading/line_decoder.h"
+#include "loading/line_store.h"
+#include "settings/side_files.h"
+
+namespace vorn {
+
+namespace {
+
+bool validUtf8(std::span<const std::uint8_t> b) {
+    std::size_t i = 0;
+    const std::size_t n = b.size();
+    while (i < n) {
+        const std::uint8_t c = b[i];
+        std::size_t len;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+        } else {
+            return false;
+        }
+        if (i + len > n) return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            if ((b[i + k] & 0xC0) != 0x80) return false;
+        }
+        if (len == 3 && ((c == 0xE0 && b[i + 1] < 0xA0) || (c == 0xED && b[i + 1] > 0x9F))) {
+            return false;
+        }
+        if (len == 4 && ((c == 0xF0 && b[i + 1] < 0x90) || (c == 0xF4 && b[i + 1] > 0x8F))) {
+            return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
+std::u16string decodeWhole(std::span<const std::uint8_t> bytes, int charCode) {
+    auto dec = LineDecoder::create(charCode);
+    if (!dec) {
+        return {};
+    }
+    LineStore store;
+    dec.value()->decodeLine(bytes.data(), bytes.size(), store);
+    return std::u16string(store.line(0));
+}
+
+}  // namespace
+
+std::u16string decodeTextFile(std::span<const std::uint8_t> b) {
+    if (b.size() >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
+        return decodeWhole(b.subspan(2), 9);
+    }
+    if (b.size() >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
+        return decodeWhole(b.subspan(2), 7);
+    }
+    if (b.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+        return decodeWhole(b.subspan(3), 5);
+    }
+    return decodeWhole(b, validUtf8(b) ? 6 : 1);
+}
+
+StringList splitEntries(std::u16string_view text) {
+    StringList out;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char16_t c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            out.emplace_back(text.substr(start, i - start));
+            i += (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < text.size()) {
+        out.emplace_back(text.substr(start));
+    }
+    return out;
+}
+
+std::optional<StringList> readStringListFile(const std::filesystem::path& path) {
+    const FileLookUp look = lookUpFile(path);
+    if (!look.exists || look.isDirectory) {
+        return std::nullopt;
+    }
+    auto bytes = readWholeFile(path, look.size);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return splitEntries(decodeTextFile(bytes.value().bytes()));
+}
+
+std::string stringListFileBytes(std::span<const std::u16string> entries) {
+    std::string out("\xFF\xFE", 2);
+    auto put = [&out](char16_t u) {
+        out.push_back(static_cast<char>(u & 0xFF));
+        out.push_back(static_cast<char>(u >> 8));
+    };
+    for (const auto& e : entries) {
+        for (char16_t u : e) put(u);
+        put(u'\r');
+        put(u'\n');
+    }
+    return out;
+}
+
+Status writeStringListFile(const std::filesystem::path& path,
+                           std::span<const std::u16string> entries) {
+    const std::string bytes = stringListFileBytes(entries);
+    return writeFileAtomically(
+        path, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+}
+
+}  // namespace vorn

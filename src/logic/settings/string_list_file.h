@@ -1,0 +1,37 @@
+#pragma once
+// Side files that hold one entry per line (recent files, history, key map, ...).
+// Written as UTF-16 little-endian with byte-order mark, every line ended by CR LF;
+// read with or without the mark, taking CR LF, CR or LF as line ends.
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+
+namespace vorn {
+
+using StringList = std::vector<std::u16string>;
+
+// Entries of the file; nullopt when it does not exist or cannot be read. A file
+// without a byte-order mark is taken as UTF-8 when it is valid UTF-8, else as
+// Shift_JIS (code page 932). A final line end does not make an empty entry.
+std::optional<StringList> readStringListFile(const std::filesystem::path& path);
+
+// Splits decoded text into entries the same way.
+StringList splitEntries(std::u16string_view text);
+
+// The bytes of a list as the side files hold it.
+std::string stringListFileBytes(std::span<const std::u16string> entries);
+
+// Replaces the file whole (temporary file, then rename).
+Status writeStringListFile(const std::filesystem::path& path,
+                           std::span<const std::u16string> entries);
+
+// Decodes the text of a file chosen by the user or kept by the program: UTF-16 with
+// either mark, UTF-8 with mark, else UTF-8 when valid, else code page 932.
+std::u16string decodeTextFile(std::span<const std::uint8_t> bytes);
+
+}  // namespace vorn
