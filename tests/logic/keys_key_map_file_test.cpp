@@ -1,0 +1,293 @@
+#include "keys/key_map_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "keys/command_catalogue.h"
+#include "settings/string_list_file.h"
+#include "support/temp_home.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vorn::KeyMapFileAction;
+using vorn::StringList;
+using vorntest::bytesOf;
+
+std::span<const std::uint8_t> asBytes(const std::string& s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+std::string utf16le(std::u16string_view text) {
+    std::string out;
+    for (char16_t c : text) {
+        out.push_back(static_cast<char>(c & 0xFF));
+        out.push_back(static_cast<char>(c >> 8));
+    }
+    return out;
+}
+
+TEST(KeyMapFile, DecodesUtf16LeWhateverTheBytesHold) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        StringList lines;
+    };
+    const std::string bom = bytesOf({0xFF, 0xFE});
+    const Case cases[] = {
+        {"mark, CR LF at end", bom + utf16le(u"a\tb\r\n検索\r\n"), {u"a\tb", u"検索"}},
+        {"no mark, no final break", utf16le(u"a\tb\r\n検索"), {u"a\tb", u"検索"}},
+        {"CR, LF and CR LF", utf16le(u"a\rb\nc\r\nd\n"), {u"a", u"b", u"c", u"d"}},
+        {"empty lines kept", bom + utf16le(u"\r\n\r\nx\r\n"), {u"", u"", u"x"}},
+        {"final lone CR", utf16le(u"a\r"), {u"a"}},
+        {"only the mark", bom, {}},
+        {"empty file", "", {}},
+        {"only one mark skipped", bom + bom + utf16le(u"a"), {u"\uFEFFa"}},
+        {"UTF-8 text is read as UTF-16", "abcd", {u"\u6261\u6463"}},
+        {"odd last byte dropped", bom + utf16le(u"ab") + "c", {u"ab"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(vorn::decodeKeyMapBytes(asBytes(c.bytes)), c.lines) << c.name;
+    }
+}
+
+TEST(KeyMapFile, ReadsWritesAndTellsMissingFromUnreadable) {
+    vorntest::TempHome home;
+    const fs::path path = vorn::keyMapFilePath();
+    EXPECT_EQ(path, home.path() / "VornCsv-KeyMap.txt");
+
+    auto missing = vorn::readKeyMapFile(path);
+    ASSERT_TRUE(missing.ok());
+    EXPECT_FALSE(missing.value().has_value());
+
+    ASSERT_FALSE(vorn::writeKeyMapFile(path, {u"検索\t検索(&F)\tF\t1101", u""}).has_value());
+    EXPECT_EQ(home.read("VornCsv-KeyMap.txt"),
+              bytesOf({0xFF, 0xFE}) + utf16le(u"検索\t検索(&F)\tF\t1101\r\n\r\n"));
+    auto read = vorn::readKeyMapFile(path);
+    ASSERT_TRUE(read.ok());
+    ASSERT_TRUE(read.value().has_value());
+    EXPECT_EQ(*read.value(), (StringList{u"検索\t検索(&F)\tF\t1101", u""}));
+
+    fs::create_directory(home.path() / "folder");
+    EXPECT_FALSE(vorn::readKeyMapFile(home.path() / "folder").ok());
+}
+
+class StartupCheck : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        state_.StrListKeyMapOriginal = vorn::InitKeyMap(0, {});
+        catalogue_ = state_.StrListKeyMapOriginal;
+    }
+    fs::path file() const { return home_.path() / "VornCsv-KeyMap.txt"; }
+    void writeFile(const StringList& lines) const {
+        ASSERT_FALSE(vorn::writeKeyMapFile(file(), lines).has_value());
+    }
+    StringList fileLines() const {
+        auto r = vorn::readKeyMapFile(file());
+        return r.ok() && r.value() ? *r.value() : StringList{u"<no file>"};
+    }
+
+    vorntest::TempHome home_;
+    vorn::ViewerState state_;
+    StringList catalogue_;
+};
+
+TEST_F(StartupCheck, MissingFileIsCreatedFromTheOlviFMSetWithoutNotice) {
+    const auto outcome = vorn::startupKeyMapCheck(state_, file());
+    EXPECT_EQ(outcome.action, KeyMapFileAction::Created);
+    EXPECT_FALSE(outcome.error.has_value());
+    EXPECT_TRUE(state_.BoolKeyMapSame);
+    EXPECT_EQ(state_.StrListKeyMap, catalogue_);
+    const StringList lines = fileLines();
+    ASSERT_EQ(lines.size(), 59u);
+    EXPECT_EQ(lines, catalogue_);
+    EXPECT_EQ(lines[11], u"検索\t検索(&F)\tF\t1101");
+
+    const auto binding = vorn::SetShortCutKey(state_.StrListKeyMap, file());
+    ASSERT_TRUE(binding.bind);
+    ASSERT_EQ(binding.shortCuts.size(), 59u);
+    const std::map<std::u16string_view, int> keyed = {
+        {u"MenuCsvListSearchWord", 70}, {u"MenuCsvListSearchNext", 86},
+        {u"MenuCsvListSearchPrev", 84}, {u"MenuReadSJIS", 51},
+        {u"MenuReadJIS", 52},           {u"MenuReadEUCJP", 53},
+        {u"MenuReadUTF7", 55},          {u"MenuReadUTF8Bom", 56},
+        {u"MenuReadUTF8", 57},          {u"MenuReadUTF16BomBe", 54},
+        {u"MenuReadUTF16Be", 48},       {u"MenuReadUTF16BomLe", 49},
+        {u"MenuReadUTF16Le", 50},       {u"MenuReadAuto", 65}};
+    for (const auto& s : binding.shortCuts) {
+        const auto it = keyed.find(s.menuItem);
+        EXPECT_EQ(s.shortCut, it == keyed.end() ? 0 : it->second)
+            << std::string(s.id.begin(), s.id.end());
+    }
+    EXPECT_EQ(binding.shortCuts[12].id, u"1102");
+    EXPECT_EQ(binding.shortCuts[12].menuItem, u"MenuCsvListSearchNext");
+    EXPECT_EQ(binding.shortCuts[0].shortCut, 0);
+}
+
+TEST_F(StartupCheck, FileWithOtherLinesOrIdsIsReset) {
+    struct Case {
+        const char* name;
+        StringList lines;
+    };
+    StringList fewer = catalogue_;
+    fewer.pop_back();
+    StringList more = catalogue_;
+    more.push_back(catalogue_.back());
+    StringList changedId = catalogue_;
+    changedId[5] = u"ファイル\t外部プログラム ５ 起動(&Z)\t\t9999";
+    StringList repeatedId = catalogue_;
+    repeatedId[13] = u"検索\t前を検索(&P)\tT\t1102";
+    StringList empty;
+    const Case cases[] = {
+        {"58 lines", fewer},         {"60 lines", more}, {"id 9999", changedId},
+        {"repeated id", repeatedId}, {"empty", empty},
+    };
+    for (const auto& c : cases) {
+        writeFile(c.lines);
+        state_.StrListKeyMap = {u"stale"};
+        const auto outcome = vorn::startupKeyMapCheck(state_, file());
+        EXPECT_EQ(outcome.action, KeyMapFileAction::Reset) << c.name;
+        EXPECT_FALSE(outcome.error.has_value()) << c.name;
+        EXPECT_FALSE(state_.BoolKeyMapSame) << c.name;
+        EXPECT_EQ(state_.StrListKeyMap, catalogue_) << c.name;
+        EXPECT_EQ(fileLines(), catalogue_) << c.name;
+    }
+}
+
+TEST_F(StartupCheck, FileInAnotherEncodingIsReset) {
+    // The same 59 lines as UTF-8: meaningless as UTF-16, so the ids differ.
+    std::string utf8;
+    for (const auto& line : catalogue_) {
+        for (char16_t c : line) {
+            if (c < 0x80) {
+                utf8 += static_cast<char>(c);
+            } else if (c < 0x800) {
+                utf8 += static_cast<char>(0xC0 | (c >> 6));
+                utf8 += static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                utf8 += static_cast<char>(0xE0 | (c >> 12));
+                utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                utf8 += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        utf8 += "\r\n";
+    }
+    home_.write("VornCsv-KeyMap.txt", utf8);
+    const auto outcome = vorn::startupKeyMapCheck(state_, file());
+    EXPECT_EQ(outcome.action, KeyMapFileAction::Reset);
+    EXPECT_FALSE(state_.BoolKeyMapSame);
+    EXPECT_EQ(fileLines(), catalogue_);
+}
+
+TEST_F(StartupCheck, MatchingIdsKeepTheFileInItsOwnOrderAndTexts) {
+    StringList reordered(catalogue_.rbegin(), catalogue_.rend());
+    reordered[0] = u"ヘルプ\t古いキャプション\tF1\t1801";  // stale caption, own key
+    writeFile(reordered);
+    const std::string before = home_.read("VornCsv-KeyMap.txt");
+
+    const auto outcome = vorn::startupKeyMapCheck(state_, file());
+    EXPECT_EQ(outcome.action, KeyMapFileAction::Kept);
+    EXPECT_TRUE(state_.BoolKeyMapSame);
+    EXPECT_EQ(state_.StrListKeyMap, reordered);
+    EXPECT_EQ(home_.read("VornCsv-KeyMap.txt"), before);
+    EXPECT_EQ(state_.StrListKeyMapCheck1.size(), 59u);
+    EXPECT_EQ(state_.StrListKeyMapCheck1, state_.StrListKeyMapCheck2);
+    EXPECT_EQ(state_.StrListKeyMapCheck1.front(), u"1001");
+    EXPECT_EQ(state_.StrListKeyMapCheck1.back(), u"1801");
+
+    const auto binding = vorn::SetShortCutKey(state_.StrListKeyMap, file());
+    ASSERT_TRUE(binding.bind);
+    EXPECT_EQ(binding.shortCuts.back().menuItem, u"MenuCsvListShowHelp");
+    EXPECT_EQ(binding.shortCuts.back().shortCut, 112);
+}
+
+TEST_F(StartupCheck, NotepadSetStaysInUse) {
+    const StringList notepad = vorn::InitKeyMap(1, {});
+    writeFile(notepad);
+    const auto outcome = vorn::startupKeyMapCheck(state_, file());
+    EXPECT_EQ(outcome.action, KeyMapFileAction::Kept);
+    EXPECT_TRUE(state_.BoolKeyMapSame);
+    EXPECT_EQ(fileLines(), notepad);
+
+    const auto binding = vorn::SetShortCutKey(state_.StrListKeyMap, file());
+    ASSERT_TRUE(binding.bind);
+    EXPECT_EQ(binding.shortCuts[11].shortCut, 16454);  // Ctrl+F
+    EXPECT_EQ(binding.shortCuts[12].shortCut, 114);    // F3
+    EXPECT_EQ(binding.shortCuts[13].shortCut, 8306);   // Shift+F3
+    EXPECT_EQ(binding.shortCuts[19].shortCut, 0);      // no digit keys
+}
+
+TEST_F(StartupCheck, UnreadableFileIsLeftAloneAndTheCatalogueBinds) {
+    fs::create_directory(file());  // exists, cannot be read as a file
+    const auto outcome = vorn::startupKeyMapCheck(state_, file());
+    EXPECT_EQ(outcome.action, KeyMapFileAction::Unreadable);
+    EXPECT_TRUE(outcome.error.has_value());
+    EXPECT_TRUE(state_.BoolKeyMapSame);
+    EXPECT_EQ(state_.StrListKeyMap, catalogue_);
+    EXPECT_TRUE(fs::is_directory(file()));
+
+    const auto binding = vorn::SetShortCutKey(state_.StrListKeyMap, file());
+    EXPECT_TRUE(binding.error.has_value());
+    ASSERT_TRUE(binding.bind);
+    EXPECT_EQ(binding.shortCuts[11].shortCut, 70);
+    EXPECT_EQ(state_.StrListKeyMap, catalogue_);
+}
+
+TEST_F(StartupCheck, UnwritableFolderStillBindsTheKeyMapInMemory) {
+    const fs::path nowhere = home_.path() / "no-such-folder" / "VornCsv-KeyMap.txt";
+    const auto outcome = vorn::startupKeyMapCheck(state_, nowhere);
+    EXPECT_EQ(outcome.action, KeyMapFileAction::Created);
+    EXPECT_TRUE(outcome.error.has_value());
+    EXPECT_EQ(state_.StrListKeyMap, catalogue_);
+
+    const auto binding = vorn::SetShortCutKey(state_.StrListKeyMap, nowhere);
+    EXPECT_TRUE(binding.error.has_value());
+    ASSERT_TRUE(binding.bind);
+    EXPECT_EQ(binding.shortCuts[12].shortCut, 86);
+}
+
+TEST_F(StartupCheck, SetShortCutKeyTakesTheFileOrWritesTheKeyMap) {
+    // File present: it replaces the key map in memory.
+    writeFile({u"x\ty\tCtrl+Shift+A\t1101"});
+    StringList keyMap = catalogue_;
+    auto binding = vorn::SetShortCutKey(keyMap, file());
+    EXPECT_EQ(keyMap, (StringList{u"x\ty\tCtrl+Shift+A\t1101"}));
+    ASSERT_TRUE(binding.bind);
+    EXPECT_EQ(binding.shortCuts[11].shortCut, 24641);
+    EXPECT_EQ(binding.shortCuts[12].shortCut, 0);  // 1102 missing: no key
+
+    // A file holding nothing binds nothing.
+    writeFile({});
+    binding = vorn::SetShortCutKey(keyMap, file());
+    EXPECT_TRUE(keyMap.empty());
+    EXPECT_FALSE(binding.bind);
+    EXPECT_TRUE(binding.shortCuts.empty());
+
+    // File missing: the key map is written.
+    fs::remove(file());
+    keyMap = vorn::InitKeyMap(1, {});
+    binding = vorn::SetShortCutKey(keyMap, file());
+    EXPECT_FALSE(binding.error.has_value());
+    EXPECT_EQ(fileLines(), vorn::InitKeyMap(1, {}));
+}
+
+TEST_F(StartupCheck, RebindAfterKeyBoardDialogFallsBackToTheCatalogue) {
+    const StringList notepad = vorn::InitKeyMap(1, {});
+    StringList keyMap = {u"old\tline\tF\t1101"};
+    auto binding = vorn::rebindAfterKeyBoardDialog(keyMap, notepad, file());
+    EXPECT_EQ(keyMap, notepad);
+    EXPECT_EQ(fileLines(), notepad);
+    ASSERT_TRUE(binding.bind);
+    EXPECT_EQ(binding.shortCuts[11].shortCut, 16454);
+
+    writeFile(catalogue_);
+    binding = vorn::rebindAfterKeyBoardDialog(keyMap, notepad, file());
+    EXPECT_EQ(keyMap, catalogue_);
+    EXPECT_EQ(binding.shortCuts[11].shortCut, 70);
+}
+
+}  // namespace
