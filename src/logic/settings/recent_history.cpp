@@ -1,0 +1,124 @@
+#include "settings/recent_history.h"
+
+#include <algorithm>
+
+#include "settings/side_files.h"
+#include "settings/string_list_file.h"
+
+namespace vorn {
+
+namespace {
+
+bool containsUpper(std::u16string_view entry, std::u16string_view loadFileName) {
+    if (entry.empty())
+        return false;
+    return upperAsciiOnly(entry).find(upperAsciiOnly(loadFileName)) != std::u16string::npos;
+}
+
+// Deletes the first matching entry among the first `count`, else entry count - 1, then
+// inserts `top`, so the list keeps its length once it holds `count` entries.
+template <class Matches>
+void moveToTop(StringList& list, std::size_t count, std::u16string top, Matches matches) {
+    const std::size_t searched = std::min(count, list.size());
+    std::size_t i = 0;
+    while (i < searched && !matches(list[i]))
+        ++i;
+    if (i < searched) {
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    } else if (list.size() >= count) {
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(count - 1));
+    }
+    list.insert(list.begin(), std::move(top));
+}
+
+StringList loadFilled(const std::filesystem::path& path, std::size_t count,
+                      std::u16string_view filler) {
+    StringList list = readStringListFile(path).value_or(StringList{});
+    if (list.size() < count)
+        list.resize(count, std::u16string(filler));
+    return list;
+}
+
+}  // namespace
+
+std::u16string upperAsciiOnly(std::u16string_view text) {
+    std::u16string out(text);
+    for (auto& c : out) {
+        if (c >= u'a' && c <= u'z')
+            c = static_cast<char16_t>(c - (u'a' - u'A'));
+    }
+    return out;
+}
+
+bool recentEntryMatches(std::u16string_view entry, std::u16string_view loadFileName) {
+    return containsUpper(entry, loadFileName);
+}
+
+bool historyEntryMatches(std::u16string_view entry, std::u16string_view loadFileName) {
+    const auto tab = entry.find(u'\t');
+    return containsUpper(tab == std::u16string_view::npos ? entry : entry.substr(tab + 1),
+                         loadFileName);
+}
+
+void UpdateRecent(StringList& recent, std::u16string_view loadFileName) {
+    // An empty name would match every non-empty entry.
+    if (loadFileName.empty())
+        return;
+    moveToTop(recent, kRecentCount, std::u16string(loadFileName),
+              [&](const std::u16string& e) { return recentEntryMatches(e, loadFileName); });
+}
+
+void UpdateHistory(StringList& history, std::u16string_view loadFileName) {
+    if (loadFileName.empty())
+        return;
+    moveToTop(history, kHistoryCount, u"0\t" + std::u16string(loadFileName),
+              [&](const std::u16string& e) { return historyEntryMatches(e, loadFileName); });
+}
+
+std::array<std::u16string, kRecentCount> recentMenuCaptions(const StringList& recent) {
+    std::array<std::u16string, kRecentCount> out;
+    for (std::size_t n = 0; n < kRecentCount; ++n) {
+        out[n] = u"&" + std::u16string(1, static_cast<char16_t>(u'1' + n)) + u" ";
+        if (n < recent.size())
+            out[n] += recent[n];
+    }
+    return out;
+}
+
+std::u16string recentPathFromCaption(std::u16string_view caption) {
+    return caption.size() > 3 ? std::u16string(caption.substr(3)) : std::u16string();
+}
+
+StringList initialRecent() {
+    return StringList(kRecentCount);
+}
+
+StringList initialHistory() {
+    return StringList(kHistoryCount, u"\t");
+}
+
+std::filesystem::path recentFilePath() {
+    return sideFilePath(u"VornCsv-Recent.txt");
+}
+
+std::filesystem::path historyFilePath() {
+    return sideFilePath(u"VornCsv-History.txt");
+}
+
+StringList loadRecent() {
+    return loadFilled(recentFilePath(), kRecentCount, u"");
+}
+
+StringList loadHistory() {
+    return loadFilled(historyFilePath(), kHistoryCount, u"\t");
+}
+
+Status saveRecent(const StringList& recent) {
+    return writeStringListFile(recentFilePath(), recent);
+}
+
+Status saveHistory(const StringList& history) {
+    return writeStringListFile(historyFilePath(), history);
+}
+
+}  // namespace vorn

@@ -1,0 +1,156 @@
+#pragma once
+// Every key of VornCsv.ini, declared once with its type and default, so that no
+// caller spells a section or key out: ini.read(keys::CsvList::DispNum).
+
+#include <array>
+#include <filesystem>
+
+#include "settings/colour_text.h"
+#include "settings/ini_file.h"
+
+namespace vorn {
+
+// VornCsv.ini in the side-file folder.
+std::filesystem::path settingsFilePath();
+
+namespace keys {
+
+namespace CsvList {
+inline constexpr char16_t kSection[] = u"CsvList";
+inline constexpr IntKey DispNum{kSection, u"DispNum", 5};
+inline constexpr IntKey ColWidth{kSection, u"ColWidth", 2};
+inline constexpr BoolKey SameAsOlviView{kSection, u"SameAsOlviView", false};
+inline constexpr BoolKey ReadAuto{kSection, u"ReadAuto", true};
+inline constexpr BoolKey ReadSJIS{kSection, u"ReadSJIS", false};
+inline constexpr BoolKey ReadJIS{kSection, u"ReadJIS", false};
+inline constexpr BoolKey ReadEUCJP{kSection, u"ReadEUCJP", false};
+inline constexpr BoolKey ReadUTF7{kSection, u"ReadUTF7", false};
+inline constexpr BoolKey ReadUTF8Bom{kSection, u"ReadUTF8Bom", false};
+inline constexpr BoolKey ReadUTF8{kSection, u"ReadUTF8", false};
+inline constexpr BoolKey ReadUTF16BomBe{kSection, u"ReadUTF16BomBe", false};
+inline constexpr BoolKey ReadUTF16Be{kSection, u"ReadUTF16Be", false};
+inline constexpr BoolKey ReadUTF16BomLe{kSection, u"ReadUTF16BomLe", false};
+inline constexpr BoolKey ReadUTF16Le{kSection, u"ReadUTF16Le", false};
+inline constexpr BoolKey CloseESCkey{kSection, u"CloseESCkey", true};
+inline constexpr BoolKey CloseENTERkey{kSection, u"CloseENTERkey", true};
+inline constexpr BoolKey CloseQkey{kSection, u"CloseQkey", true};
+inline constexpr BoolKey CloseXkey{kSection, u"CloseXkey", true};
+inline constexpr BoolKey TopToFiler{kSection, u"TopToFiler", true};
+inline constexpr BoolKey CloseWithFiler{kSection, u"CloseWithFiler", true};
+inline constexpr BoolKey ShowFileNameOnly{kSection, u"ShowFileNameOnly", true};
+inline constexpr BoolKey ShowFileNameFull{kSection, u"ShowFileNameFull", false};
+inline constexpr BoolKey RetMarkRet{kSection, u"RetMarkRet", false};
+inline constexpr BoolKey RetMarkLf{kSection, u"RetMarkLf", false};
+inline constexpr BoolKey RetMarkNone{kSection, u"RetMarkNone", true};
+
+// The eleven character-code items, in the order of the character-code index 0 ... 10.
+inline constexpr std::array<BoolKey, 11> ReadCharCode{
+    ReadAuto, ReadSJIS,       ReadJIS,     ReadEUCJP,      ReadUTF7,   ReadUTF8Bom,
+    ReadUTF8, ReadUTF16BomBe, ReadUTF16Be, ReadUTF16BomLe, ReadUTF16Le};
+}  // namespace CsvList
+
+namespace CsvListColor {
+inline constexpr char16_t kSection[] = u"CsvListColor";
+inline constexpr StringKey FontName{kSection, u"FontName", u"ＭＳ ゴシック"};
+inline constexpr StringKey FontSize{kSection, u"FontSize", u"14"};
+inline constexpr ColourKey FontColor{kSection, u"FontColor", clBlack};
+inline constexpr ColourKey BackColor{kSection, u"BackColor", clWhite};
+}  // namespace CsvListColor
+
+namespace CsvListColorHighLight {
+inline constexpr ColourKey Color{u"CsvListColorHighLight", u"Color", clRed};
+}  // namespace CsvListColorHighLight
+
+namespace CsvListHighLight {
+inline constexpr char16_t kSection[] = u"CsvListHighLight";
+inline constexpr BoolKey None{kSection, u"None", true};
+inline constexpr BoolKey Row{kSection, u"Row", false};
+inline constexpr BoolKey Col{kSection, u"Col", false};
+inline constexpr StringKey FileName{kSection, u"FileName", u""};
+}  // namespace CsvListHighLight
+
+namespace StatusBar {
+inline constexpr BoolKey PositionTop{u"StatusBar", u"PositionTop", true};
+inline constexpr BoolKey PositionBottom{u"StatusBar", u"PositionBottom", true};
+}  // namespace StatusBar
+
+// Bounds and state of a window. Left ... Height are written only while State is "NORMAL".
+struct FormKeys {
+    IntKey Left;
+    IntKey Top;
+    IntKey Width;
+    IntKey Height;
+    StringKey State;
+};
+
+constexpr FormKeys formKeys(const char16_t* section, int width, int height) {
+    return {{section, u"Left", 0},
+            {section, u"Top", 0},
+            {section, u"Width", width},
+            {section, u"Height", height},
+            {section, u"State", u"NORMAL"}};
+}
+
+inline constexpr FormKeys FormMain = formKeys(u"FormMain", 800, 480);
+inline constexpr FormKeys FormFind = formKeys(u"FormFind", 520, 235);
+inline constexpr FormKeys FormSetting = formKeys(u"FormSetting", 800, 480);
+
+namespace Options {
+inline constexpr StringKey SearchWord{u"Options", u"SearchWord", u""};
+}  // namespace Options
+
+namespace Editor {
+inline constexpr StringKey Jump{u"Editor", u"Jump", u"1"};
+}  // namespace Editor
+
+// Launcher slot n (1 ... 5) is entry n - 1.
+struct LauncherKeys {
+    StringKey FolderFile;
+    StringKey Options;
+};
+
+inline constexpr std::array<LauncherKeys, 5> Launcher{{
+    {{u"Launcher1", u"FolderFile", u""}, {u"Launcher1", u"Options", u""}},
+    {{u"Launcher2", u"FolderFile", u""}, {u"Launcher2", u"Options", u""}},
+    {{u"Launcher3", u"FolderFile", u""}, {u"Launcher3", u"Options", u""}},
+    {{u"Launcher4", u"FolderFile", u""}, {u"Launcher4", u"Options", u""}},
+    {{u"Launcher5", u"FolderFile", u""}, {u"Launcher5", u"Options", u""}},
+}};
+
+namespace Load {
+inline constexpr StringKey FolderFile{u"Load", u"FolderFile", u""};
+}  // namespace Load
+
+namespace OlviFMFolder {
+inline constexpr StringKey Name{u"OlviFMFolder", u"Name", u""};
+}  // namespace OlviFMFolder
+
+namespace OlviFMText {
+inline constexpr IntKey Index{u"OlviFMText", u"Index", 0};
+}  // namespace OlviFMText
+
+namespace ShowKeyMapItem {
+inline constexpr BoolKey All{u"ShowKeyMapItem", u"All", true};
+}  // namespace ShowKeyMapItem
+
+// Written each time the companion look is applied; nothing reads it back.
+namespace Csv {
+inline constexpr BoolKey SameAsOlviView{u"Csv", u"SameAsOlviView", false};
+}  // namespace Csv
+
+}  // namespace keys
+
+// Readers for values the file can hold but the viewer cannot use; each falls back to
+// its key's default.
+
+inline constexpr int kDispNumLastIndex = 45;   // 100 rows
+inline constexpr int kColWidthLastIndex = 11;  // 300 pixels
+
+// 0 ... 45; a negative value selects 0, one beyond the last item the default 5.
+int readDispNumIndex(const IniFile& ini);
+// 0 ... 11; a negative value selects 0, one beyond the last item the default 2.
+int readColWidthIndex(const IniFile& ini);
+// A positive decimal number of points, else 14.
+int readFontSize(const IniFile& ini);
+
+}  // namespace vorn
