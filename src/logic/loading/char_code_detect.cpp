@@ -57,36 +57,84 @@ int twoByteCode(Byte a, Byte b) {
     return 1;
 }
 
+// Calls test(i) at every i < limit where b[i] is one of `firsts`, in order, until
+// test returns true. memchr skips the long stretches that cannot start a pattern.
+template <std::size_t N, class Test>
+bool anyAt(const Byte* b, std::size_t limit, const Byte (&firsts)[N], Test&& test) {
+    std::size_t next[N];
+    for (std::size_t k = 0; k < N; ++k) {
+        const void* p = std::memchr(b, firsts[k], limit);
+        next[k] = p ? static_cast<std::size_t>(static_cast<const Byte*>(p) - b) : limit;
+    }
+    for (;;) {
+        std::size_t k = 0;
+        for (std::size_t j = 1; j < N; ++j) {
+            if (next[j] < next[k]) k = j;
+        }
+        const std::size_t i = next[k];
+        if (i >= limit) {
+            return false;
+        }
+        if (test(i)) {
+            return true;
+        }
+        const void* p = std::memchr(b + i + 1, firsts[k], limit - i - 1);
+        next[k] = p ? static_cast<std::size_t>(static_cast<const Byte*>(p) - b) : limit;
+    }
+}
+
 int scanCharCode(const Byte* b, std::size_t s) {
     if (b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) return 5;
     if (b[0] == 0xFF && b[1] == 0xFE) return 9;
     if (b[0] == 0xFE && b[1] == 0xFF) return 7;
 
     // UTF-8 triples start at 0 ... s-4: the last possible triple is not looked at.
-    for (std::size_t i = 0; i + 3 < s; ++i) {
+    const bool utf8 = anyAt(b, s - 3, {Byte{0xE3}, Byte{0xEF}}, [b](std::size_t i) {
         const Byte c = b[i];
-        if ((c & 0xF3) != 0xE3) {  // cheap pre-test for E3 and EF
-            continue;
-        }
         if (i > 0) {
             const Byte p = b[i - 1];
             if ((p == 0x81 && c >= 0xE3) || (in(p, 0x82, 0x9F) && c <= 0xE3)) {
-                continue;  // the byte is more likely a Shift_JIS trail
+                return false;  // the byte is more likely a Shift_JIS trail
             }
         }
-        if (utf8Triple(c, b[i + 1], b[i + 2])) return 6;
-    }
+        return utf8Triple(c, b[i + 1], b[i + 2]);
+    });
+    if (utf8) return 6;
     // Pairs start at 0 ... s-3: the last pair is not looked at.
-    for (std::size_t i = 0; i + 2 < s; ++i) {
-        if (sjisPair(b[i], b[i + 1])) return 1;
+    if (anyAt(b, s - 2, {Byte{0x82}, Byte{0x83}},
+              [b](std::size_t i) { return sjisPair(b[i], b[i + 1]); })) {
+        return 1;
     }
-    for (std::size_t i = 0; i + 2 < s; ++i) {
-        if (eucPair(b[i], b[i + 1])) return 3;
+    if (anyAt(b, s - 2, {Byte{0xA3}, Byte{0xA4}, Byte{0xA5}},
+              [b](std::size_t i) { return eucPair(b[i], b[i + 1]); })) {
+        return 3;
     }
-    for (std::size_t i = 0; i + 2 < s; ++i) {
-        if (jisPair(b[i], b[i + 1])) return 2;
+    if (anyAt(b, s - 2, {Byte{0x23}, Byte{0x24}, Byte{0x25}},
+              [b](std::size_t i) { return jisPair(b[i], b[i + 1]); })) {
+        return 2;
     }
     return 1;
+}
+
+// Counts of CR and LF bytes, in blocks small enough for byte-wide counters so
+// that the compiler can vectorise the inner loop.
+void countCrLf(const Byte* b, std::size_t s, std::uint64_t& cr, std::uint64_t& lf) {
+    cr = 0;
+    lf = 0;
+    constexpr std::size_t kBlock = 255 * 32;
+    std::size_t i = 0;
+    while (i < s) {
+        const std::size_t n = std::min(kBlock, s - i);
+        std::uint32_t c = 0;
+        std::uint32_t l = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            c += b[i + k] == 0x0D;
+            l += b[i + k] == 0x0A;
+        }
+        cr += c;
+        lf += l;
+        i += n;
+    }
 }
 
 // Line ending: UTF-16 CR LF, then single UTF-16 units, then byte counts.
@@ -128,8 +176,9 @@ void scanReturn(const Byte* b, std::size_t s, CharCodeDetection& d) {
             }
         }
     }
-    const auto cr = std::count(b, b + s, Byte{0x0D});
-    const auto lf = std::count(b, b + s, Byte{0x0A});
+    std::uint64_t cr = 0;
+    std::uint64_t lf = 0;
+    countCrLf(b, s, cr, lf);
     if (cr > 0 && lf > 0) {
         d.retCode = 0;
         d.lfInLine = cr != lf;

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <new>
 #include <system_error>
+#include <utility>
 
+#include "common/big_buffer.h"
 #include "common/utf.h"
 
 namespace vorn {
@@ -33,12 +35,25 @@ ByteBuffer::ByteBuffer(std::uint64_t size) : size_(size) {
         if (size > SIZE_MAX) {
             throw std::bad_alloc();
         }
-        void* p = std::malloc(static_cast<std::size_t>(size));
-        if (p == nullptr) {
+        data_ = static_cast<std::uint8_t*>(bigmem::allocate(static_cast<std::size_t>(size)));
+        if (data_ == nullptr) {
             throw std::bad_alloc();
         }
-        data_.reset(static_cast<std::uint8_t*>(p));
     }
+}
+
+ByteBuffer::~ByteBuffer() { bigmem::release(data_, static_cast<std::size_t>(size_)); }
+
+ByteBuffer::ByteBuffer(ByteBuffer&& o) noexcept
+    : data_(std::exchange(o.data_, nullptr)), size_(std::exchange(o.size_, 0)) {}
+
+ByteBuffer& ByteBuffer::operator=(ByteBuffer&& o) noexcept {
+    if (this != &o) {
+        bigmem::release(data_, static_cast<std::size_t>(size_));
+        data_ = std::exchange(o.data_, nullptr);
+        size_ = std::exchange(o.size_, 0);
+    }
+    return *this;
 }
 
 Result<ByteBuffer> readWholeFile(const fs::path& path, std::uint64_t size) {

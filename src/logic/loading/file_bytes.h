@@ -2,9 +2,7 @@
 // Reading a whole file into memory, once, for reading only.
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <span>
 
 #include "common/result.h"
@@ -24,20 +22,19 @@ FileLookUp lookUpFile(const std::filesystem::path& path);
 class ByteBuffer {
 public:
     ByteBuffer() = default;
-    explicit ByteBuffer(std::uint64_t size);
-    std::uint8_t* data() { return data_.get(); }
-    std::span<const std::uint8_t> bytes() const { return {data_.get(), size_}; }
+    explicit ByteBuffer(std::uint64_t size);  // throws std::bad_alloc
+    ~ByteBuffer();
+    ByteBuffer(ByteBuffer&& o) noexcept;
+    ByteBuffer& operator=(ByteBuffer&& o) noexcept;
+    ByteBuffer(const ByteBuffer&) = delete;
+    ByteBuffer& operator=(const ByteBuffer&) = delete;
+
+    std::uint8_t* data() { return data_; }
+    std::span<const std::uint8_t> bytes() const { return {data_, static_cast<std::size_t>(size_)}; }
     std::uint64_t size() const { return size_; }
-    void release() {
-        data_.reset();
-        size_ = 0;
-    }
 
 private:
-    struct Free {
-        void operator()(std::uint8_t* p) const { std::free(p); }
-    };
-    std::unique_ptr<std::uint8_t[], Free> data_;
+    std::uint8_t* data_ = nullptr;
     std::uint64_t size_ = 0;
 };
 

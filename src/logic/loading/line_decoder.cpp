@@ -144,6 +144,16 @@ public:
         char16_t* d = dst;
         std::size_t i = 0;
         while (i < n) {
+            // Eight ASCII bytes at a time: the common case in CSV (digits, commas).
+            while (i + 8 <= n) {
+                std::uint64_t w;
+                std::memcpy(&w, p + i, 8);
+                if (w & 0x8080808080808080ULL) break;
+                for (int k = 0; k < 8; ++k) d[k] = p[i + k];
+                d += 8;
+                i += 8;
+            }
+            if (i >= n) break;
             const Byte b = p[i];
             if (b < 0x80) {
                 *d++ = b;

@@ -3,14 +3,38 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
+
+#include "common/big_buffer.h"
 
 namespace vorn {
 
+LineStore::~LineStore() { bigmem::release(units_, capacity_ * sizeof(char16_t)); }
+
+LineStore::LineStore(LineStore&& o) noexcept
+    : units_(std::exchange(o.units_, nullptr)),
+      capacity_(std::exchange(o.capacity_, 0)),
+      used_(std::exchange(o.used_, 0)),
+      starts_(std::exchange(o.starts_, std::vector<std::uint64_t>{0})) {}
+
+LineStore& LineStore::operator=(LineStore&& o) noexcept {
+    if (this != &o) {
+        bigmem::release(units_, capacity_ * sizeof(char16_t));
+        units_ = std::exchange(o.units_, nullptr);
+        capacity_ = std::exchange(o.capacity_, 0);
+        used_ = std::exchange(o.used_, 0);
+        starts_ = std::exchange(o.starts_, std::vector<std::uint64_t>{0});
+    }
+    return *this;
+}
+
 void LineStore::clear() {
-    units_.reset();
+    bigmem::release(units_, capacity_ * sizeof(char16_t));
+    units_ = nullptr;
     capacity_ = 0;
     used_ = 0;
     starts_.assign(1, 0);
+    starts_.shrink_to_fit();
 }
 
 void LineStore::reserve(std::uint64_t units, std::size_t lines) {
@@ -23,13 +47,14 @@ void LineStore::reserve(std::uint64_t units, std::size_t lines) {
 void LineStore::grow(std::uint64_t need) {
     std::uint64_t cap = std::max<std::uint64_t>(capacity_ + capacity_ / 2, used_ + need);
     cap = std::max<std::uint64_t>(cap, 256);
-    // realloc of a large block moves pages instead of copying them.
-    void* p = std::realloc(units_.get(), cap * sizeof(char16_t));
+    if (cap > SIZE_MAX / sizeof(char16_t)) {
+        throw std::bad_alloc();
+    }
+    void* p = bigmem::resize(units_, capacity_ * sizeof(char16_t), cap * sizeof(char16_t));
     if (p == nullptr) {
         throw std::bad_alloc();
     }
-    (void)units_.release();
-    units_.reset(static_cast<char16_t*>(p));
+    units_ = static_cast<char16_t*>(p);
     capacity_ = cap;
 }
 
@@ -37,7 +62,7 @@ char16_t* LineStore::space(std::uint64_t n) {
     if (capacity_ - used_ < n) {
         grow(n);
     }
-    return units_.get() + used_;
+    return units_ + used_;
 }
 
 void LineStore::append(std::u16string_view text) {
@@ -50,19 +75,16 @@ void LineStore::append(std::u16string_view text) {
 }
 
 void LineStore::shrink() {
-    if (used_ == capacity_ || used_ == 0) {
+    if (used_ < capacity_) {
         if (used_ == 0) {
-            units_.reset();
+            bigmem::release(units_, capacity_ * sizeof(char16_t));
+            units_ = nullptr;
             capacity_ = 0;
+        } else if (void* p = bigmem::resize(units_, capacity_ * sizeof(char16_t),
+                                            used_ * sizeof(char16_t))) {
+            units_ = static_cast<char16_t*>(p);
+            capacity_ = used_;
         }
-        starts_.shrink_to_fit();
-        return;
-    }
-    void* p = std::realloc(units_.get(), used_ * sizeof(char16_t));
-    if (p != nullptr) {
-        (void)units_.release();
-        units_.reset(static_cast<char16_t*>(p));
-        capacity_ = used_;
     }
     starts_.shrink_to_fit();
 }

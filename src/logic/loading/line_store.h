@@ -4,8 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -14,13 +12,16 @@ namespace vorn {
 class LineStore {
 public:
     LineStore() = default;
-    LineStore(LineStore&&) noexcept = default;
-    LineStore& operator=(LineStore&&) noexcept = default;
+    ~LineStore();
+    LineStore(LineStore&& o) noexcept;
+    LineStore& operator=(LineStore&& o) noexcept;
+    LineStore(const LineStore&) = delete;
+    LineStore& operator=(const LineStore&) = delete;
 
     std::size_t size() const { return starts_.size() - 1; }
     bool empty() const { return size() == 0; }
     std::u16string_view line(std::size_t i) const {
-        return {units_.get() + starts_[i], static_cast<std::size_t>(starts_[i + 1] - starts_[i])};
+        return {units_ + starts_[i], static_cast<std::size_t>(starts_[i + 1] - starts_[i])};
     }
     std::uint64_t totalUnits() const { return starts_.back(); }
 
@@ -39,10 +40,7 @@ public:
     void shrink();
 
 private:
-    struct Free {
-        void operator()(char16_t* p) const { std::free(p); }
-    };
-    std::unique_ptr<char16_t[], Free> units_;
+    char16_t* units_ = nullptr;
     std::uint64_t capacity_ = 0;
     std::uint64_t used_ = 0;
     std::vector<std::uint64_t> starts_{0};
