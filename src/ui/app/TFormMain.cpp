@@ -1,0 +1,946 @@
+#include "app/TFormMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPalette>
+#include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "common/Dialogs.h"
+#include "common/QtText.h"
+#include "common/TStatusBarPanels.h"
+#include "keys/command_catalogue.h"
+#include "loading/file_loader.h"
+#include "settings/ini_file.h"
+#include "settings/recent_history.h"
+#include "settings/settings_schema.h"
+#include "settings/string_list_file.h"
+#include "table/CsvTableModel.h"
+#include "table/TFormJump.h"
+#include "table/line_jump.h"
+#include "table/page_builder.h"
+#include "table/paging.h"
+
+namespace vornui {
+
+namespace k = vorn::keys;
+
+namespace {
+
+const QString kCaptionSuffix = QStringLiteral(" - VornCsv");
+const QString kNoSearchHit = QStringLiteral("行:      桁:  ");
+
+vorn::IniFile settings() { return vorn::IniFile(vorn::settingsFilePath()); }
+
+// The character-code items in the order of the character-code index 0 ... 10.
+const QStringList kReadItems = {
+    QStringLiteral("MenuReadAuto"),       QStringLiteral("MenuReadSJIS"),
+    QStringLiteral("MenuReadJIS"),        QStringLiteral("MenuReadEUCJP"),
+    QStringLiteral("MenuReadUTF7"),       QStringLiteral("MenuReadUTF8Bom"),
+    QStringLiteral("MenuReadUTF8"),       QStringLiteral("MenuReadUTF16BomBe"),
+    QStringLiteral("MenuReadUTF16Be"),    QStringLiteral("MenuReadUTF16BomLe"),
+    QStringLiteral("MenuReadUTF16Le")};
+const QStringList kRetMarkItems = {QStringLiteral("MenuCsvListRetMarkRet"),
+                                   QStringLiteral("MenuCsvListRetMarkLf"),
+                                   QStringLiteral("MenuCsvListRetMarkNone")};
+const QStringList kFileNameItems = {QStringLiteral("MenuShowFileNameOnly"),
+                                    QStringLiteral("MenuShowFileNameFull")};
+const QStringList kHiLightItems = {QStringLiteral("MenuCsvListHiLightNone"),
+                                   QStringLiteral("MenuCsvListHiLightRow"),
+                                   QStringLiteral("MenuCsvListHiLightCol")};
+const QStringList kLauncherPrefixes = {
+    QStringLiteral("外部プログラム １ 起動(&U) "), QStringLiteral("外部プログラム ２ 起動(&V) "),
+    QStringLiteral("外部プログラム ３ 起動(&W) "), QStringLiteral("外部プログラム ４ 起動(&Y) "),
+    QStringLiteral("外部プログラム ５ 起動(&Z) ")};
+
+// The text shown for the character-code choice of index 0 ... 10.
+QString charCodeChoiceText(int index) {
+    return index == 0 ? QStringLiteral("自動検出") : qs(vorn::charCodeText(index));
+}
+
+// The file-name part of a path: after the last path delimiter (or drive colon).
+QString fileNamePart(const QString& path) {
+    const qsizetype cut = std::max({path.lastIndexOf(QLatin1Char('/')),
+                                    path.lastIndexOf(QLatin1Char('\\')),
+                                    path.lastIndexOf(QLatin1Char(':'))});
+    return path.mid(cut + 1);
+}
+
+}  // namespace
+
+TFormMain::TFormMain(QStringList arguments, QWidget* parent)
+    : QMainWindow(parent), args_(std::move(arguments)) {
+    buildWindow();
+    buildMenus();
+    FormCreate();
+}
+
+TFormMain::~TFormMain() { FormDestroy(); }
+
+QAction* TFormMain::menuItem(const QString& name) const {
+    const auto it = items_.find(name);
+    return it == items_.end() ? nullptr : it->second;
+}
+
+// ---- layout -------------------------------------------------------------------
+
+void TFormMain::buildWindow() {
+    setWindowTitle(kCaptionSuffix);
+    setMinimumSize(800, 480);
+    auto* central = new QWidget(this);
+    auto* v = new QVBoxLayout(central);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+
+    StatusBar3 = new TStatusBarPanels(central);
+    StatusBar3->setObjectName(QStringLiteral("StatusBar3"));
+    v->addWidget(StatusBar3);
+
+    ListView1 = new QTableView(central);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    model_ = new CsvTableModel(this);
+    ListView1->setModel(model_);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->verticalHeader()->hide();
+    ListView1->setWordWrap(false);
+    ListView1->setShowGrid(true);
+    ListView1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    ListView1->horizontalHeader()->setHighlightSections(false);
+    ListView1->installEventFilter(this);
+    v->addWidget(ListView1, 1);
+
+    Panel1 = new QWidget(central);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(71);
+    auto* pv = new QVBoxLayout(Panel1);
+    pv->setContentsMargins(6, 4, 6, 4);
+    pv->setSpacing(4);
+    auto* row1 = new QHBoxLayout;
+    auto* row2 = new QHBoxLayout;
+    pv->addLayout(row1);
+    pv->addLayout(row2);
+
+    ComboBox1 = new QComboBox(Panel1);
+    for (int i = 0; i < vorn::kDispNumItems; ++i) {
+        ComboBox1->addItem(QString::number(vorn::dispNumRows(i)));
+    }
+    ComboBox1->setMaxVisibleItems(30);
+    auto* label1 = new QLabel(QStringLiteral("表示行数(&L):"), Panel1);
+    label1->setBuddy(ComboBox1);
+    ComboBox2 = new QComboBox(Panel1);
+    for (int i = 0; i <= vorn::kColWidthLastIndex; ++i) {
+        ComboBox2->addItem(QString::number(25 * (i + 1)));
+    }
+    ComboBox2->setMaxVisibleItems(20);
+    auto* label2 = new QLabel(QStringLiteral("幅(&W):"), Panel1);
+    label2->setBuddy(ComboBox2);
+    Edit1 = new QLineEdit(Panel1);
+    Edit1->setReadOnly(true);
+    Edit1->setFocusPolicy(Qt::NoFocus);
+    QPalette pal = Edit1->palette();
+    pal.setColor(QPalette::Text, Qt::blue);
+    Edit1->setPalette(pal);
+    row1->addWidget(label1);
+    row1->addWidget(ComboBox1);
+    row1->addSpacing(12);
+    row1->addWidget(label2);
+    row1->addWidget(ComboBox2);
+    row1->addSpacing(12);
+    row1->addWidget(Edit1);
+    row1->addStretch(1);
+
+    ButtonPrev = new QPushButton(QStringLiteral("前ﾍﾟｰｼﾞ(&R)"), Panel1);
+    ButtonNext = new QPushButton(QStringLiteral("次ﾍﾟｰｼﾞ(&E)"), Panel1);
+    ButtonSearchPrev = new QPushButton(QStringLiteral("前を検索(&P)"), Panel1);
+    ButtonSearchNext = new QPushButton(QStringLiteral("次を検索(&N)"), Panel1);
+    ButtonFitColumnWidth = new QPushButton(QStringLiteral("幅調整(&A)"), Panel1);
+    ButtonCancel = new QPushButton(QStringLiteral("閉じる(&C)"), Panel1);
+    for (QPushButton* b : {ButtonPrev, ButtonNext, ButtonSearchPrev, ButtonSearchNext,
+                           ButtonFitColumnWidth, ButtonCancel}) {
+        b->setAutoDefault(false);
+        row2->addWidget(b);
+    }
+    row2->addStretch(1);
+    v->addWidget(Panel1);
+
+    StatusBar2 = new TStatusBarPanels(central);
+    StatusBar2->setObjectName(QStringLiteral("StatusBar2"));
+    v->addWidget(StatusBar2);
+    setCentralWidget(central);
+
+    auto makeTimer = [this](int ms, bool singleShot) {
+        auto* t = new QTimer(this);
+        t->setInterval(ms);
+        t->setSingleShot(singleShot);
+        return t;
+    };
+    Timer2 = makeTimer(200, true);
+    Timer3 = makeTimer(1000, true);
+    Timer4 = makeTimer(300, true);
+    Timer5 = makeTimer(300, true);
+    Timer8 = makeTimer(1000, false);
+    connect(Timer2, &QTimer::timeout, this, [this] { showNotice(QStringLiteral("ファイルがありません")); });
+    connect(Timer3, &QTimer::timeout, this, [this] {
+        showNotice(QStringLiteral("キーボード設定内容が変更になったので初期化しました"));
+    });
+    connect(Timer4, &QTimer::timeout, this, [this] {
+        showNotice(QStringLiteral("改行(CrLf)までに、さらに改行(Lf)があります"));
+    });
+    connect(Timer5, &QTimer::timeout, this, [this] {
+        showNotice(QStringLiteral("不正な文字を含んでいますので\r\n書き換え禁止ファイルとして扱います"));
+    });
+
+    connect(ButtonPrev, &QPushButton::clicked, this, &TFormMain::MenuCsvListPrevClick);
+    connect(ButtonNext, &QPushButton::clicked, this, &TFormMain::MenuCsvListNextClick);
+    connect(ButtonCancel, &QPushButton::clicked, this, &TFormMain::MenuCsvListCloseClick);
+    connect(ComboBox1, &QComboBox::activated, this, &TFormMain::ComboBox1Change);
+    connect(ComboBox2, &QComboBox::activated, this, &TFormMain::ComboBox2Change);
+    ComboBox1->installEventFilter(this);
+    ComboBox2->installEventFilter(this);
+}
+
+QAction* TFormMain::addItem(QMenu* menu, const QString& name, const QString& caption,
+                            bool checkable) {
+    auto* a = menu->addAction(caption);
+    a->setObjectName(name);
+    a->setCheckable(checkable);
+    items_[name] = a;
+    return a;
+}
+
+void TFormMain::buildMenus() {
+    // Captions of keyable commands come from the command catalogue.
+    auto cat = [](const char16_t* item) {
+        const auto* c = vorn::findCommandByMenuItem(item);
+        return c ? qs(c->caption) : QString();
+    };
+    auto item = [&](QMenu* m, const char16_t* name, bool checkable = false) {
+        return addItem(m, qs(name), cat(name), checkable);
+    };
+    QMenuBar* bar = menuBar();
+
+    QMenu* file = bar->addMenu(QStringLiteral("ファイル(&F)"));
+    item(file, u"MenuOpen");
+    file->addSeparator();
+    for (int i = 1; i <= 5; ++i) {
+        const std::u16string name = u"MenuLauncherAuto" + std::u16string(1, char16_t(u'0' + i));
+        item(file, name.c_str());
+    }
+    file->addSeparator();
+    for (int i = 1; i <= 6; ++i) {
+        auto* a = addItem(file, QStringLiteral("MenuRecent%1").arg(i), QString());
+        connect(a, &QAction::triggered, this, [this, i] { MenuRecentClick(i); });
+    }
+    file->addSeparator();
+    item(file, u"MenuCsvListLoadAll", true);
+    item(file, u"MenuCsvListFitColumnWidth");
+    item(file, u"MenuAddHeader");
+    item(file, u"MenuInitHeader");
+    file->addSeparator();
+    connect(item(file, u"MenuCsvListClose"), &QAction::triggered, this,
+            &TFormMain::MenuCsvListCloseClick);
+
+    QMenu* search = bar->addMenu(QStringLiteral("検索(&S)"));
+    item(search, u"MenuCsvListSearchWord");
+    item(search, u"MenuCsvListSearchNext");
+    item(search, u"MenuCsvListSearchPrev");
+
+    QMenu* move = bar->addMenu(QStringLiteral("移動(&M)"));
+    connect(item(move, u"MenuCsvListJump"), &QAction::triggered, this,
+            &TFormMain::MenuCsvListJumpClick);
+    move->addSeparator();
+    connect(item(move, u"MenuCsvListTop"), &QAction::triggered, this,
+            &TFormMain::MenuCsvListTopClick);
+    connect(item(move, u"MenuCsvListPrev"), &QAction::triggered, this,
+            &TFormMain::MenuCsvListPrevClick);
+    connect(item(move, u"MenuCsvListNext"), &QAction::triggered, this,
+            &TFormMain::MenuCsvListNextClick);
+    connect(item(move, u"MenuCsvListEnd"), &QAction::triggered, this,
+            &TFormMain::MenuCsvListEndClick);
+
+    QMenu* code = bar->addMenu(QStringLiteral("文字コード(&C)"));
+    for (int i = 1; i <= 10; ++i) {
+        auto* a = addItem(code, kReadItems[i], cat(reinterpret_cast<const char16_t*>(kReadItems[i].utf16())), true);
+        connect(a, &QAction::triggered, this, [this, i](bool on) { MenuReadClick(i, on); });
+    }
+    code->addSeparator();
+    connect(item(code, u"MenuReadAuto", true), &QAction::triggered, this,
+            [this](bool on) { MenuReadClick(0, on); });
+
+    QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
+    item(view, u"MenuCsvListHiLightNone", true);
+    item(view, u"MenuCsvListHiLightRow", true);
+    item(view, u"MenuCsvListHiLightCol", true);
+    view->addSeparator();
+    connect(item(view, u"MenuStatusBarTopVisible", true), &QAction::triggered, this,
+            [this](bool on) { StatusBarVisibleClick(true, on); });
+    connect(item(view, u"MenuStatusBarBottomVisible", true), &QAction::triggered, this,
+            [this](bool on) { StatusBarVisibleClick(false, on); });
+    view->addSeparator();
+    for (const QString& n : kFileNameItems) {
+        connect(item(view, reinterpret_cast<const char16_t*>(n.utf16()), true), &QAction::triggered,
+                this, [this, n](bool on) { FileNameClick(n, on); });
+    }
+    view->addSeparator();
+    const QStringList retCaptions = {QStringLiteral("改行文字 <Ret> (&T)"),
+                                     QStringLiteral("改行文字 <Lf> (&F)"),
+                                     QStringLiteral("改行文字 空白 (&E)")};
+    for (int i = 0; i < 3; ++i) {
+        const QString n = kRetMarkItems[i];
+        connect(addItem(view, n, retCaptions[i], true), &QAction::triggered, this,
+                [this, n](bool on) { RetMarkClick(n, on); });
+    }
+
+    QMenu* set = bar->addMenu(QStringLiteral("設定(&T)"));
+    connect(item(set, u"MenuCsvListFontColor"), &QAction::triggered, this,
+            &TFormMain::MenuCsvListFontColorClick);
+    connect(item(set, u"MenuCsvListBackColor"), &QAction::triggered, this,
+            &TFormMain::MenuCsvListBackColorClick);
+    set->addSeparator();
+    item(set, u"MenuCsvListHiligtFile");
+    item(set, u"MenuCsvListFontColorHilightRow");
+    item(set, u"MenuCsvListFontColorHilightCol");
+    item(set, u"MenuCsvListHiligtFileShow");
+    set->addSeparator();
+    item(set, u"MenuLauncherSetting");
+    set->addSeparator();
+    item(set, u"MenuCloseESCkey", true);
+    item(set, u"MenuCloseENTERkey", true);
+    item(set, u"MenuCloseQkey", true);
+    item(set, u"MenuCloseXkey", true);
+    set->addSeparator();
+    item(set, u"MenuCsvListKeyBoard");
+    set->addSeparator();
+    addItem(set, QStringLiteral("MenuSameAsOlviView"),
+            QStringLiteral("文字色(サイズ)と背景色、記号表示色はolviViewと同じ(&A)"), true);
+    addItem(set, QStringLiteral("MenuParameter"), QStringLiteral("パラメータ設定(&I)..."));
+
+    QMenu* csv = bar->addMenu(QStringLiteral("CSV設定(&Z)"));
+    connect(item(csv, u"MenuCsvAuto", true), &QAction::triggered, this,
+            &TFormMain::MenuCsvAutoClick);
+    connect(item(csv, u"MenuCsvEx1", true), &QAction::triggered, this,
+            &TFormMain::MenuCsvEx1Click);
+
+    QMenu* ext = bar->addMenu(QStringLiteral("拡張(&W)"));
+    item(ext, u"MenuTextSetFocus");
+    item(ext, u"MenuFilerSetFocus");
+    ext->addSeparator();
+    item(ext, u"MenuParentShow");
+    item(ext, u"MenuSendMessageToFiler");
+    ext->addSeparator();
+    item(ext, u"MenuShowLog");
+    ext->addSeparator();
+    item(ext, u"MenuSendTopToFiler", true);
+    item(ext, u"MenuCloseWithFiler", true);
+
+    QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
+    item(help, u"MenuCsvListShowHelp");
+}
+
+// ---- lifecycle ----------------------------------------------------------------
+
+void TFormMain::FormCreate() {
+    for (QTimer* t : {Timer2, Timer3, Timer4, Timer5, Timer8}) t->stop();
+    st_.OlviHandle = 0;
+    st_.IntSearchCol = -1;
+    setWindowTitle(kCaptionSuffix);
+
+    vorn::IniFile ini = settings();
+    if (vorn::Status s = ini.createIfMissing()) {
+        dialogs().showMessage(this, qs(s->message));
+    }
+    st_.StrListHistory = vorn::loadHistory();
+    st_.StrListRecent = vorn::loadRecent();
+
+    // List font and colours.
+    FontDialog1Font = QFont(qs(ini.read(k::CsvListColor::FontName)));
+    FontDialog1Font.setPointSize(vorn::readFontSize(ini));
+    FontDialog1Color = toQColor(ini.read(k::CsvListColor::FontColor));
+    ColorDialog1Color = toQColor(ini.read(k::CsvListColor::BackColor));
+    ColorDialog2Color = toQColor(ini.read(k::CsvListColorHighLight::Color));
+    applyListFont();
+    applyListColours();
+
+    menuItem(QStringLiteral("MenuSameAsOlviView"))->setChecked(ini.read(k::CsvList::SameAsOlviView));
+    ComboBox1->setCurrentIndex(vorn::readDispNumIndex(ini));
+    ComboBox2->setCurrentIndex(vorn::readColWidthIndex(ini));
+    st_.IntMoveNum = vorn::dispNumRows(ComboBox1->currentIndex());
+
+    menuItem(QStringLiteral("MenuCsvListHiLightNone"))->setChecked(ini.read(k::CsvListHighLight::None));
+    menuItem(QStringLiteral("MenuCsvListHiLightRow"))->setChecked(ini.read(k::CsvListHighLight::Row));
+    menuItem(QStringLiteral("MenuCsvListHiLightCol"))->setChecked(ini.read(k::CsvListHighLight::Col));
+    st_.StrHighLightFileName = ini.read(k::CsvListHighLight::FileName);
+    if (!st_.StrHighLightFileName.empty()) {
+        if (auto words = vorn::readStringListFile(std::filesystem::path(st_.StrHighLightFileName))) {
+            st_.StrListHighLight = std::move(*words);
+        }
+    }
+
+    for (int i = 0; i <= 10; ++i) {
+        menuItem(kReadItems[i])->setChecked(ini.read(k::CsvList::ReadCharCode[static_cast<std::size_t>(i)]));
+    }
+    menuItem(QStringLiteral("MenuCloseESCkey"))->setChecked(ini.read(k::CsvList::CloseESCkey));
+    menuItem(QStringLiteral("MenuCloseENTERkey"))->setChecked(ini.read(k::CsvList::CloseENTERkey));
+    menuItem(QStringLiteral("MenuCloseQkey"))->setChecked(ini.read(k::CsvList::CloseQkey));
+    menuItem(QStringLiteral("MenuCloseXkey"))->setChecked(ini.read(k::CsvList::CloseXkey));
+    menuItem(QStringLiteral("MenuSendTopToFiler"))->setChecked(ini.read(k::CsvList::TopToFiler));
+    menuItem(QStringLiteral("MenuCloseWithFiler"))->setChecked(ini.read(k::CsvList::CloseWithFiler));
+    menuItem(QStringLiteral("MenuShowFileNameOnly"))->setChecked(ini.read(k::CsvList::ShowFileNameOnly));
+    menuItem(QStringLiteral("MenuShowFileNameFull"))->setChecked(ini.read(k::CsvList::ShowFileNameFull));
+    menuItem(QStringLiteral("MenuStatusBarBottomVisible"))->setChecked(ini.read(k::StatusBar::PositionBottom));
+    menuItem(QStringLiteral("MenuStatusBarTopVisible"))->setChecked(ini.read(k::StatusBar::PositionTop));
+    menuItem(QStringLiteral("MenuCsvListRetMarkRet"))->setChecked(ini.read(k::CsvList::RetMarkRet));
+    menuItem(QStringLiteral("MenuCsvListRetMarkLf"))->setChecked(ini.read(k::CsvList::RetMarkLf));
+    menuItem(QStringLiteral("MenuCsvListRetMarkNone"))->setChecked(ini.read(k::CsvList::RetMarkNone));
+    if (menuItem(QStringLiteral("MenuCsvListRetMarkRet"))->isChecked()) {
+        st_.StrReturnMark = u"<Ret>";
+    } else if (menuItem(QStringLiteral("MenuCsvListRetMarkLf"))->isChecked()) {
+        st_.StrReturnMark = u"<Lf>";
+    } else {
+        st_.StrReturnMark.clear();
+    }
+
+    std::u16string* launchers[5] = {&st_.StrLauncherFolderFile1, &st_.StrLauncherFolderFile2,
+                                    &st_.StrLauncherFolderFile3, &st_.StrLauncherFolderFile4,
+                                    &st_.StrLauncherFolderFile5};
+    for (int i = 0; i < 5; ++i) {
+        *launchers[i] = ini.read(k::Launcher[static_cast<std::size_t>(i)].FolderFile);
+        menuItem(QStringLiteral("MenuLauncherAuto%1").arg(i + 1))
+            ->setText(kLauncherPrefixes[i] + fileNamePart(qs(*launchers[i])));
+    }
+    st_.StrLoadFolderFile = ini.read(k::Load::FolderFile);
+    st_.StrOlviFMPath = ini.read(k::OlviFMFolder::Name);
+
+    SetLoadIndexFromMenu();
+    SetMenuRecent();
+
+    Edit1->setText(kNoSearchHit);
+    for (TStatusBarPanels* bar : {StatusBar2, StatusBar3}) {
+        bar->setPanelText(5, QString());
+        bar->setPanelText(6, qs(st_.StrLoadChar));
+        bar->setPanelText(7, qs(st_.StrLoadReturn));
+        bar->setPanelText(8, QString());
+    }
+    StatusBar2->setShown(menuItem(QStringLiteral("MenuStatusBarBottomVisible"))->isChecked());
+    StatusBar3->setShown(menuItem(QStringLiteral("MenuStatusBarTopVisible"))->isChecked());
+    resetDisplayModes();
+
+    st_.FormPosLeft = ini.read(k::FormMain.Left);
+    st_.FormPosTop = ini.read(k::FormMain.Top);
+    st_.FormPosWidth = ini.read(k::FormMain.Width);
+    st_.FormPosHeight = ini.read(k::FormMain.Height);
+    st_.StrFormState = ini.read(k::FormMain.State);
+    st_.FormPosRight = st_.FormPosLeft + st_.FormPosWidth;
+    st_.FormPosButtom = st_.FormPosTop + st_.FormPosHeight;
+    FormResize();
+}
+
+void TFormMain::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        FormShow();
+    }
+}
+
+void TFormMain::FormShow() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect virt = screen ? screen->virtualGeometry() : QRect(0, 0, 800, 480);
+    st_.MonitorTop = virt.top();
+    st_.MonitorLeft = virt.left();
+    st_.MonitorWidth = virt.width();
+    st_.MonitorHeight = virt.height();
+    st_.MonitorRight = st_.MonitorLeft + st_.MonitorWidth;
+    st_.MonitorButtom = st_.MonitorTop + st_.MonitorHeight;
+    const bool offScreen = st_.FormPosTop + 9 < st_.MonitorTop ||
+                           st_.FormPosTop > st_.MonitorButtom ||
+                           st_.FormPosButtom < st_.MonitorTop ||
+                           st_.FormPosButtom > st_.MonitorButtom ||
+                           st_.FormPosLeft + 9 < st_.MonitorLeft ||
+                           st_.FormPosLeft > st_.MonitorRight ||
+                           st_.FormPosRight < st_.MonitorLeft ||
+                           st_.FormPosRight > st_.MonitorRight;
+    if (offScreen) {
+        move(0, 0);
+        resize(800, 480);
+    } else {
+        move(st_.FormPosLeft, st_.FormPosTop);
+        resize(st_.FormPosWidth, st_.FormPosHeight);
+    }
+
+    // Columns: "No" as wide as the font asks, the fields as the width box says.
+    ListView1->setColumnWidth(0, FontDialog1Font.pointSize() * 60 / 12);
+    ComboBox2Change(ComboBox2->currentIndex());
+    model_->clearRows();
+
+    const int count = static_cast<int>(args_.size());
+    if (count <= 1) {
+        menuItem(QStringLiteral("MenuParentShow"))->setEnabled(false);
+        menuItem(QStringLiteral("MenuSendMessageToFiler"))->setEnabled(false);
+        if (count == 1 && QFileInfo(args_[0]).isFile()) {
+            openFromCommandLine(args_[0]);
+        }
+    } else if (count == 2) {
+        menuItem(QStringLiteral("MenuOpen"))->setEnabled(false);
+        const QString first = args_[0];
+        if (first.left(5).toUpper() == QStringLiteral("HWND=")) {
+            const QString handle = first.mid(5);
+            bool ok = false;
+            const qulonglong value = handle.toULongLong(&ok, 10);
+            // "%h" and anything that is not a decimal number mean no file manager.
+            st_.OlviHandle = (handle != QStringLiteral("%h") && ok) ? value : 0;
+        }
+        if (QFileInfo(args_[1]).isFile()) {
+            openFromCommandLine(args_[1]);
+        }
+    }
+
+    st_.StrListLog.clear();
+    st_.StrListLog.push_back(u"ParamCount");
+    st_.StrListLog.push_back(u16(QString::number(count)));
+    st_.StrListLog.push_back(u"");
+    for (int i = 0; i < count && count <= 2; ++i) {
+        st_.StrListLog.push_back(u16(QStringLiteral("ParamStr(%1)").arg(i + 1)));
+        st_.StrListLog.push_back(u16(args_[i]));
+        st_.StrListLog.push_back(u"");
+    }
+    st_.StrListWindowName2.clear();
+    st_.StrListWindowHwnd2.clear();
+    st_.BoolSelectOlviFMcsv = false;
+
+    ListView1->setFocus();
+}
+
+void TFormMain::closeEvent(QCloseEvent* e) {
+    if (!closedOnce_) {
+        closedOnce_ = true;
+        FormClose();
+    }
+    e->accept();
+}
+
+void TFormMain::FormClose() { UpdateHistory(); }
+
+void TFormMain::FormDestroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    vorn::IniFile ini = settings();
+    auto checked = [this](const char* name) { return menuItem(QString::fromLatin1(name))->isChecked(); };
+    QStringList errors;
+    auto note = [&errors](vorn::Status s) {
+        if (s && errors.isEmpty()) errors << qs(s->message);
+    };
+    note(ini.write(k::CsvList::DispNum, ComboBox1->currentIndex()));
+    note(ini.write(k::CsvList::ColWidth, ComboBox2->currentIndex()));
+    note(ini.write(k::CsvListHighLight::None, checked("MenuCsvListHiLightNone")));
+    note(ini.write(k::CsvListHighLight::Row, checked("MenuCsvListHiLightRow")));
+    note(ini.write(k::CsvListHighLight::Col, checked("MenuCsvListHiLightCol")));
+    note(ini.write(k::CsvListHighLight::FileName, st_.StrHighLightFileName));
+    note(ini.write(k::CsvListColor::FontName, u16(FontDialog1Font.family())));
+    note(ini.write(k::CsvListColor::FontSize, u16(QString::number(FontDialog1Font.pointSize()))));
+    note(ini.write(k::CsvListColor::FontColor, fromQColor(FontDialog1Color)));
+    note(ini.write(k::CsvListColor::BackColor, fromQColor(ColorDialog1Color)));
+    note(ini.write(k::CsvListColorHighLight::Color, fromQColor(ColorDialog2Color)));
+    note(ini.write(k::CsvList::SameAsOlviView, checked("MenuSameAsOlviView")));
+    for (int i = 0; i <= 10; ++i) {
+        note(ini.write(k::CsvList::ReadCharCode[static_cast<std::size_t>(i)], menuItem(kReadItems[i])->isChecked()));
+    }
+    note(ini.write(k::CsvList::CloseESCkey, checked("MenuCloseESCkey")));
+    note(ini.write(k::CsvList::CloseENTERkey, checked("MenuCloseENTERkey")));
+    note(ini.write(k::CsvList::CloseQkey, checked("MenuCloseQkey")));
+    note(ini.write(k::CsvList::CloseXkey, checked("MenuCloseXkey")));
+    note(ini.write(k::CsvList::TopToFiler, checked("MenuSendTopToFiler")));
+    note(ini.write(k::CsvList::CloseWithFiler, checked("MenuCloseWithFiler")));
+    note(ini.write(k::CsvList::ShowFileNameOnly, checked("MenuShowFileNameOnly")));
+    note(ini.write(k::CsvList::ShowFileNameFull, checked("MenuShowFileNameFull")));
+    note(ini.write(k::CsvList::RetMarkRet, checked("MenuCsvListRetMarkRet")));
+    note(ini.write(k::CsvList::RetMarkLf, checked("MenuCsvListRetMarkLf")));
+    note(ini.write(k::CsvList::RetMarkNone, checked("MenuCsvListRetMarkNone")));
+    note(ini.write(k::StatusBar::PositionTop, checked("MenuStatusBarTopVisible")));
+    note(ini.write(k::StatusBar::PositionBottom, checked("MenuStatusBarBottomVisible")));
+
+    if (isMaximized()) {
+        note(ini.write(k::FormMain.State, u"MAX"));
+    } else if (isMinimized()) {
+        note(ini.write(k::FormMain.State, u"MIN"));
+    } else {
+        note(ini.write(k::FormMain.State, u"NORMAL"));
+        note(ini.write(k::FormMain.Left, pos().x()));
+        note(ini.write(k::FormMain.Top, pos().y()));
+        note(ini.write(k::FormMain.Width, width()));
+        note(ini.write(k::FormMain.Height, height()));
+    }
+    note(vorn::saveHistory(st_.StrListHistory));
+    note(vorn::saveRecent(st_.StrListRecent));
+    if (!errors.isEmpty()) {
+        // The program is ending: the message is the only trace of a lost setting.
+        dialogs().showMessage(nullptr, QStringLiteral("設定を保存できません\r\n") + errors.first());
+    }
+}
+
+void TFormMain::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    FormResize();
+}
+
+void TFormMain::FormResize() {
+    const int w = width();
+    const int widths[TStatusBarPanels::kPanels] = {w - 715, 30, 70, 70, 70, 120, 210, 120, 40};
+    for (TStatusBarPanels* bar : {StatusBar2, StatusBar3}) {
+        for (int i = 0; i < TStatusBarPanels::kPanels; ++i) bar->setPanelWidth(i, widths[i]);
+    }
+    Edit1->setFixedWidth(std::max(w - 370, 0));
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* e) {
+    if ((watched == ComboBox1 || watched == ComboBox2) && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        // Enter and Esc in the boxes are swallowed: no beep, no close.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+// ---- loading and display --------------------------------------------------------
+
+void TFormMain::setPanelText(int panel, const QString& text) {
+    StatusBar2->setPanelText(panel, text);
+    StatusBar3->setPanelText(panel, text);
+}
+
+void TFormMain::showNotice(const QString& text) { dialogs().showMessage(this, text); }
+
+void TFormMain::SetLoadIndexFromMenu() {
+    int index = 0;
+    for (int i = 0; i <= 10; ++i) {
+        if (menuItem(kReadItems[i])->isChecked()) {
+            index = i;
+            break;
+        }
+    }
+    st_.StrLoadChar = u16(charCodeChoiceText(index));
+    st_.IntLoadCharIndex = index;
+    StatusBar2->setPanelText(6, qs(st_.StrLoadChar));
+    StatusBar3->setPanelText(6, qs(st_.StrLoadChar));
+    st_.StrLoadReturn = u"Cr+Lf(Windows) ";
+    st_.IntLoadCrLfIndex = 0;
+}
+
+void TFormMain::LoadFile() {
+    const vorn::LoadReport report = vorn::LoadFile(st_);
+    if (report.outcome != vorn::LoadReport::Outcome::Loaded) {
+        dialogs().showMessage(this, qs(report.message));
+        return;
+    }
+    InformationUpDate();
+    for (const auto& w : report.warnings) {
+        dialogs().showMessage(this, qs(w));
+    }
+    if (report.lfInLineNotice) Timer4->start();
+    if (report.unknownCharCodeNotice) Timer5->start();
+    for (TStatusBarPanels* bar : {StatusBar2, StatusBar3}) {
+        bar->setPanelText(5, qs(report.readOnlyPanel));
+        bar->setPanelText(6, qs(st_.StrLoadChar));
+        bar->setPanelText(7, qs(st_.StrLoadReturn));
+        bar->setPanelText(8, QString());
+    }
+    UpdateRecent();
+    SetMenuRecent();
+}
+
+void TFormMain::InformationUpDate() {
+    QString name;
+    if (menuItem(QStringLiteral("MenuShowFileNameFull"))->isChecked()) {
+        name = qs(st_.StrLoadFileName);
+    } else if (menuItem(QStringLiteral("MenuShowFileNameOnly"))->isChecked()) {
+        name = fileNamePart(qs(st_.StrLoadFileName));
+    }
+    setWindowTitle(name + kCaptionSuffix);
+}
+
+void TFormMain::SetListData() {
+    const vorn::PageBuild b = vorn::buildPage(st_);
+    if (b.noLines) {
+        model_->clearRows();
+        StatusBar2->setPanelText(4, qs(b.lineCountText));
+        StatusBar3->setPanelText(4, qs(b.lineCountText));
+        return;
+    }
+    model_->setRows(
+        [this](std::int64_t r) {
+            return std::u16string_view(st_.StrListEditorLines[static_cast<std::size_t>(r)]);
+        },
+        b.rows, st_.IntLineStart + 1, st_.IntStrToCsvIndex, st_.StrReturnMark);
+    for (TStatusBarPanels* bar : {StatusBar2, StatusBar3}) {
+        bar->setPanelText(4, qs(b.lineCountText));
+        bar->repaintNow();
+    }
+    if (b.rows > 0) {
+        ListView1->selectRow(0);
+        ListView1->setCurrentIndex(model_->index(0, 0));
+        ListView1->scrollToTop();
+    }
+    setPanelText(2, qs(b.firstCaption));
+    setPanelText(3, qs(b.lastCaption));
+    setPanelText(4, qs(b.lineCountText));
+    if (b.lengthOver) {
+        dialogs().showMessage(this, qs(vorn::lengthOverMessage()));
+    } else {
+        ListView1->viewport()->update();
+    }
+}
+
+void TFormMain::setPage(int start, int end) {
+    st_.IntLineStart = start;
+    st_.IntLineEnd = end;
+}
+
+void TFormMain::resetDisplayModes() {
+    st_.BoolLoadAll = false;
+    menuItem(QStringLiteral("MenuCsvListLoadAll"))->setChecked(false);
+    ComboBox1->setEnabled(true);
+    st_.IntStrToCsvIndex = 0;
+    menuItem(QStringLiteral("MenuCsvAuto"))->setChecked(true);
+    menuItem(QStringLiteral("MenuCsvEx1"))->setChecked(false);
+}
+
+void TFormMain::openFile(const QString& path, bool resetModes) {
+    st_.StrLoadFileName = u16(path);
+    SetLoadIndexFromMenu();
+    LoadFile();
+    const auto page = vorn::pageAfterLoad(st_.IntMoveNum, static_cast<int>(st_.StrListLoadFile.size()));
+    setPage(page.start, page.end);
+    if (resetModes) {
+        resetDisplayModes();
+    }
+    SetListData();
+    ListView1->setFocus();
+}
+
+void TFormMain::openFromCommandLine(const QString& path) { openFile(path, true); }
+
+// ---- recent files and history ----------------------------------------------------
+
+void TFormMain::UpdateRecent() { vorn::UpdateRecent(st_.StrListRecent, st_.StrLoadFileName); }
+
+void TFormMain::SetMenuRecent() {
+    const auto captions = vorn::recentMenuCaptions(st_.StrListRecent);
+    for (int n = 1; n <= 6; ++n) {
+        menuItem(QStringLiteral("MenuRecent%1").arg(n))->setText(qs(captions[static_cast<std::size_t>(n - 1)]));
+    }
+}
+
+void TFormMain::UpdateHistory() { vorn::UpdateHistory(st_.StrListHistory, st_.StrLoadFileName); }
+
+void TFormMain::MenuRecentClick(int n) {
+    const QString caption = menuItem(QStringLiteral("MenuRecent%1").arg(n))->text();
+    const QString path = qs(vorn::recentPathFromCaption(u16(caption)));
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        dialogs().showMessage(this, QStringLiteral("ファイルがありません"));
+        return;
+    }
+    UpdateHistory();
+    openFile(path, true);
+}
+
+// ---- paging ------------------------------------------------------------------------
+
+namespace {
+
+vorn::PageWindow windowOf(const vorn::ViewerState& st) { return {st.IntLineStart, st.IntLineEnd}; }
+int lineCount(const vorn::ViewerState& st) { return static_cast<int>(st.StrListLoadFile.size()); }
+
+}  // namespace
+
+void TFormMain::MenuCsvListTopClick() {
+    if (auto p = vorn::pageFirst(windowOf(st_), st_.IntMoveNum, lineCount(st_))) {
+        setPage(p->start, p->end);
+        SetListData();
+    }
+}
+
+void TFormMain::MenuCsvListPrevClick() {
+    if (auto p = vorn::pagePrev(windowOf(st_), st_.IntMoveNum, lineCount(st_))) {
+        setPage(p->start, p->end);
+        SetListData();
+    }
+}
+
+void TFormMain::MenuCsvListNextClick() {
+    if (auto p = vorn::pageNext(windowOf(st_), st_.IntMoveNum, lineCount(st_))) {
+        setPage(p->start, p->end);
+        SetListData();
+    }
+}
+
+void TFormMain::MenuCsvListEndClick() {
+    if (auto p = vorn::pageLast(windowOf(st_), lineCount(st_))) {
+        setPage(p->start, p->end);
+        SetListData();
+    }
+}
+
+void TFormMain::ComboBox1Change(int index) {
+    st_.IntMoveNum = vorn::dispNumRows(index);
+    if (st_.BoolLoadAll) {
+        return;
+    }
+    const auto p = vorn::pageRowsChanged(windowOf(st_), st_.IntMoveNum, lineCount(st_));
+    setPage(p.start, p.end);
+    SetListData();
+}
+
+void TFormMain::ComboBox2Change(int index) {
+    const int w = 25 * (index + 1);
+    for (int c = 1; c < CsvTableModel::kColumns; ++c) {
+        ListView1->setColumnWidth(c, w);
+    }
+}
+
+void TFormMain::MenuCsvListJumpClick() {
+    QString text;
+    {
+        TFormJump dlg(this);
+        if (dlg.exec() != QDialog::Accepted) {
+            ListView1->setFocus();
+            return;
+        }
+        text = dlg.lineText();
+    }
+    const auto number = vorn::parseLineNumber(u16(text));
+    if (!number) {
+        dialogs().showMessage(this, QStringLiteral("'%1' は有効な整数ではありません").arg(text));
+        ListView1->setFocus();
+        return;
+    }
+    const int index = vorn::jumpIndex(*number, lineCount(st_));
+    if (st_.BoolLoadAll) {
+        centreOnRow(index);
+    } else {
+        const auto p = vorn::pageAt(index, st_.IntMoveNum, lineCount(st_));
+        setPage(p.start, p.end);
+        SetListData();
+    }
+    ListView1->setFocus();
+}
+
+void TFormMain::centreOnRow(int row) {
+    if (row < 0 || row >= model_->rowCount()) return;
+    ListView1->selectRow(row);
+    ListView1->setCurrentIndex(model_->index(row, 0));
+    ListView1->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtCenter);
+}
+
+void TFormMain::MenuCsvListCloseClick() { close(); }
+
+// ---- display options ---------------------------------------------------------------
+
+void TFormMain::checkInGroup(const QStringList& group, const QString& chosen) {
+    for (const QString& n : group) menuItem(n)->setChecked(n == chosen);
+}
+
+void TFormMain::MenuReadClick(int index, bool nowChecked) {
+    if (!nowChecked) {
+        // It was checked already: choosing it again does nothing.
+        menuItem(kReadItems[index])->setChecked(true);
+        return;
+    }
+    checkInGroup(kReadItems, kReadItems[index]);
+    SetLoadIndexFromMenu();
+    if (st_.StrLoadFileName.empty()) {
+        return;
+    }
+    LoadFile();
+    const auto p = vorn::pageAfterLoad(st_.IntMoveNum, lineCount(st_));
+    setPage(p.start, p.end);
+    SetListData();
+    ListView1->setFocus();
+}
+
+void TFormMain::RetMarkClick(const QString& item, bool nowChecked) {
+    if (!nowChecked) {
+        menuItem(item)->setChecked(true);
+        return;
+    }
+    checkInGroup(kRetMarkItems, item);
+    st_.StrReturnMark = item == kRetMarkItems[0]   ? u"<Ret>"
+                        : item == kRetMarkItems[1] ? u"<Lf>"
+                                                   : u"";
+    SetListData();
+}
+
+void TFormMain::FileNameClick(const QString& item, bool nowChecked) {
+    if (!nowChecked) {
+        menuItem(item)->setChecked(true);
+        return;
+    }
+    checkInGroup(kFileNameItems, item);
+    InformationUpDate();
+}
+
+void TFormMain::StatusBarVisibleClick(bool top, bool nowChecked) {
+    (top ? StatusBar3 : StatusBar2)->setShown(nowChecked);
+    const auto s = settings().write(top ? k::StatusBar::PositionTop : k::StatusBar::PositionBottom,
+                                    nowChecked);
+    if (s) dialogs().showMessage(this, qs(s->message));
+}
+
+void TFormMain::applyListFont() {
+    ListView1->setFont(FontDialog1Font);
+    QPalette pal = ListView1->palette();
+    pal.setColor(QPalette::Text, FontDialog1Color);
+    ListView1->setPalette(pal);
+    const int rowHeight = QFontMetrics(FontDialog1Font).height() + 6;
+    ListView1->verticalHeader()->setDefaultSectionSize(rowHeight);
+    ListView1->verticalHeader()->setMinimumSectionSize(rowHeight);
+}
+
+void TFormMain::applyListColours() {
+    QPalette pal = ListView1->palette();
+    pal.setColor(QPalette::Base, ColorDialog1Color);
+    pal.setColor(QPalette::Text, FontDialog1Color);
+    ListView1->setPalette(pal);
+}
+
+void TFormMain::MenuCsvListFontColorClick() {
+    const auto choice = dialogs().chooseFont(this, FontChoice{FontDialog1Font, FontDialog1Color});
+    if (!choice) return;
+    FontDialog1Font = choice->font;
+    FontDialog1Color = choice->colour;
+    applyListFont();
+    applyListColours();
+    ListView1->setColumnWidth(0, FontDialog1Font.pointSize() * 60 / 12);
+}
+
+void TFormMain::MenuCsvListBackColorClick() {
+    const auto c = dialogs().chooseColour(this, ColorDialog1Color);
+    if (!c) return;
+    ColorDialog1Color = *c;
+    applyListColours();
+}
+
+void TFormMain::MenuCsvAutoClick(bool) {
+    checkInGroup({QStringLiteral("MenuCsvAuto"), QStringLiteral("MenuCsvEx1")}, QStringLiteral("MenuCsvAuto"));
+    st_.IntStrToCsvIndex = 0;
+    SetListData();
+}
+
+void TFormMain::MenuCsvEx1Click(bool) {
+    checkInGroup({QStringLiteral("MenuCsvAuto"), QStringLiteral("MenuCsvEx1")}, QStringLiteral("MenuCsvEx1"));
+    st_.IntStrToCsvIndex = 1;
+    SetListData();
+}
+
+}  // namespace vornui

@@ -1,0 +1,132 @@
+#pragma once
+// The main window: the table of the file on display, its menus, panels and status
+// bars. It wires user actions to the logic library and shows the results.
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QStringList>
+#include <QTableView>
+#include <QTimer>
+#include <array>
+#include <map>
+
+#include "state/viewer_state.h"
+
+namespace vornui {
+
+class CsvTableModel;
+class TStatusBarPanels;
+
+class TFormMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // `arguments`: the command-line arguments after the program path.
+    explicit TFormMain(QStringList arguments, QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    vorn::ViewerState& state() { return st_; }
+    const vorn::ViewerState& state() const { return st_; }
+    // A menu item by its name ("MenuCsvListNext", ...); nullptr when there is none.
+    QAction* menuItem(const QString& name) const;
+    CsvTableModel* listModel() const { return model_; }
+
+    // Controls.
+    TStatusBarPanels* StatusBar3 = nullptr;  // top
+    TStatusBarPanels* StatusBar2 = nullptr;  // bottom
+    QTableView* ListView1 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;  // display rows
+    QComboBox* ComboBox2 = nullptr;  // column width
+    QLineEdit* Edit1 = nullptr;
+    QPushButton* ButtonPrev = nullptr;
+    QPushButton* ButtonNext = nullptr;
+    QPushButton* ButtonSearchPrev = nullptr;
+    QPushButton* ButtonSearchNext = nullptr;
+    QPushButton* ButtonFitColumnWidth = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+    QTimer* Timer2 = nullptr;
+    QTimer* Timer3 = nullptr;
+    QTimer* Timer4 = nullptr;
+    QTimer* Timer5 = nullptr;
+    QTimer* Timer8 = nullptr;
+
+    // The list font and colours as the font and colour dialogs hold them.
+    QFont FontDialog1Font;
+    QColor FontDialog1Color;
+    QColor ColorDialog1Color;  // list background
+    QColor ColorDialog2Color;  // highlighted rows
+
+    // Operations other windows and tests reach.
+    void LoadFile();
+    void SetListData();
+    void InformationUpDate();
+    void SetLoadIndexFromMenu();
+    void UpdateRecent();
+    void SetMenuRecent();
+    void UpdateHistory();
+    // Sets the status panel text on both bars.
+    void setPanelText(int panel, const QString& text);
+    // Select row r and scroll it near the middle of the list.
+    void centreOnRow(int row);
+
+public slots:
+    void MenuCsvListTopClick();
+    void MenuCsvListPrevClick();
+    void MenuCsvListNextClick();
+    void MenuCsvListEndClick();
+    void MenuCsvListJumpClick();
+    void MenuCsvListCloseClick();
+    void ComboBox1Change(int index);
+    void ComboBox2Change(int index);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void buildWindow();
+    void buildMenus();
+    QAction* addItem(QMenu* menu, const QString& name, const QString& caption,
+                     bool checkable = false);
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void FormDestroy();
+    void FormResize();
+    void applyListFont();
+    void applyListColours();
+    void openFromCommandLine(const QString& path);
+    // The load sequence: path, character code, load, first page, build, focus.
+    // `resetModes` also switches the all-lines display off and the CSV mode to automatic.
+    void openFile(const QString& path, bool resetModes);
+    void resetDisplayModes();
+    void setPage(int start, int end);
+    void showNotice(const QString& text);
+    void checkInGroup(const QStringList& group, const QString& chosen);
+    void readCharCodeChoice(int index);
+    void MenuReadClick(int index, bool nowChecked);
+    void RetMarkClick(const QString& item, bool nowChecked);
+    void FileNameClick(const QString& item, bool nowChecked);
+    void StatusBarVisibleClick(bool top, bool nowChecked);
+    void MenuCsvListFontColorClick();
+    void MenuCsvListBackColorClick();
+    void MenuRecentClick(int n);
+    void MenuCsvAutoClick(bool nowChecked);
+    void MenuCsvEx1Click(bool nowChecked);
+
+    QStringList args_;
+    vorn::ViewerState st_;
+    CsvTableModel* model_ = nullptr;
+    std::map<QString, QAction*> items_;
+    bool shownOnce_ = false;
+    bool closedOnce_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace vornui

@@ -1,0 +1,15 @@
+// VornCsv: a read-only viewer for CSV and other line-oriented text files.
+
+#include <QApplication>
+
+#include "app/TFormMain.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VornCsv"));
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+    vornui::TFormMain form(args);
+    form.show();
+    return QApplication::exec();
+}

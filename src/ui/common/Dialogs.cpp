@@ -1,0 +1,69 @@
+#include "common/Dialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+
+namespace vornui {
+namespace {
+
+class QtDialogs final : public Dialogs {
+public:
+    void showMessage(QWidget* parent, const QString& text) override {
+        QMessageBox box(QMessageBox::NoIcon, QApplicationName(), text, QMessageBox::Ok, parent);
+        box.exec();
+    }
+    bool askYesNo(QWidget* parent, const QString& text) override {
+        QMessageBox box(QMessageBox::Information, QApplicationName(), text,
+                        QMessageBox::Yes | QMessageBox::No, parent);
+        return box.exec() == QMessageBox::Yes;
+    }
+    std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& current) override {
+        bool ok = false;
+        const QFont f = QFontDialog::getFont(&ok, current.font, parent);
+        if (!ok) {
+            return std::nullopt;
+        }
+        // Qt's font dialog has no colour: ask for it right after the font.
+        const QColor c = QColorDialog::getColor(current.colour, parent);
+        return FontChoice{f, c.isValid() ? c : current.colour};
+    }
+    std::optional<QColor> chooseColour(QWidget* parent, const QColor& current) override {
+        const QColor c = QColorDialog::getColor(current, parent);
+        if (!c.isValid()) {
+            return std::nullopt;
+        }
+        return c;
+    }
+    std::optional<QString> openFileName(QWidget* parent, const QString& folder,
+                                        const QString& fileName, const QString& filter) override {
+        QFileDialog dlg(parent, QString(), folder, filter);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        if (!fileName.isEmpty()) {
+            dlg.selectFile(fileName);
+        }
+        if (dlg.exec() != QDialog::Accepted) {
+            return std::nullopt;
+        }
+        const QStringList files = dlg.selectedFiles();
+        return files.isEmpty() ? QString() : files.first();
+    }
+
+private:
+    static QString QApplicationName() { return QStringLiteral("VornCsv"); }
+};
+
+Dialogs* current = nullptr;
+
+}  // namespace
+
+Dialogs& dialogs() {
+    static QtDialogs qt;
+    return current != nullptr ? *current : qt;
+}
+
+void setDialogs(Dialogs* d) { current = d; }
+
+}  // namespace vornui

@@ -1,0 +1,38 @@
+#pragma once
+// Message boxes, questions and the common dialogs go through this one interface,
+// so that a test can answer them and read their texts without a modal loop.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace vornui {
+
+struct FontChoice {
+    QFont font;
+    QColor colour;
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A plain message with an OK button.
+    virtual void showMessage(QWidget* parent, const QString& text) = 0;
+    // Information icon, Yes and No; true only for Yes.
+    virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
+    virtual std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& current) = 0;
+    virtual std::optional<QColor> chooseColour(QWidget* parent, const QColor& current) = 0;
+    // Empty optional when cancelled.
+    virtual std::optional<QString> openFileName(QWidget* parent, const QString& folder,
+                                                const QString& fileName, const QString& filter) = 0;
+};
+
+// The dialogs in force: Qt's own unless a test has set others.
+Dialogs& dialogs();
+// Takes no ownership; nullptr goes back to Qt's dialogs.
+void setDialogs(Dialogs* d);
+
+}  // namespace vornui

@@ -1,0 +1,95 @@
+#include "table/CsvTableModel.h"
+
+#include "common/QtText.h"
+#include "table/page_builder.h"
+
+namespace vornui {
+
+CsvTableModel::CsvTableModel(QObject* parent) : QAbstractTableModel(parent) {
+    captions_ << QStringLiteral("No");
+    for (int c = 1; c < kColumns; ++c) {
+        captions_ << QString::asprintf("%02d", c);
+    }
+}
+
+void CsvTableModel::setRows(std::function<std::u16string_view(std::int64_t)> line,
+                            std::int64_t rows, std::int64_t firstNumber, int csvIndex,
+                            std::u16string returnMark) {
+    beginResetModel();
+    line_ = std::move(line);
+    rows_ = rows;
+    firstNumber_ = firstNumber;
+    csvIndex_ = csvIndex;
+    returnMark_ = std::move(returnMark);
+    for (auto& c : cache_) c.row = -1;
+    endResetModel();
+}
+
+void CsvTableModel::clearRows() {
+    beginResetModel();
+    line_ = nullptr;
+    rows_ = 0;
+    for (auto& c : cache_) c.row = -1;
+    endResetModel();
+}
+
+void CsvTableModel::setColumnCaption(int column, const QString& caption) {
+    if (column <= 0 || column >= kColumns) return;
+    captions_[column] = caption;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+QString CsvTableModel::columnCaption(int column) const {
+    return column >= 0 && column < kColumns ? captions_[column] : QString();
+}
+
+const vorn::FieldList& CsvTableModel::fieldsOf(int row) const {
+    for (const auto& c : cache_) {
+        if (c.row == row) return c.fields;
+    }
+    CachedRow& slot = cache_[nextSlot_];
+    nextSlot_ = (nextSlot_ + 1) % cache_.size();
+    slot.row = row;
+    vorn::splitLine(line_(row), csvIndex_, slot.fields);
+    return slot.fields;
+}
+
+QString CsvTableModel::cellText(int row, int column) const {
+    if (row < 0 || row >= rows_ || column < 0 || column >= kColumns || !line_) {
+        return {};
+    }
+    if (column == 0) {
+        return qs(vorn::lineCaption(firstNumber_ + row));
+    }
+    const auto& fields = fieldsOf(row);
+    const auto j = static_cast<std::size_t>(column - 1);
+    if (j >= fields.size()) {
+        return {};
+    }
+    return qs(vorn::cellText(fields[j], returnMark_));
+}
+
+int CsvTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_);
+}
+
+int CsvTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumns;
+}
+
+QVariant CsvTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    if (role == Qt::DisplayRole) {
+        return cellText(index.row(), index.column());
+    }
+    return {};
+}
+
+QVariant CsvTableModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o == Qt::Horizontal && role == Qt::DisplayRole) {
+        return columnCaption(section);
+    }
+    return {};
+}
+
+}  // namespace vornui

@@ -1,0 +1,105 @@
+#include "table/page_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+vorn::ViewerState stateWith(std::initializer_list<std::u16string> lines) {
+    vorn::ViewerState st;
+    for (const auto& l : lines) st.StrListLoadFile.append(l);
+    return st;
+}
+
+TEST(PageBuilder, CaptionsHaveAtLeastFiveDigits) {
+    EXPECT_EQ(vorn::lineCaption(42), u"00042");
+    EXPECT_EQ(vorn::lineCaption(12345), u"12345");
+    EXPECT_EQ(vorn::lineCaption(123456), u"123456");
+    EXPECT_EQ(vorn::lineCaption(0), u"00000");
+}
+
+TEST(PageBuilder, BuildsThePageWindowOnly) {
+    auto st = stateWith({u"a", u"b", u"c", u"d"});
+    st.IntLineStart = 1;
+    st.IntLineEnd = 2;
+    const auto b = vorn::buildPage(st);
+    EXPECT_FALSE(b.noLines);
+    EXPECT_EQ(b.rows, 2);
+    EXPECT_EQ(st.StrListEditorLines, (vorn::StringList{u"b", u"c"}));
+    EXPECT_EQ(b.firstCaption, u"00002");
+    EXPECT_EQ(b.lastCaption, u"00003");
+    EXPECT_EQ(b.lineCountText, u"00004");
+}
+
+TEST(PageBuilder, NoLinesEmptiesEverything) {
+    vorn::ViewerState st;
+    st.IntLineEnd = -1;
+    st.ArrayListHighLightRow[0] = 3;
+    const auto b = vorn::buildPage(st);
+    EXPECT_TRUE(b.noLines);
+    EXPECT_EQ(b.lineCountText, u"00000");
+    EXPECT_EQ(st.ArrayListHighLightRow[0], -1);
+}
+
+TEST(PageBuilder, LengthLimitIsExclusive) {
+    auto st = stateWith({std::u16string(16384, u'x')});
+    EXPECT_FALSE(vorn::buildPage(st).lengthOver);
+    auto over = stateWith({u"a", std::u16string(16385, u'x')});
+    over.IntLineEnd = 1;
+    EXPECT_TRUE(vorn::buildPage(over).lengthOver);
+    EXPECT_TRUE(over.BoolStrLengthOver);
+    EXPECT_EQ(vorn::lengthOverMessage(), u"１行の行数が 16384 文字を超えた行があります");
+}
+
+TEST(PageBuilder, CellsShowTheReturnMark) {
+    EXPECT_EQ(vorn::cellText(u"a\nb\n", u"<Ret>"), u"a<Ret>b<Ret>");
+    EXPECT_EQ(vorn::cellText(u"a\nb", u""), u"ab");
+    EXPECT_EQ(vorn::cellText(u"a\rb", u"<Lf>"), u"a\rb");
+    vorn::FieldList f{u"x"};
+    vorn::splitLine(u"", 0, f);
+    EXPECT_TRUE(f.empty());
+    vorn::splitLine(u"\"a,b\",c", 1, f);
+    EXPECT_EQ(f, (vorn::FieldList{u"a,b", u"c"}));
+    vorn::splitLine(u"\"a,b\",c", 7, f);  // any other mode is automatic
+    EXPECT_EQ(f, (vorn::FieldList{u"\"a", u"b\"", u"c"}));
+}
+
+TEST(PageBuilder, HighLightMarksByAsciiCaseOnly) {
+    const vorn::StringList words{u"", u"abc", u"ｘ"};
+    EXPECT_TRUE(vorn::fieldHasHighLightWord(u"zABCz", words));
+    EXPECT_FALSE(vorn::fieldHasHighLightWord(u"ab", words));
+    EXPECT_FALSE(vorn::fieldHasHighLightWord(u"Ｘ", words));  // full-width letters keep their case
+    EXPECT_TRUE(vorn::fieldHasHighLightWord(u"ｘ", words));
+    EXPECT_FALSE(vorn::fieldHasHighLightWord(u"abc", {}));
+
+    // Marks: row number with the page offset, field index; the line feed is still seen.
+    std::u16string wide;
+    for (int i = 0; i < 100; ++i) wide += u"hit,";
+    auto st = stateWith({u"x", u"no,a\nb,hit", u"", wide});
+    st.StrListHighLight = {u"A\nB", u"hit"};
+    st.IntLineStart = 1;
+    st.IntLineEnd = 3;
+    vorn::buildPage(st);
+    EXPECT_EQ(st.ArrayListHighLightRow[0], 1);
+    EXPECT_EQ(st.ArrayListHighLightCol[0], 1);
+    EXPECT_EQ(st.ArrayListHighLightRow[1], 1);
+    EXPECT_EQ(st.ArrayListHighLightCol[1], 2);
+    // 96 shown fields of the wide line, none beyond.
+    EXPECT_EQ(st.ArrayListHighLightRow[2], 3);
+    EXPECT_EQ(st.ArrayListHighLightCol[97], 95);
+    EXPECT_EQ(st.ArrayListHighLightRow[98], -1);
+}
+
+TEST(PageBuilder, StoresAtMost65535Marks) {
+    vorn::ViewerState st;
+    st.StrListHighLight = {u"h"};
+    vorn::FieldList fields(96, u"h");
+    std::int64_t count = 0;
+    for (int row = 0; row < 700; ++row) vorn::recordHighLightMarks(st, row, fields, count);
+    EXPECT_EQ(count, 700 * 96);
+    EXPECT_EQ(st.ArrayListHighLightRow[65534], 65534 / 96);
+    EXPECT_EQ(st.ArrayListHighLightRow[65535], -1);
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// Answers the program's dialogs in tests and records what they were asked.
+
+#include <QStringList>
+#include <deque>
+
+#include "common/Dialogs.h"
+
+namespace vorntest {
+
+class FakeDialogs final : public vornui::Dialogs {
+public:
+    FakeDialogs() { vornui::setDialogs(this); }
+    ~FakeDialogs() override { vornui::setDialogs(nullptr); }
+
+    void showMessage(QWidget*, const QString& text) override { messages << text; }
+    bool askYesNo(QWidget*, const QString& text) override {
+        questions << text;
+        return answerYes;
+    }
+    std::optional<vornui::FontChoice> chooseFont(QWidget*, const vornui::FontChoice&) override {
+        return fontAnswer;
+    }
+    std::optional<QColor> chooseColour(QWidget*, const QColor&) override { return colourAnswer; }
+    std::optional<QString> openFileName(QWidget*, const QString& folder, const QString& fileName,
+                                        const QString& filter) override {
+        openCalls << (folder + QLatin1Char('|') + fileName + QLatin1Char('|') + filter);
+        return openAnswer;
+    }
+
+    QStringList messages;
+    QStringList questions;
+    QStringList openCalls;
+    bool answerYes = true;
+    std::optional<vornui::FontChoice> fontAnswer;
+    std::optional<QColor> colourAnswer;
+    std::optional<QString> openAnswer;
+};
+
+}  // namespace vorntest

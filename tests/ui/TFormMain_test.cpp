@@ -1,0 +1,337 @@
+// The main window driven on the offscreen platform as a user would drive it.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "app/TFormMain.h"
+#include "common/QtText.h"
+#include "common/TStatusBarPanels.h"
+#include "settings/ini_file.h"
+#include "settings/settings_schema.h"
+#include "support/fake_dialogs.h"
+#include "support/temp_home.h"
+#include "table/CsvTableModel.h"
+#include "controls/TDecEdit.h"
+#include "table/TFormJump.h"
+
+namespace {
+
+using vornui::TFormMain;
+using vorntest::FakeDialogs;
+using vorntest::TempHome;
+
+QString qpath(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+
+std::string numberedLines(int n) {
+    std::string s;
+    for (int i = 1; i <= n; ++i) s += "line" + std::to_string(i) + ",x\r\n";
+    return s;
+}
+
+std::unique_ptr<TFormMain> start(const QStringList& args) {
+    auto w = std::make_unique<TFormMain>(args);
+    w->show();
+    return w;
+}
+
+QString panel(TFormMain& w, int i) {
+    EXPECT_EQ(w.StatusBar2->panelText(i), w.StatusBar3->panelText(i)) << "panel " << i;
+    return w.StatusBar2->panelText(i);
+}
+
+// First and last line numbers of the page on display, as the status bar shows them.
+QString page(TFormMain& w) { return panel(w, 2) + QLatin1Char('-') + panel(w, 3); }
+
+void trigger(TFormMain& w, const char* item) {
+    QAction* a = w.menuItem(QString::fromLatin1(item));
+    ASSERT_NE(a, nullptr) << item;
+    a->trigger();
+}
+
+class MainWindow : public testing::Test {
+protected:
+    TempHome home;
+    FakeDialogs dialogs;
+};
+
+TEST_F(MainWindow, NoArgumentsGivesAnEmptyWindow) {
+    auto w = start({});
+    EXPECT_EQ(w->windowTitle(), QStringLiteral(" - VornCsv"));
+    EXPECT_EQ(w->listModel()->rowCount(), 0);
+    EXPECT_FALSE(w->menuItem(QStringLiteral("MenuParentShow"))->isEnabled());
+    EXPECT_FALSE(w->menuItem(QStringLiteral("MenuSendMessageToFiler"))->isEnabled());
+    EXPECT_TRUE(w->menuItem(QStringLiteral("MenuOpen"))->isEnabled());
+    EXPECT_EQ(w->state().StrListLog, (vorn::StringList{u"ParamCount", u"0", u""}));
+    EXPECT_EQ(w->minimumSize(), QSize(800, 480));
+    EXPECT_EQ(panel(*w, 6), QStringLiteral("自動検出"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(MainWindow, CommandLineForms) {
+    const QString file = qpath(home.write("a.csv", "x,y\r\n"));
+    struct Case {
+        QStringList args;
+        bool opened;
+        vorn::WindowHandle handle;
+        bool openEnabled;
+        bool filerItemsEnabled;
+    };
+    const Case cases[] = {
+        {{file}, true, 0, true, false},
+        {{QStringLiteral("hwnd=%h"), file}, true, 0, false, true},
+        {{QStringLiteral("HWND=1234"), file}, true, 1234, false, true},
+        {{QStringLiteral("hwnd=12ab"), file}, true, 0, false, true},
+        {{QStringLiteral("other"), file}, true, 0, false, true},
+        {{qpath(home.path() / "missing.csv")}, false, 0, true, false},
+        {{QStringLiteral("hwnd=5"), file, file}, false, 0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        auto w = start(c.args);
+        EXPECT_EQ(w->listModel()->rowCount(), c.opened ? 1 : 0);
+        EXPECT_EQ(w->windowTitle(), c.opened ? QStringLiteral("a.csv - VornCsv") : QStringLiteral(" - VornCsv"));
+        EXPECT_EQ(w->state().OlviHandle, c.handle);
+        EXPECT_EQ(w->menuItem(QStringLiteral("MenuOpen"))->isEnabled(), c.openEnabled);
+        EXPECT_EQ(w->menuItem(QStringLiteral("MenuParentShow"))->isEnabled(), c.filerItemsEnabled);
+        EXPECT_EQ(w->state().StrListLog[1], vornui::u16(QString::number(c.args.size())));
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(MainWindow, ShowsThePageWithCaptionsCellsAndPanels) {
+    auto w = start({qpath(home.write("p.csv", "a,\"b\",c\r\n\r\nd\te\r\n"))});
+    auto* m = w->listModel();
+    ASSERT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(m->columnCount(), 97);
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("No"));
+    EXPECT_EQ(m->headerData(96, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("96"));
+    EXPECT_EQ(m->cellText(0, 0), QStringLiteral("00001"));
+    EXPECT_EQ(m->cellText(0, 2), QStringLiteral("\"b\""));
+    EXPECT_EQ(m->cellText(1, 0), QStringLiteral("00002"));
+    EXPECT_EQ(m->cellText(1, 1), QString());
+    EXPECT_EQ(m->cellText(2, 2), QStringLiteral("e"));
+    EXPECT_EQ(page(*w), QStringLiteral("00001-00003"));
+    EXPECT_EQ(panel(*w, 4), QStringLiteral("00003"));
+    EXPECT_EQ(panel(*w, 5), QString());
+    EXPECT_EQ(panel(*w, 6), QStringLiteral("Shift_JIS"));
+    EXPECT_EQ(panel(*w, 7), QStringLiteral("Cr+Lf(Windows) "));
+    EXPECT_EQ(w->ListView1->currentIndex().row(), 0);
+    EXPECT_EQ(w->Edit1->text(), QStringLiteral("行:      桁:  "));
+
+    // The comma-quoted mode unquotes.
+    trigger(*w, "MenuCsvEx1");
+    EXPECT_EQ(m->cellText(0, 2), QStringLiteral("b"));
+}
+
+TEST_F(MainWindow, PagesThroughAFile) {
+    auto ini = vorn::IniFile(vorn::settingsFilePath());
+    ini.createIfMissing();
+    ini.write(vorn::keys::CsvList::DispNum, 0);  // 10 rows
+    auto w = start({qpath(home.write("p.csv", numberedLines(25)))});
+    EXPECT_EQ(page(*w), QStringLiteral("00001-00011"));
+    const std::pair<const char*, const char*> steps[] = {
+        {"MenuCsvListNext", "00011-00021"}, {"MenuCsvListNext", "00021-00025"},
+        {"MenuCsvListNext", "00025-00025"}, {"MenuCsvListNext", "00025-00025"},
+        {"MenuCsvListPrev", "00015-00025"}, {"MenuCsvListPrev", "00005-00015"},
+        {"MenuCsvListPrev", "00001-00011"}, {"MenuCsvListPrev", "00001-00011"},
+        {"MenuCsvListEnd", "00025-00025"},  {"MenuCsvListTop", "00001-00011"},
+    };
+    for (const auto& [item, expected] : steps) {
+        trigger(*w, item);
+        EXPECT_EQ(page(*w), QString::fromLatin1(expected)) << item;
+    }
+    QTest::mouseClick(w->ButtonNext, Qt::LeftButton);
+    EXPECT_EQ(page(*w), QStringLiteral("00011-00021"));
+    EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("line11"));
+    QTest::mouseClick(w->ButtonPrev, Qt::LeftButton);
+    EXPECT_EQ(page(*w), QStringLiteral("00001-00011"));
+
+    // 10 -> 20 display rows on the page 11-21 keeps its first line.
+    trigger(*w, "MenuCsvListNext");
+    w->ComboBox1->setCurrentIndex(5);
+    emit w->ComboBox1->activated(5);
+    EXPECT_EQ(page(*w), QStringLiteral("00011-00025"));
+    EXPECT_EQ(w->state().IntMoveNum, 20);
+}
+
+TEST_F(MainWindow, GoToLine) {
+    auto w = start({qpath(home.write("p.csv", numberedLines(25)))});
+    auto jump = [&](const QString& text) {
+        QTimer::singleShot(0, [text] {
+            auto* dlg = qobject_cast<vornui::TFormJump*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            dlg->DecEdit1->setText(text);
+            QTest::mouseClick(dlg->ButtonOk, Qt::LeftButton);
+        });
+        trigger(*w, "MenuCsvListJump");
+    };
+    jump(QStringLiteral("7"));
+    EXPECT_EQ(page(*w), QStringLiteral("00007-00025"));
+    jump(QStringLiteral("0"));
+    EXPECT_EQ(page(*w), QStringLiteral("00001-00021"));
+    jump(QStringLiteral("999"));
+    EXPECT_EQ(page(*w), QStringLiteral("00025-00025"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    for (const QString& bad : {QString(), QStringLiteral("99999999999")}) {
+        jump(bad);
+        EXPECT_EQ(page(*w), QStringLiteral("00025-00025"));
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        dialogs.messages.clear();
+    }
+    // The text is kept in the settings all the same.
+    EXPECT_EQ(vorn::IniFile(vorn::settingsFilePath()).read(vorn::keys::Editor::Jump), u"99999999999");
+}
+
+TEST_F(MainWindow, SettingsSurviveARestart) {
+    {
+        auto w = start({});
+        w->ComboBox1->setCurrentIndex(3);
+        w->ComboBox2->setCurrentIndex(7);
+        trigger(*w, "MenuReadEUCJP");
+        trigger(*w, "MenuCsvListRetMarkLf");
+        trigger(*w, "MenuShowFileNameFull");
+        trigger(*w, "MenuStatusBarTopVisible");
+        w->ColorDialog2Color = QColor(1, 2, 3);
+        w->close();
+    }
+    const std::string ini = home.read("VornCsv.ini");
+    ASSERT_GE(ini.size(), 2u);
+    EXPECT_EQ(ini.substr(0, 2), std::string("\xFF\xFE", 2));
+    auto w = start({});
+    EXPECT_EQ(w->ComboBox1->currentIndex(), 3);
+    EXPECT_EQ(w->state().IntMoveNum, 16);
+    EXPECT_EQ(w->ComboBox2->currentIndex(), 7);
+    EXPECT_TRUE(w->menuItem(QStringLiteral("MenuReadEUCJP"))->isChecked());
+    EXPECT_FALSE(w->menuItem(QStringLiteral("MenuReadAuto"))->isChecked());
+    EXPECT_EQ(w->state().IntLoadCharIndex, 3);
+    EXPECT_EQ(panel(*w, 6), QStringLiteral("EUC-JP"));
+    EXPECT_EQ(w->state().StrReturnMark, u"<Lf>");
+    EXPECT_TRUE(w->menuItem(QStringLiteral("MenuShowFileNameFull"))->isChecked());
+    EXPECT_FALSE(w->StatusBar3->shownFull());
+    EXPECT_EQ(w->ColorDialog2Color, QColor(1, 2, 3));
+}
+
+TEST_F(MainWindow, GarbageSettingsFallBackToDefaults) {
+    vorn::IniFile ini(vorn::settingsFilePath());
+    ini.createIfMissing();
+    ini.writeString(u"CsvList", u"DispNum", u"77");
+    ini.writeString(u"CsvListColor", u"FontSize", u"abc");
+    ini.writeString(u"CsvListColor", u"BackColor", u"blue?");
+    ini.writeString(u"CsvList", u"CloseQkey", u"yes");
+    ini.writeString(u"FormMain", u"Left", u"-5000");
+    auto w = start({});
+    EXPECT_EQ(w->ComboBox1->currentIndex(), 5);
+    EXPECT_EQ(w->FontDialog1Font.pointSize(), 14);
+    EXPECT_EQ(w->ColorDialog1Color, QColor(Qt::white));
+    EXPECT_TRUE(w->menuItem(QStringLiteral("MenuCloseQkey"))->isChecked());
+    // Off the virtual screen: the fixed default bounds.
+    EXPECT_EQ(w->pos(), QPoint(0, 0));
+    EXPECT_EQ(w->size(), QSize(800, 480));
+    EXPECT_EQ(w->ListView1->columnWidth(0), 70);
+    EXPECT_EQ(w->ListView1->columnWidth(1), 75);
+}
+
+TEST_F(MainWindow, StatusPanelsFollowTheWidth) {
+    auto w = start({});
+    w->resize(800, 480);
+    EXPECT_EQ(w->StatusBar2->panelWidth(0), 85);
+    EXPECT_EQ(w->StatusBar3->panelWidth(6), 210);
+    EXPECT_EQ(w->Edit1->width(), 430);
+}
+
+TEST_F(MainWindow, RecentFilesAndHistory) {
+    const QString a = qpath(home.write("a.csv", "a\r\n"));
+    const QString b = qpath(home.write("b.csv", "b\r\n"));
+    {
+        auto w = start({a});
+        EXPECT_EQ(w->menuItem(QStringLiteral("MenuRecent1"))->text(), QStringLiteral("&1 ") + a);
+        EXPECT_EQ(w->menuItem(QStringLiteral("MenuRecent2"))->text(), QStringLiteral("&2 "));
+        // Choosing an empty item says so.
+        trigger(*w, "MenuRecent2");
+        EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("ファイルがありません")});
+        w->close();
+    }
+    {
+        auto w = start({b});
+        EXPECT_EQ(w->menuItem(QStringLiteral("MenuRecent1"))->text(), QStringLiteral("&1 ") + b);
+        EXPECT_EQ(w->menuItem(QStringLiteral("MenuRecent2"))->text(), QStringLiteral("&2 ") + a);
+        trigger(*w, "MenuRecent2");  // a again: b goes into the history
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("a.csv - VornCsv"));
+        EXPECT_EQ(w->state().StrListHistory[0], u"0\t" + vornui::u16(b));
+        EXPECT_EQ(w->menuItem(QStringLiteral("MenuRecent1"))->text(), QStringLiteral("&1 ") + a);
+        w->close();
+    }
+    auto w = start({});
+    EXPECT_EQ(w->state().StrListHistory[0], u"0\t" + vornui::u16(a));
+    EXPECT_EQ(w->state().StrListHistory[1], u"0\t" + vornui::u16(b));
+    EXPECT_EQ(w->state().StrListHistory.size(), 128u);
+    EXPECT_EQ(w->state().StrListRecent.size(), 6u);
+}
+
+TEST_F(MainWindow, NoticesComeAfterTheLoad) {
+    auto w = start({qpath(home.write("lf.csv", "a\nb\r\nc\r\n"))});
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(w->Timer4->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.isEmpty(); }, 2000));
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("改行(CrLf)までに、さらに改行(Lf)があります")});
+    EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("ab"));  // empty return mark
+
+    dialogs.messages.clear();
+    auto bin = start({qpath(home.write("bin.csv", "a\x01" "b\r\n"))});
+    EXPECT_EQ(panel(*bin, 5), QStringLiteral("ファイル読取専用"));
+    EXPECT_EQ(panel(*bin, 6), QStringLiteral("バイナリファイル"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.isEmpty(); }, 2000));
+    EXPECT_EQ(dialogs.messages,
+              QStringList{QStringLiteral("不正な文字を含んでいますので\r\n書き換え禁止ファイルとして扱います")});
+}
+
+TEST_F(MainWindow, ReloadOfAVanishedFileKeepsTheLines) {
+    const auto path = home.write("v.csv", numberedLines(30));
+    auto w = start({qpath(path)});
+    trigger(*w, "MenuCsvListNext");
+    std::filesystem::remove(path);
+    trigger(*w, "MenuReadUTF8");
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("ファイルがありません")});
+    EXPECT_EQ(page(*w), QStringLiteral("00001-00021"));
+    EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("line1"));
+}
+
+TEST_F(MainWindow, LongLineMessageAndReturnMark) {
+    std::string s = "a\nb\r\n" + std::string(16385, 'x') + "\r\n";
+    auto w = start({qpath(home.write("long.csv", s))});
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("１行の行数が 16384 文字を超えた行があります")});
+    trigger(*w, "MenuCsvListRetMarkRet");
+    EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("a<Ret>b"));
+    // Choosing the checked item again changes nothing.
+    trigger(*w, "MenuCsvListRetMarkRet");
+    EXPECT_TRUE(w->menuItem(QStringLiteral("MenuCsvListRetMarkRet"))->isChecked());
+    EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("a<Ret>b"));
+}
+
+TEST_F(MainWindow, DisplayOptions) {
+    const QString f = qpath(home.write("d.csv", "a\r\n"));
+    auto w = start({f});
+    trigger(*w, "MenuShowFileNameFull");
+    EXPECT_EQ(w->windowTitle(), f + QStringLiteral(" - VornCsv"));
+    trigger(*w, "MenuShowFileNameOnly");
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("d.csv - VornCsv"));
+
+    trigger(*w, "MenuStatusBarBottomVisible");
+    EXPECT_FALSE(w->StatusBar2->shownFull());
+    EXPECT_FALSE(vorn::IniFile(vorn::settingsFilePath()).read(vorn::keys::StatusBar::PositionBottom));
+
+    dialogs.fontAnswer = vornui::FontChoice{QFont(QStringLiteral("Noto Sans CJK JP"), 9), QColor(Qt::red)};
+    trigger(*w, "MenuCsvListFontColor");
+    EXPECT_EQ(w->ListView1->columnWidth(0), 45);
+    EXPECT_EQ(w->ListView1->font().pointSize(), 9);
+    dialogs.colourAnswer = QColor(Qt::yellow);
+    trigger(*w, "MenuCsvListBackColor");
+    EXPECT_EQ(w->ListView1->palette().color(QPalette::Base), QColor(Qt::yellow));
+}
+
+}  // namespace
