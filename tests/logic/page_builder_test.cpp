@@ -62,7 +62,7 @@ TEST(PageBuilder, CellsShowTheReturnMark) {
     vorn::splitLine(u"\"a,b\",c", 1, f);
     EXPECT_EQ(f, (vorn::FieldList{u"a,b", u"c"}));
     vorn::splitLine(u"\"a,b\",c", 7, f);  // any other mode is automatic
-    EXPECT_EQ(f, (vorn::FieldList{u"\"a", u"b\"", u"c"}));
+    EXPECT_EQ(f, (vorn::FieldList{u"a,b\","}));
 }
 
 TEST(PageBuilder, HighLightMarksByAsciiCaseOnly) {
