@@ -15,7 +15,9 @@
 
 namespace {
 
-const char* benchFile() { return std::getenv("VORNCSV_BENCH_FILE"); }
+const char* benchFile() {
+    return std::getenv("VORNCSV_BENCH_FILE");
+}
 
 void BM_LoadFile(benchmark::State& st) {
     const char* file = benchFile();

@@ -11,25 +11,28 @@
 #include "app/TFormMain.h"
 #include "common/QtText.h"
 #include "common/TStatusBarPanels.h"
+#include "controls/TDecEdit.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
 #include "support/fake_dialogs.h"
 #include "support/temp_home.h"
 #include "table/CsvTableModel.h"
-#include "controls/TDecEdit.h"
 #include "table/TFormJump.h"
 
 namespace {
 
-using vornui::TFormMain;
 using vorntest::FakeDialogs;
 using vorntest::TempHome;
+using vornui::TFormMain;
 
-QString qpath(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+QString qpath(const std::filesystem::path& p) {
+    return QString::fromStdString(p.string());
+}
 
 std::string numberedLines(int n) {
     std::string s;
-    for (int i = 1; i <= n; ++i) s += "line" + std::to_string(i) + ",x\r\n";
+    for (int i = 1; i <= n; ++i)
+        s += "line" + std::to_string(i) + ",x\r\n";
     return s;
 }
 
@@ -45,7 +48,9 @@ QString panel(TFormMain& w, int i) {
 }
 
 // First and last line numbers of the page on display, as the status bar shows them.
-QString page(TFormMain& w) { return panel(w, 2) + QLatin1Char('-') + panel(w, 3); }
+QString page(TFormMain& w) {
+    return panel(w, 2) + QLatin1Char('-') + panel(w, 3);
+}
 
 void trigger(TFormMain& w, const char* item) {
     QAction* a = w.menuItem(QString::fromLatin1(item));
@@ -54,7 +59,7 @@ void trigger(TFormMain& w, const char* item) {
 }
 
 class MainWindow : public testing::Test {
-protected:
+  protected:
     TempHome home;
     FakeDialogs dialogs;
 };
@@ -94,7 +99,8 @@ TEST_F(MainWindow, CommandLineForms) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
         auto w = start(c.args);
         EXPECT_EQ(w->listModel()->rowCount(), c.opened ? 1 : 0);
-        EXPECT_EQ(w->windowTitle(), c.opened ? QStringLiteral("a.csv - VornCsv") : QStringLiteral(" - VornCsv"));
+        EXPECT_EQ(w->windowTitle(),
+                  c.opened ? QStringLiteral("a.csv - VornCsv") : QStringLiteral(" - VornCsv"));
         EXPECT_EQ(w->state().OlviHandle, c.handle);
         EXPECT_EQ(w->menuItem(QStringLiteral("MenuOpen"))->isEnabled(), c.openEnabled);
         EXPECT_EQ(w->menuItem(QStringLiteral("MenuParentShow"))->isEnabled(), c.filerItemsEnabled);
@@ -184,7 +190,8 @@ TEST_F(MainWindow, GoToLine) {
         dialogs.messages.clear();
     }
     // The text is kept in the settings all the same.
-    EXPECT_EQ(vorn::IniFile(vorn::settingsFilePath()).read(vorn::keys::Editor::Jump), u"99999999999");
+    EXPECT_EQ(vorn::IniFile(vorn::settingsFilePath()).read(vorn::keys::Editor::Jump),
+              u"99999999999");
 }
 
 TEST_F(MainWindow, SettingsSurviveARestart) {
@@ -278,16 +285,20 @@ TEST_F(MainWindow, NoticesComeAfterTheLoad) {
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(w->Timer4->isActive());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.isEmpty(); }, 2000));
-    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("改行(CrLf)までに、さらに改行(Lf)があります")});
+    EXPECT_EQ(dialogs.messages,
+              QStringList{QStringLiteral("改行(CrLf)までに、さらに改行(Lf)があります")});
     EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("ab"));  // empty return mark
 
     dialogs.messages.clear();
-    auto bin = start({qpath(home.write("bin.csv", "a\x01" "b\r\n"))});
+    auto bin = start({qpath(home.write("bin.csv",
+                                       "a\x01"
+                                       "b\r\n"))});
     EXPECT_EQ(panel(*bin, 5), QStringLiteral("ファイル読取専用"));
     EXPECT_EQ(panel(*bin, 6), QStringLiteral("バイナリファイル"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.isEmpty(); }, 2000));
     EXPECT_EQ(dialogs.messages,
-              QStringList{QStringLiteral("不正な文字を含んでいますので\r\n書き換え禁止ファイルとして扱います")});
+              QStringList{QStringLiteral(
+                  "不正な文字を含んでいますので\r\n書き換え禁止ファイルとして扱います")});
 }
 
 TEST_F(MainWindow, ReloadOfAVanishedFileKeepsTheLines) {
@@ -304,7 +315,8 @@ TEST_F(MainWindow, ReloadOfAVanishedFileKeepsTheLines) {
 TEST_F(MainWindow, LongLineMessageAndReturnMark) {
     std::string s = "a\nb\r\n" + std::string(16385, 'x') + "\r\n";
     auto w = start({qpath(home.write("long.csv", s))});
-    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("１行の行数が 16384 文字を超えた行があります")});
+    EXPECT_EQ(dialogs.messages,
+              QStringList{QStringLiteral("１行の行数が 16384 文字を超えた行があります")});
     trigger(*w, "MenuCsvListRetMarkRet");
     EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("a<Ret>b"));
     // Choosing the checked item again changes nothing.
@@ -323,9 +335,11 @@ TEST_F(MainWindow, DisplayOptions) {
 
     trigger(*w, "MenuStatusBarBottomVisible");
     EXPECT_FALSE(w->StatusBar2->shownFull());
-    EXPECT_FALSE(vorn::IniFile(vorn::settingsFilePath()).read(vorn::keys::StatusBar::PositionBottom));
+    EXPECT_FALSE(
+        vorn::IniFile(vorn::settingsFilePath()).read(vorn::keys::StatusBar::PositionBottom));
 
-    dialogs.fontAnswer = vornui::FontChoice{QFont(QStringLiteral("Noto Sans CJK JP"), 9), QColor(Qt::red)};
+    dialogs.fontAnswer =
+        vornui::FontChoice{QFont(QStringLiteral("Noto Sans CJK JP"), 9), QColor(Qt::red)};
     trigger(*w, "MenuCsvListFontColor");
     EXPECT_EQ(w->ListView1->columnWidth(0), 45);
     EXPECT_EQ(w->ListView1->font().pointSize(), 9);

@@ -31,13 +31,27 @@ void appendJsonString(std::string& out, std::u16string_view s) {
         const char16_t u = s[i];
         if (u < 0x80) {
             switch (u) {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
-                case '\b': out += "\\b"; break;
-                case '\f': out += "\\f"; break;
+                case '"':
+                    out += "\\\"";
+                    break;
+                case '\\':
+                    out += "\\\\";
+                    break;
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
+                case '\b':
+                    out += "\\b";
+                    break;
+                case '\f':
+                    out += "\\f";
+                    break;
                 default:
                     if (u < 0x20 || u == 0x7F) {
                         escapeUnit(u);
@@ -49,8 +63,8 @@ void appendJsonString(std::string& out, std::u16string_view s) {
             out += static_cast<char>(0xC0 | (u >> 6));
             out += static_cast<char>(0x80 | (u & 0x3F));
         } else if (u >= 0xD800 && u <= 0xDFFF) {
-            const bool pair = u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
-                              s[i + 1] <= 0xDFFF;
+            const bool pair =
+                u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF;
             if (!pair) {
                 escapeUnit(u);
                 continue;
@@ -170,7 +184,8 @@ int main(int argc, char** argv) {
             }
             out += '[';
             for (std::size_t k = 0; k < fields.size(); ++k) {
-                if (k > 0) out += ',';
+                if (k > 0)
+                    out += ',';
                 appendJsonString(out, fields[k]);
             }
             out += ']';

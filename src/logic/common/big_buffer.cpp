@@ -75,11 +75,15 @@ void release(void* p, std::size_t bytes) {
 
 #else
 
-void* allocate(std::size_t bytes) { return std::malloc(bytes == 0 ? 1 : bytes); }
+void* allocate(std::size_t bytes) {
+    return std::malloc(bytes == 0 ? 1 : bytes);
+}
 void* resize(void* p, std::size_t, std::size_t newBytes) {
     return std::realloc(p, newBytes == 0 ? 1 : newBytes);
 }
-void release(void* p, std::size_t) { std::free(p); }
+void release(void* p, std::size_t) {
+    std::free(p);
+}
 
 #endif
 

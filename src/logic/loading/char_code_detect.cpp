@@ -8,7 +8,9 @@ namespace {
 
 using Byte = std::uint8_t;
 
-bool in(Byte b, Byte lo, Byte hi) { return b >= lo && b <= hi; }
+bool in(Byte b, Byte lo, Byte hi) {
+    return b >= lo && b <= hi;
+}
 
 // Kana, full-width digits and letters as byte pairs of Shift_JIS (1), EUC-JP (3), JIS (2).
 bool sjisPair(Byte a, Byte b) {
@@ -20,19 +22,27 @@ bool sjisPair(Byte a, Byte b) {
 
 bool eucPair(Byte a, Byte b) {
     switch (a) {
-        case 0xA4: return in(b, 0xA1, 0xF3);
-        case 0xA5: return in(b, 0xA1, 0xF6);
-        case 0xA3: return in(b, 0xB0, 0xB9) || in(b, 0xC1, 0xDA) || in(b, 0xE1, 0xFA);
-        default: return false;
+        case 0xA4:
+            return in(b, 0xA1, 0xF3);
+        case 0xA5:
+            return in(b, 0xA1, 0xF6);
+        case 0xA3:
+            return in(b, 0xB0, 0xB9) || in(b, 0xC1, 0xDA) || in(b, 0xE1, 0xFA);
+        default:
+            return false;
     }
 }
 
 bool jisPair(Byte a, Byte b) {
     switch (a) {
-        case 0x24: return in(b, 0x21, 0x73);
-        case 0x25: return in(b, 0x21, 0x76);
-        case 0x23: return in(b, 0x30, 0x39) || in(b, 0x41, 0x5A) || in(b, 0x61, 0x7A);
-        default: return false;
+        case 0x24:
+            return in(b, 0x21, 0x73);
+        case 0x25:
+            return in(b, 0x21, 0x76);
+        case 0x23:
+            return in(b, 0x30, 0x39) || in(b, 0x41, 0x5A) || in(b, 0x61, 0x7A);
+        default:
+            return false;
     }
 }
 
@@ -49,11 +59,16 @@ bool utf8Triple(Byte a, Byte b, Byte c) {
 }
 
 int twoByteCode(Byte a, Byte b) {
-    if (a == 0xFF && b == 0xFE) return 9;
-    if (a == 0xFE && b == 0xFF) return 7;
-    if (eucPair(a, b)) return 3;
-    if (sjisPair(a, b)) return 1;
-    if (jisPair(a, b)) return 2;
+    if (a == 0xFF && b == 0xFE)
+        return 9;
+    if (a == 0xFE && b == 0xFF)
+        return 7;
+    if (eucPair(a, b))
+        return 3;
+    if (sjisPair(a, b))
+        return 1;
+    if (jisPair(a, b))
+        return 2;
     return 1;
 }
 
@@ -69,7 +84,8 @@ bool anyAt(const Byte* b, std::size_t limit, const Byte (&firsts)[N], Test&& tes
     for (;;) {
         std::size_t k = 0;
         for (std::size_t j = 1; j < N; ++j) {
-            if (next[j] < next[k]) k = j;
+            if (next[j] < next[k])
+                k = j;
         }
         const std::size_t i = next[k];
         if (i >= limit) {
@@ -84,9 +100,12 @@ bool anyAt(const Byte* b, std::size_t limit, const Byte (&firsts)[N], Test&& tes
 }
 
 int scanCharCode(const Byte* b, std::size_t s) {
-    if (b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) return 5;
-    if (b[0] == 0xFF && b[1] == 0xFE) return 9;
-    if (b[0] == 0xFE && b[1] == 0xFF) return 7;
+    if (b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
+        return 5;
+    if (b[0] == 0xFF && b[1] == 0xFE)
+        return 9;
+    if (b[0] == 0xFE && b[1] == 0xFF)
+        return 7;
 
     // UTF-8 triples start at 0 ... s-4: the last possible triple is not looked at.
     const bool utf8 = anyAt(b, s - 3, {Byte{0xE3}, Byte{0xEF}}, [b](std::size_t i) {
@@ -99,7 +118,8 @@ int scanCharCode(const Byte* b, std::size_t s) {
         }
         return utf8Triple(c, b[i + 1], b[i + 2]);
     });
-    if (utf8) return 6;
+    if (utf8)
+        return 6;
     // Pairs start at 0 ... s-3: the last pair is not looked at.
     if (anyAt(b, s - 2, {Byte{0x82}, Byte{0x83}},
               [b](std::size_t i) { return sjisPair(b[i], b[i + 1]); })) {
@@ -146,12 +166,14 @@ void scanReturn(const Byte* b, std::size_t s, CharCodeDetection& d) {
         for (std::size_t i = marked ? 2 : 0; i + 4 <= s; i += 2) {
             if (b[i] == 0x0D && b[i + 1] == 0 && b[i + 2] == 0x0A && b[i + 3] == 0) {
                 d.retCode = 0;
-                if (!marked) d.charCode = 10;
+                if (!marked)
+                    d.charCode = 10;
                 return;
             }
             if (b[i] == 0 && b[i + 1] == 0x0D && b[i + 2] == 0 && b[i + 3] == 0x0A) {
                 d.retCode = 0;
-                if (!marked) d.charCode = 8;
+                if (!marked)
+                    d.charCode = 8;
                 return;
             }
         }
@@ -171,7 +193,8 @@ void scanReturn(const Byte* b, std::size_t s, CharCodeDetection& d) {
             }
             if (ret >= 0) {
                 d.retCode = ret;
-                if (!marked) d.charCode = code;
+                if (!marked)
+                    d.charCode = code;
                 return;
             }
         }
@@ -203,7 +226,8 @@ std::vector<Byte> cleanedCopyBytes(std::span<const Byte> bytes) {
     out.reserve(bytes.size());
     for (Byte b : bytes) {
         const bool dropped = b <= 0x08 || b == 0x0B || b == 0x0C || (b >= 0x0E && b <= 0x1F);
-        if (!dropped) out.push_back(b);
+        if (!dropped)
+            out.push_back(b);
     }
     return out;
 }

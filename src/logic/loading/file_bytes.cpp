@@ -42,7 +42,9 @@ ByteBuffer::ByteBuffer(std::uint64_t size) : size_(size) {
     }
 }
 
-ByteBuffer::~ByteBuffer() { bigmem::release(data_, static_cast<std::size_t>(size_)); }
+ByteBuffer::~ByteBuffer() {
+    bigmem::release(data_, static_cast<std::size_t>(size_));
+}
 
 ByteBuffer::ByteBuffer(ByteBuffer&& o) noexcept
     : data_(std::exchange(o.data_, nullptr)), size_(std::exchange(o.size_, 0)) {}
@@ -74,7 +76,8 @@ Result<ByteBuffer> readWholeFile(const fs::path& path, std::uint64_t size) {
     std::setvbuf(f, nullptr, _IONBF, 0);
     std::uint64_t done = 0;
     while (done < size) {
-        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(size - done, 1u << 30));
+        const std::size_t chunk =
+            static_cast<std::size_t>(std::min<std::uint64_t>(size - done, 1u << 30));
         const std::size_t n = std::fread(buffer.data() + done, 1, chunk, f);
         done += n;
         if (n < chunk) {

@@ -20,7 +20,7 @@ FileLookUp lookUpFile(const std::filesystem::path& path);
 
 // A block of bytes that is not zero-filled first: it is read over at once.
 class ByteBuffer {
-public:
+  public:
     ByteBuffer() = default;
     explicit ByteBuffer(std::uint64_t size);  // throws std::bad_alloc
     ~ByteBuffer();
@@ -33,7 +33,7 @@ public:
     std::span<const std::uint8_t> bytes() const { return {data_, static_cast<std::size_t>(size_)}; }
     std::uint64_t size() const { return size_; }
 
-private:
+  private:
     std::uint8_t* data_ = nullptr;
     std::uint64_t size_ = 0;
 };

@@ -15,26 +15,41 @@ namespace fs = std::filesystem;
 
 std::u16string charCodeText(int charCode) {
     switch (charCode) {
-        case 1: return u"Shift_JIS";
-        case 2: return u"JIS";
-        case 3: return u"EUC-JP";
-        case 4: return u"UTF7";
-        case 5: return u"UTF8  [BOM有]";
-        case 6: return u"UTF8  [BOM無]";
-        case 7: return u"UTF16 [BOM有 BigEndian]";
-        case 8: return u"UTF16 [BOM無 BigEndian]";
-        case 9: return u"UTF16 [BOM有 LittleEndian]";
-        case 10: return u"UTF16 [BOM無 LittleEndian]";
-        default: return u"不明";
+        case 1:
+            return u"Shift_JIS";
+        case 2:
+            return u"JIS";
+        case 3:
+            return u"EUC-JP";
+        case 4:
+            return u"UTF7";
+        case 5:
+            return u"UTF8  [BOM有]";
+        case 6:
+            return u"UTF8  [BOM無]";
+        case 7:
+            return u"UTF16 [BOM有 BigEndian]";
+        case 8:
+            return u"UTF16 [BOM無 BigEndian]";
+        case 9:
+            return u"UTF16 [BOM有 LittleEndian]";
+        case 10:
+            return u"UTF16 [BOM無 LittleEndian]";
+        default:
+            return u"不明";
     }
 }
 
 std::u16string returnCodeText(int retCode) {
     switch (retCode) {
-        case 1: return u"Cr(OS9)";
-        case 2: return u"Lf(OSX,Android)";
-        case 3: return u"無し";
-        default: return u"Cr+Lf(Windows) ";
+        case 1:
+            return u"Cr(OS9)";
+        case 2:
+            return u"Lf(OSX,Android)";
+        case 3:
+            return u"無し";
+        default:
+            return u"Cr+Lf(Windows) ";
     }
 }
 
@@ -49,9 +64,8 @@ Status GetCharCodeRetCode(std::span<const std::uint8_t> bytes, int& CharCode, in
         return std::nullopt;
     }
     const fs::path target = sideFilePath(u"VornCsv-UnKnown.txt");
-    Status written = d.unknownCharCode
-                         ? writeFileAtomically(target, cleanedCopyBytes(bytes))
-                         : writeFileAtomically(target, {});
+    Status written = d.unknownCharCode ? writeFileAtomically(target, cleanedCopyBytes(bytes))
+                                       : writeFileAtomically(target, {});
     if (written) {
         written->message = u"VornCsv-UnKnown.txt を書き込めません: " + written->message;
     }
@@ -145,8 +159,8 @@ LoadReport LoadFile(ViewerState& state) {
 
     state.IntReadEncode1 = 1;
     state.IntReadReturn1 = 0;
-    if (Status e = GetCharCodeRetCode(buffer.bytes(), state.IntReadEncode1, state.IntReadReturn1,
-                                      state)) {
+    if (Status e =
+            GetCharCodeRetCode(buffer.bytes(), state.IntReadEncode1, state.IntReadReturn1, state)) {
         report.warnings.push_back(e->message);
     }
     if (state.IntLoadCharIndex != 0) {

@@ -12,14 +12,14 @@
 namespace vorn {
 
 // Texts of a character-code index and of a line-ending code as the status bar shows them.
-std::u16string charCodeText(int charCode);  // "不明" outside 1 ... 10
+std::u16string charCodeText(int charCode);   // "不明" outside 1 ... 10
 std::u16string returnCodeText(int retCode);  // "Cr+Lf(Windows) " outside 0 ... 3
 inline constexpr char16_t kBinaryFileText[] = u"バイナリファイル";
 inline constexpr char16_t kReadOnlyText[] = u"ファイル読取専用";
 inline constexpr char16_t kFileMissingText[] = u"ファイルがありません";
 
 struct CharCodeOutcome {
-    bool found = false;      // false: "ファイルがありません", nothing changed
+    bool found = false;       // false: "ファイルがありません", nothing changed
     Status cleanedCopyError;  // the cleaned copy could not be written; detection went on
 };
 
@@ -40,9 +40,9 @@ struct LoadReport {
     Outcome outcome = Outcome::Missing;
     std::u16string message;
     std::vector<std::u16string> warnings;  // shown to the user; the load went on
-    bool lfInLineNotice = false;           // "改行(CrLf)までに、さらに改行(Lf)があります"
-    bool unknownCharCodeNotice = false;    // the file is shown read-only as binary
-    std::u16string readOnlyPanel;          // panel 5
+    bool lfInLineNotice = false;  // "改行(CrLf)までに、さらに改行(Lf)があります"
+    bool unknownCharCodeNotice = false;  // the file is shown read-only as binary
+    std::u16string readOnlyPanel;        // panel 5
 };
 
 // Loads state.StrLoadFileName in the code state.IntLoadCharIndex asks for (0 detects).

@@ -137,7 +137,7 @@ const Cp932Table* cp932Table() {
 }
 
 class Cp932Decoder final : public LineDecoder {
-public:
+  public:
     explicit Cp932Decoder(const Cp932Table* t) : t_(t) {}
     void decodeLine(const Byte* p, std::size_t n, LineStore& out) override {
         char16_t* dst = out.space(n);
@@ -148,12 +148,15 @@ public:
             while (i + 8 <= n) {
                 std::uint64_t w;
                 std::memcpy(&w, p + i, 8);
-                if (w & 0x8080808080808080ULL) break;
-                for (int k = 0; k < 8; ++k) d[k] = p[i + k];
+                if (w & 0x8080808080808080ULL)
+                    break;
+                for (int k = 0; k < 8; ++k)
+                    d[k] = p[i + k];
                 d += 8;
                 i += 8;
             }
-            if (i >= n) break;
+            if (i >= n)
+                break;
             const Byte b = p[i];
             if (b < 0x80) {
                 *d++ = b;
@@ -176,13 +179,13 @@ public:
         out.endLine();
     }
 
-private:
+  private:
     const Cp932Table* t_;
 };
 
 // EUC-JP and ISO-2022-JP: plain ASCII lines are copied, the rest goes through ICU.
 class IcuDecoder final : public LineDecoder {
-public:
+  public:
     IcuDecoder(ConverterPtr c, bool escapesMatter) : c_(std::move(c)), escapes_(escapesMatter) {}
     void decodeLine(const Byte* p, std::size_t n, LineStore& out) override {
         if (plain(p, n)) {
@@ -193,7 +196,7 @@ public:
         out.endLine();
     }
 
-private:
+  private:
     bool plain(const Byte* p, std::size_t n) const {
         if (!allAscii(p, n)) {
             return false;
@@ -215,7 +218,7 @@ private:
 // UTF-7: ICU decodes the base64 runs; outside them every byte below 80 is itself
 // (ICU rejects controls, backslash and tilde, which Windows lets through).
 class Utf7Decoder final : public LineDecoder {
-public:
+  public:
     explicit Utf7Decoder(ConverterPtr c) : c_(std::move(c)) {}
     void decodeLine(const Byte* p, std::size_t n, LineStore& out) override {
         std::size_t i = 0;
@@ -240,7 +243,7 @@ public:
         out.endLine();
     }
 
-private:
+  private:
     static bool isBase64(Byte b) {
         return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
                b == '+' || b == '/';
@@ -251,7 +254,7 @@ private:
 // UTF-8: well-formed text is decoded here; from the first ill-formed sequence on,
 // ICU finishes the line so that U+FFFD follows its maximal-subpart rule.
 class Utf8Decoder final : public LineDecoder {
-public:
+  public:
     explicit Utf8Decoder(ConverterPtr c) : c_(std::move(c)) {}
     void decodeLine(const Byte* p, std::size_t n, LineStore& out) override {
         char16_t* dst = out.space(n);
@@ -274,8 +277,8 @@ public:
             } else if (len == 3) {
                 cp = ((b & 0x0Fu) << 12) | ((p[i + 1] & 0x3Fu) << 6) | (p[i + 2] & 0x3Fu);
             } else {
-                cp = ((b & 0x07u) << 18) | ((p[i + 1] & 0x3Fu) << 12) |
-                     ((p[i + 2] & 0x3Fu) << 6) | (p[i + 3] & 0x3Fu);
+                cp = ((b & 0x07u) << 18) | ((p[i + 1] & 0x3Fu) << 12) | ((p[i + 2] & 0x3Fu) << 6) |
+                     (p[i + 3] & 0x3Fu);
             }
             if (cp >= 0x10000) {
                 cp -= 0x10000;
@@ -293,7 +296,7 @@ public:
         out.endLine();
     }
 
-private:
+  private:
     // Length of a well-formed multi-byte sequence at p, or 0.
     static std::size_t sequenceLength(const Byte* p, std::size_t avail) {
         const Byte b = p[0];
@@ -302,15 +305,21 @@ private:
             return avail >= 2 && cont(p[1]) ? 2 : 0;
         }
         if (b >= 0xE0 && b <= 0xEF) {
-            if (avail < 3 || !cont(p[1]) || !cont(p[2])) return 0;
-            if (b == 0xE0 && p[1] < 0xA0) return 0;  // overlong
-            if (b == 0xED && p[1] > 0x9F) return 0;  // surrogate
+            if (avail < 3 || !cont(p[1]) || !cont(p[2]))
+                return 0;
+            if (b == 0xE0 && p[1] < 0xA0)
+                return 0;  // overlong
+            if (b == 0xED && p[1] > 0x9F)
+                return 0;  // surrogate
             return 3;
         }
         if (b >= 0xF0 && b <= 0xF4) {
-            if (avail < 4 || !cont(p[1]) || !cont(p[2]) || !cont(p[3])) return 0;
-            if (b == 0xF0 && p[1] < 0x90) return 0;  // overlong
-            if (b == 0xF4 && p[1] > 0x8F) return 0;  // beyond U+10FFFF
+            if (avail < 4 || !cont(p[1]) || !cont(p[2]) || !cont(p[3]))
+                return 0;
+            if (b == 0xF0 && p[1] < 0x90)
+                return 0;  // overlong
+            if (b == 0xF4 && p[1] > 0x8F)
+                return 0;  // beyond U+10FFFF
             return 4;
         }
         return 0;
@@ -320,7 +329,7 @@ private:
 
 // UTF-16: units are copied (little-endian) or byte-swapped (big-endian) as they are.
 class Utf16Decoder final : public LineDecoder {
-public:
+  public:
     explicit Utf16Decoder(bool bigEndian) : big_(bigEndian) {}
     void decodeLine(const Byte* p, std::size_t n, LineStore& out) override {
         const std::size_t units = n / 2;
@@ -328,13 +337,14 @@ public:
         for (std::size_t k = 0; k < units; ++k) {
             const Byte a = p[2 * k];
             const Byte b = p[2 * k + 1];
-            dst[k] = big_ ? static_cast<char16_t>((a << 8) | b) : static_cast<char16_t>((b << 8) | a);
+            dst[k] =
+                big_ ? static_cast<char16_t>((a << 8) | b) : static_cast<char16_t>((b << 8) | a);
         }
         out.commit(units);
         out.endLine();
     }
 
-private:
+  private:
     bool big_;
 };
 
@@ -342,14 +352,20 @@ private:
 
 const char* icuConverterName(int codePage) {
     switch (codePage) {
-        case 932: return "windows-932";
-        case 50220: return "ISO_2022,locale=ja,version=0";
+        case 932:
+            return "windows-932";
+        case 50220:
+            return "ISO_2022,locale=ja,version=0";
         // Code page 20932 follows the JIS mappings (A1C1 is U+301C), as ibm-954 does;
         // ICU's "EUC-JP" maps like code page 932 instead.
-        case 20932: return "ibm-954_P101-2007";
-        case 65000: return "UTF-7";
-        case 65001: return "UTF-8";
-        default: return nullptr;
+        case 20932:
+            return "ibm-954_P101-2007";
+        case 65000:
+            return "UTF-7";
+        case 65001:
+            return "UTF-8";
+        default:
+            return nullptr;
     }
 }
 
@@ -359,25 +375,32 @@ Result<std::unique_ptr<LineDecoder>> LineDecoder::create(int charCode) {
         case 2:
         case 3: {
             auto c = withIcu(charCode == 2 ? 50220 : 20932);
-            if (!c) return c.error();
+            if (!c)
+                return c.error();
             return std::unique_ptr<LineDecoder>(
                 std::make_unique<IcuDecoder>(std::move(c.value()), charCode == 2));
         }
         case 4: {
             auto c = withIcu(65000);
-            if (!c) return c.error();
-            return std::unique_ptr<LineDecoder>(std::make_unique<Utf7Decoder>(std::move(c.value())));
+            if (!c)
+                return c.error();
+            return std::unique_ptr<LineDecoder>(
+                std::make_unique<Utf7Decoder>(std::move(c.value())));
         }
         case 5:
         case 6: {
             auto c = withIcu(65001);
-            if (!c) return c.error();
-            return std::unique_ptr<LineDecoder>(std::make_unique<Utf8Decoder>(std::move(c.value())));
+            if (!c)
+                return c.error();
+            return std::unique_ptr<LineDecoder>(
+                std::make_unique<Utf8Decoder>(std::move(c.value())));
         }
         case 7:
-        case 8: return std::unique_ptr<LineDecoder>(std::make_unique<Utf16Decoder>(true));
+        case 8:
+            return std::unique_ptr<LineDecoder>(std::make_unique<Utf16Decoder>(true));
         case 9:
-        case 10: return std::unique_ptr<LineDecoder>(std::make_unique<Utf16Decoder>(false));
+        case 10:
+            return std::unique_ptr<LineDecoder>(std::make_unique<Utf16Decoder>(false));
         default: {
             const Cp932Table* t = cp932Table();
             if (t == nullptr) {

@@ -13,7 +13,7 @@
 namespace vorn {
 
 class LineDecoder {
-public:
+  public:
     // charCode is a character-code index; anything outside 1 ... 10 decodes as Shift_JIS.
     static Result<std::unique_ptr<LineDecoder>> create(int charCode);
     virtual ~LineDecoder() = default;

@@ -11,12 +11,16 @@ namespace vorn {
 // Bytes skipped at the start: the byte-order mark of the code, also when the code
 // was forced on a file without one.
 inline std::size_t startOffsetFor(int charCode) {
-    if (charCode == 5) return 3;
-    if (charCode == 7 || charCode == 9) return 2;
+    if (charCode == 5)
+        return 3;
+    if (charCode == 7 || charCode == 9)
+        return 2;
     return 0;
 }
 
-inline bool isUtf16Code(int charCode) { return charCode >= 7 && charCode <= 10; }
+inline bool isUtf16Code(int charCode) {
+    return charCode >= 7 && charCode <= 10;
+}
 
 // Calls emit(const uint8_t* p, size_t n) for every line, in order, without its
 // separator. retCode: 0 CR LF, 1 CR, 2 LF, 3 none. In UTF-16 the separators are
@@ -39,7 +43,8 @@ void forEachLine(std::span<const std::uint8_t> bytes, int charCode, int retCode,
     const std::size_t keyAt = wide && big ? 1 : 0;
 
     auto isUnit = [&](std::size_t pos, std::uint8_t v) {
-        if (!wide) return b[pos] == v;
+        if (!wide)
+            return b[pos] == v;
         return big ? (b[pos] == 0 && b[pos + 1] == v) : (b[pos] == v && b[pos + 1] == 0);
     };
 
@@ -49,15 +54,22 @@ void forEachLine(std::span<const std::uint8_t> bytes, int charCode, int retCode,
         std::size_t from = start;
         while (from < s) {
             const void* hit = std::memchr(b + from, key, s - from);
-            if (hit == nullptr) break;
-            const std::size_t k = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - b);
+            if (hit == nullptr)
+                break;
+            const std::size_t k =
+                static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - b);
             from = k + 1;
-            if (k < start + keyAt) continue;
+            if (k < start + keyAt)
+                continue;
             const std::size_t pos = k - keyAt;
-            if ((pos - start) % unit != 0 || pos < lineStart) continue;
-            if (pos + sepLen > s) continue;
-            if (!isUnit(pos, key)) continue;
-            if (retCode == 0 && !isUnit(pos + unit, 0x0A)) continue;
+            if ((pos - start) % unit != 0 || pos < lineStart)
+                continue;
+            if (pos + sepLen > s)
+                continue;
+            if (!isUnit(pos, key))
+                continue;
+            if (retCode == 0 && !isUnit(pos + unit, 0x0A))
+                continue;
             emit(b + lineStart, pos - lineStart);
             lineStart = pos + sepLen;
             from = lineStart;
@@ -68,8 +80,7 @@ void forEachLine(std::span<const std::uint8_t> bytes, int charCode, int retCode,
         if (wide && (end - lineStart) % 2 != 0) {
             --end;
         }
-        if (end - lineStart >= unit &&
-            (isUnit(end - unit, 0x0D) || isUnit(end - unit, 0x0A))) {
+        if (end - lineStart >= unit && (isUnit(end - unit, 0x0D) || isUnit(end - unit, 0x0A))) {
             end -= unit;
         }
         emit(b + lineStart, end - lineStart);

@@ -9,7 +9,9 @@
 
 namespace vorn {
 
-LineStore::~LineStore() { bigmem::release(units_, capacity_ * sizeof(char16_t)); }
+LineStore::~LineStore() {
+    bigmem::release(units_, capacity_ * sizeof(char16_t));
+}
 
 LineStore::LineStore(LineStore&& o) noexcept
     : units_(std::exchange(o.units_, nullptr)),

@@ -10,7 +10,7 @@
 namespace vorn {
 
 class LineStore {
-public:
+  public:
     LineStore() = default;
     ~LineStore();
     LineStore(LineStore&& o) noexcept;
@@ -39,7 +39,7 @@ public:
     // Gives back unused capacity (after a load).
     void shrink();
 
-private:
+  private:
     char16_t* units_ = nullptr;
     std::uint64_t capacity_ = 0;
     std::uint64_t used_ = 0;

@@ -27,7 +27,9 @@ constexpr char16_t kQuote = u'"';
 
 }  // namespace
 
-void setPendingEventsHook(std::function<void()> hook) { pendingEventsHook() = std::move(hook); }
+void setPendingEventsHook(std::function<void()> hook) {
+    pendingEventsHook() = std::move(hook);
+}
 
 void StringToCsvList(std::u16string_view s, FieldList& out) {
     if (const auto& hook = pendingEventsHook()) {

@@ -10,14 +10,17 @@ namespace vorn {
 
 namespace {
 
-char16_t upperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
+char16_t upperAscii(char16_t c) {
+    return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+}
 
 bool containsUpper(std::u16string_view hay, std::u16string_view needle) {
     if (needle.empty() || needle.size() > hay.size()) {
         return false;
     }
-    const auto it = std::search(hay.begin(), hay.end(), needle.begin(), needle.end(),
-                                [](char16_t a, char16_t b) { return upperAscii(a) == upperAscii(b); });
+    const auto it =
+        std::search(hay.begin(), hay.end(), needle.begin(), needle.end(),
+                    [](char16_t a, char16_t b) { return upperAscii(a) == upperAscii(b); });
     return it != hay.end();
 }
 

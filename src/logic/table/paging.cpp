@@ -7,11 +7,15 @@ namespace vorn {
 
 namespace {
 
-int clampEnd(long long x, int count) { return static_cast<int>(std::min<long long>(x, count - 1)); }
+int clampEnd(long long x, int count) {
+    return static_cast<int>(std::min<long long>(x, count - 1));
+}
 
 }  // namespace
 
-PageWindow pageAfterLoad(int n, int count) { return {0, clampEnd(n, count)}; }
+PageWindow pageAfterLoad(int n, int count) {
+    return {0, clampEnd(n, count)};
+}
 
 std::optional<PageWindow> pageFirst(PageWindow cur, int n, int count) {
     if (count <= 0 || cur.start == 0) {
@@ -32,7 +36,8 @@ std::optional<PageWindow> pageNext(PageWindow cur, int n, int count) {
     if (count <= 0 || cur.start == count - 1) {
         return std::nullopt;
     }
-    const int start = static_cast<int>(std::min<long long>(static_cast<long long>(cur.start) + n, count - 1));
+    const int start =
+        static_cast<int>(std::min<long long>(static_cast<long long>(cur.start) + n, count - 1));
     return PageWindow{start, clampEnd(static_cast<long long>(start) + n, count)};
 }
 

@@ -25,6 +25,8 @@ PageWindow pageAt(int index, int n, int count);
 
 // Display-rows box: item index 0 ... 45 gives 10, 12, ... 100 lines.
 inline constexpr int kDispNumItems = 46;
-inline int dispNumRows(int index) { return 10 + 2 * index; }
+inline int dispNumRows(int index) {
+    return 10 + 2 * index;
+}
 
 }  // namespace vorn

@@ -17,7 +17,9 @@
 #include "common/Dialogs.h"
 #include "common/QtText.h"
 #include "common/TStatusBarPanels.h"
+#include "keys/ShortCutBinding.h"
 #include "keys/command_catalogue.h"
+#include "keys/key_map_file.h"
 #include "loading/file_loader.h"
 #include "settings/ini_file.h"
 #include "settings/recent_history.h"
@@ -38,15 +40,17 @@ namespace {
 const QString kCaptionSuffix = QStringLiteral(" - VornCsv");
 const QString kNoSearchHit = QStringLiteral("行:      桁:  ");
 
-vorn::IniFile settings() { return vorn::IniFile(vorn::settingsFilePath()); }
+vorn::IniFile settings() {
+    return vorn::IniFile(vorn::settingsFilePath());
+}
 
 // The character-code items in the order of the character-code index 0 ... 10.
 const QStringList kReadItems = {
-    QStringLiteral("MenuReadAuto"),       QStringLiteral("MenuReadSJIS"),
-    QStringLiteral("MenuReadJIS"),        QStringLiteral("MenuReadEUCJP"),
-    QStringLiteral("MenuReadUTF7"),       QStringLiteral("MenuReadUTF8Bom"),
-    QStringLiteral("MenuReadUTF8"),       QStringLiteral("MenuReadUTF16BomBe"),
-    QStringLiteral("MenuReadUTF16Be"),    QStringLiteral("MenuReadUTF16BomLe"),
+    QStringLiteral("MenuReadAuto"),    QStringLiteral("MenuReadSJIS"),
+    QStringLiteral("MenuReadJIS"),     QStringLiteral("MenuReadEUCJP"),
+    QStringLiteral("MenuReadUTF7"),    QStringLiteral("MenuReadUTF8Bom"),
+    QStringLiteral("MenuReadUTF8"),    QStringLiteral("MenuReadUTF16BomBe"),
+    QStringLiteral("MenuReadUTF16Be"), QStringLiteral("MenuReadUTF16BomLe"),
     QStringLiteral("MenuReadUTF16Le")};
 const QStringList kRetMarkItems = {QStringLiteral("MenuCsvListRetMarkRet"),
                                    QStringLiteral("MenuCsvListRetMarkLf"),
@@ -68,9 +72,9 @@ QString charCodeChoiceText(int index) {
 
 // The file-name part of a path: after the last path delimiter (or drive colon).
 QString fileNamePart(const QString& path) {
-    const qsizetype cut = std::max({path.lastIndexOf(QLatin1Char('/')),
-                                    path.lastIndexOf(QLatin1Char('\\')),
-                                    path.lastIndexOf(QLatin1Char(':'))});
+    const qsizetype cut =
+        std::max({path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')),
+                  path.lastIndexOf(QLatin1Char(':'))});
     return path.mid(cut + 1);
 }
 
@@ -81,9 +85,14 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
     buildWindow();
     buildMenus();
     FormCreate();
+    // Key preview: the window sees every key meant for its controls first.
+    qApp->installEventFilter(this);
 }
 
-TFormMain::~TFormMain() { FormDestroy(); }
+TFormMain::~TFormMain() {
+    qApp->removeEventFilter(this);
+    FormDestroy();
+}
 
 QAction* TFormMain::menuItem(const QString& name) const {
     const auto it = items_.find(name);
@@ -189,15 +198,16 @@ void TFormMain::buildWindow() {
     Timer4 = makeTimer(300, true);
     Timer5 = makeTimer(300, true);
     Timer8 = makeTimer(1000, false);
-    connect(Timer2, &QTimer::timeout, this, [this] { showNotice(QStringLiteral("ファイルがありません")); });
+    connect(Timer2, &QTimer::timeout, this,
+            [this] { showNotice(QStringLiteral("ファイルがありません")); });
     connect(Timer3, &QTimer::timeout, this, [this] {
         showNotice(QStringLiteral("キーボード設定内容が変更になったので初期化しました"));
     });
-    connect(Timer4, &QTimer::timeout, this, [this] {
-        showNotice(QStringLiteral("改行(CrLf)までに、さらに改行(Lf)があります"));
-    });
+    connect(Timer4, &QTimer::timeout, this,
+            [this] { showNotice(QStringLiteral("改行(CrLf)までに、さらに改行(Lf)があります")); });
     connect(Timer5, &QTimer::timeout, this, [this] {
-        showNotice(QStringLiteral("不正な文字を含んでいますので\r\n書き換え禁止ファイルとして扱います"));
+        showNotice(
+            QStringLiteral("不正な文字を含んでいますので\r\n書き換え禁止ファイルとして扱います"));
     });
 
     connect(ButtonPrev, &QPushButton::clicked, this, &TFormMain::MenuCsvListPrevClick);
@@ -270,7 +280,8 @@ void TFormMain::buildMenus() {
 
     QMenu* code = bar->addMenu(QStringLiteral("文字コード(&C)"));
     for (int i = 1; i <= 10; ++i) {
-        auto* a = addItem(code, kReadItems[i], cat(reinterpret_cast<const char16_t*>(kReadItems[i].utf16())), true);
+        auto* a = addItem(code, kReadItems[i],
+                          cat(reinterpret_cast<const char16_t*>(kReadItems[i].utf16())), true);
         connect(a, &QAction::triggered, this, [this, i](bool on) { MenuReadClick(i, on); });
     }
     code->addSeparator();
@@ -314,10 +325,12 @@ void TFormMain::buildMenus() {
     set->addSeparator();
     item(set, u"MenuLauncherSetting");
     set->addSeparator();
-    item(set, u"MenuCloseESCkey", true);
-    item(set, u"MenuCloseENTERkey", true);
-    item(set, u"MenuCloseQkey", true);
-    item(set, u"MenuCloseXkey", true);
+    for (const char16_t* n :
+         {u"MenuCloseESCkey", u"MenuCloseENTERkey", u"MenuCloseQkey", u"MenuCloseXkey"}) {
+        const QString name = qs(n);
+        connect(item(set, n, true), &QAction::triggered, this,
+                [this, name](bool on) { CloseKeyOptionClick(name, on); });
+    }
     set->addSeparator();
     item(set, u"MenuCsvListKeyBoard");
     set->addSeparator();
@@ -328,8 +341,7 @@ void TFormMain::buildMenus() {
     QMenu* csv = bar->addMenu(QStringLiteral("CSV設定(&Z)"));
     connect(item(csv, u"MenuCsvAuto", true), &QAction::triggered, this,
             &TFormMain::MenuCsvAutoClick);
-    connect(item(csv, u"MenuCsvEx1", true), &QAction::triggered, this,
-            &TFormMain::MenuCsvEx1Click);
+    connect(item(csv, u"MenuCsvEx1", true), &QAction::triggered, this, &TFormMain::MenuCsvEx1Click);
 
     QMenu* ext = bar->addMenu(QStringLiteral("拡張(&W)"));
     item(ext, u"MenuTextSetFocus");
@@ -350,7 +362,8 @@ void TFormMain::buildMenus() {
 // ---- lifecycle ----------------------------------------------------------------
 
 void TFormMain::FormCreate() {
-    for (QTimer* t : {Timer2, Timer3, Timer4, Timer5, Timer8}) t->stop();
+    for (QTimer* t : {Timer2, Timer3, Timer4, Timer5, Timer8})
+        t->stop();
     st_.OlviHandle = 0;
     st_.IntSearchCol = -1;
     setWindowTitle(kCaptionSuffix);
@@ -371,37 +384,49 @@ void TFormMain::FormCreate() {
     applyListFont();
     applyListColours();
 
-    menuItem(QStringLiteral("MenuSameAsOlviView"))->setChecked(ini.read(k::CsvList::SameAsOlviView));
+    menuItem(QStringLiteral("MenuSameAsOlviView"))
+        ->setChecked(ini.read(k::CsvList::SameAsOlviView));
     ComboBox1->setCurrentIndex(vorn::readDispNumIndex(ini));
     ComboBox2->setCurrentIndex(vorn::readColWidthIndex(ini));
     st_.IntMoveNum = vorn::dispNumRows(ComboBox1->currentIndex());
 
-    menuItem(QStringLiteral("MenuCsvListHiLightNone"))->setChecked(ini.read(k::CsvListHighLight::None));
-    menuItem(QStringLiteral("MenuCsvListHiLightRow"))->setChecked(ini.read(k::CsvListHighLight::Row));
-    menuItem(QStringLiteral("MenuCsvListHiLightCol"))->setChecked(ini.read(k::CsvListHighLight::Col));
+    menuItem(QStringLiteral("MenuCsvListHiLightNone"))
+        ->setChecked(ini.read(k::CsvListHighLight::None));
+    menuItem(QStringLiteral("MenuCsvListHiLightRow"))
+        ->setChecked(ini.read(k::CsvListHighLight::Row));
+    menuItem(QStringLiteral("MenuCsvListHiLightCol"))
+        ->setChecked(ini.read(k::CsvListHighLight::Col));
     st_.StrHighLightFileName = ini.read(k::CsvListHighLight::FileName);
     if (!st_.StrHighLightFileName.empty()) {
-        if (auto words = vorn::readStringListFile(std::filesystem::path(st_.StrHighLightFileName))) {
+        if (auto words =
+                vorn::readStringListFile(std::filesystem::path(st_.StrHighLightFileName))) {
             st_.StrListHighLight = std::move(*words);
         }
     }
 
     for (int i = 0; i <= 10; ++i) {
-        menuItem(kReadItems[i])->setChecked(ini.read(k::CsvList::ReadCharCode[static_cast<std::size_t>(i)]));
+        menuItem(kReadItems[i])
+            ->setChecked(ini.read(k::CsvList::ReadCharCode[static_cast<std::size_t>(i)]));
     }
     menuItem(QStringLiteral("MenuCloseESCkey"))->setChecked(ini.read(k::CsvList::CloseESCkey));
     menuItem(QStringLiteral("MenuCloseENTERkey"))->setChecked(ini.read(k::CsvList::CloseENTERkey));
     menuItem(QStringLiteral("MenuCloseQkey"))->setChecked(ini.read(k::CsvList::CloseQkey));
     menuItem(QStringLiteral("MenuCloseXkey"))->setChecked(ini.read(k::CsvList::CloseXkey));
     menuItem(QStringLiteral("MenuSendTopToFiler"))->setChecked(ini.read(k::CsvList::TopToFiler));
-    menuItem(QStringLiteral("MenuCloseWithFiler"))->setChecked(ini.read(k::CsvList::CloseWithFiler));
-    menuItem(QStringLiteral("MenuShowFileNameOnly"))->setChecked(ini.read(k::CsvList::ShowFileNameOnly));
-    menuItem(QStringLiteral("MenuShowFileNameFull"))->setChecked(ini.read(k::CsvList::ShowFileNameFull));
-    menuItem(QStringLiteral("MenuStatusBarBottomVisible"))->setChecked(ini.read(k::StatusBar::PositionBottom));
-    menuItem(QStringLiteral("MenuStatusBarTopVisible"))->setChecked(ini.read(k::StatusBar::PositionTop));
+    menuItem(QStringLiteral("MenuCloseWithFiler"))
+        ->setChecked(ini.read(k::CsvList::CloseWithFiler));
+    menuItem(QStringLiteral("MenuShowFileNameOnly"))
+        ->setChecked(ini.read(k::CsvList::ShowFileNameOnly));
+    menuItem(QStringLiteral("MenuShowFileNameFull"))
+        ->setChecked(ini.read(k::CsvList::ShowFileNameFull));
+    menuItem(QStringLiteral("MenuStatusBarBottomVisible"))
+        ->setChecked(ini.read(k::StatusBar::PositionBottom));
+    menuItem(QStringLiteral("MenuStatusBarTopVisible"))
+        ->setChecked(ini.read(k::StatusBar::PositionTop));
     menuItem(QStringLiteral("MenuCsvListRetMarkRet"))->setChecked(ini.read(k::CsvList::RetMarkRet));
     menuItem(QStringLiteral("MenuCsvListRetMarkLf"))->setChecked(ini.read(k::CsvList::RetMarkLf));
-    menuItem(QStringLiteral("MenuCsvListRetMarkNone"))->setChecked(ini.read(k::CsvList::RetMarkNone));
+    menuItem(QStringLiteral("MenuCsvListRetMarkNone"))
+        ->setChecked(ini.read(k::CsvList::RetMarkNone));
     if (menuItem(QStringLiteral("MenuCsvListRetMarkRet"))->isChecked()) {
         st_.StrReturnMark = u"<Ret>";
     } else if (menuItem(QStringLiteral("MenuCsvListRetMarkLf"))->isChecked()) {
@@ -462,14 +487,11 @@ void TFormMain::FormShow() {
     st_.MonitorHeight = virt.height();
     st_.MonitorRight = st_.MonitorLeft + st_.MonitorWidth;
     st_.MonitorButtom = st_.MonitorTop + st_.MonitorHeight;
-    const bool offScreen = st_.FormPosTop + 9 < st_.MonitorTop ||
-                           st_.FormPosTop > st_.MonitorButtom ||
-                           st_.FormPosButtom < st_.MonitorTop ||
-                           st_.FormPosButtom > st_.MonitorButtom ||
-                           st_.FormPosLeft + 9 < st_.MonitorLeft ||
-                           st_.FormPosLeft > st_.MonitorRight ||
-                           st_.FormPosRight < st_.MonitorLeft ||
-                           st_.FormPosRight > st_.MonitorRight;
+    const bool offScreen =
+        st_.FormPosTop + 9 < st_.MonitorTop || st_.FormPosTop > st_.MonitorButtom ||
+        st_.FormPosButtom < st_.MonitorTop || st_.FormPosButtom > st_.MonitorButtom ||
+        st_.FormPosLeft + 9 < st_.MonitorLeft || st_.FormPosLeft > st_.MonitorRight ||
+        st_.FormPosRight < st_.MonitorLeft || st_.FormPosRight > st_.MonitorRight;
     if (offScreen) {
         move(0, 0);
         resize(800, 480);
@@ -477,6 +499,8 @@ void TFormMain::FormShow() {
         move(st_.FormPosLeft, st_.FormPosTop);
         resize(st_.FormPosWidth, st_.FormPosHeight);
     }
+
+    bindKeysAtFirstShow();
 
     // Columns: "No" as wide as the font asks, the fields as the width box says.
     ListView1->setColumnWidth(0, FontDialog1Font.pointSize() * 60 / 12);
@@ -529,16 +553,22 @@ void TFormMain::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-void TFormMain::FormClose() { UpdateHistory(); }
+void TFormMain::FormClose() {
+    UpdateHistory();
+}
 
 void TFormMain::FormDestroy() {
-    if (destroyed_) return;
+    if (destroyed_)
+        return;
     destroyed_ = true;
     vorn::IniFile ini = settings();
-    auto checked = [this](const char* name) { return menuItem(QString::fromLatin1(name))->isChecked(); };
+    auto checked = [this](const char* name) {
+        return menuItem(QString::fromLatin1(name))->isChecked();
+    };
     QStringList errors;
     auto note = [&errors](vorn::Status s) {
-        if (s && errors.isEmpty()) errors << qs(s->message);
+        if (s && errors.isEmpty())
+            errors << qs(s->message);
     };
     note(ini.write(k::CsvList::DispNum, ComboBox1->currentIndex()));
     note(ini.write(k::CsvList::ColWidth, ComboBox2->currentIndex()));
@@ -553,7 +583,8 @@ void TFormMain::FormDestroy() {
     note(ini.write(k::CsvListColorHighLight::Color, fromQColor(ColorDialog2Color)));
     note(ini.write(k::CsvList::SameAsOlviView, checked("MenuSameAsOlviView")));
     for (int i = 0; i <= 10; ++i) {
-        note(ini.write(k::CsvList::ReadCharCode[static_cast<std::size_t>(i)], menuItem(kReadItems[i])->isChecked()));
+        note(ini.write(k::CsvList::ReadCharCode[static_cast<std::size_t>(i)],
+                       menuItem(kReadItems[i])->isChecked()));
     }
     note(ini.write(k::CsvList::CloseESCkey, checked("MenuCloseESCkey")));
     note(ini.write(k::CsvList::CloseENTERkey, checked("MenuCloseENTERkey")));
@@ -597,12 +628,19 @@ void TFormMain::FormResize() {
     const int w = width();
     const int widths[TStatusBarPanels::kPanels] = {w - 715, 30, 70, 70, 70, 120, 210, 120, 40};
     for (TStatusBarPanels* bar : {StatusBar2, StatusBar3}) {
-        for (int i = 0; i < TStatusBarPanels::kPanels; ++i) bar->setPanelWidth(i, widths[i]);
+        for (int i = 0; i < TStatusBarPanels::kPanels; ++i)
+            bar->setPanelWidth(i, widths[i]);
     }
     Edit1->setFixedWidth(std::max(w - 370, 0));
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        if (FormKeyDown(static_cast<QKeyEvent*>(e))) {
+            return true;
+        }
+    }
     if ((watched == ComboBox1 || watched == ComboBox2) && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         // Enter and Esc in the boxes are swallowed: no beep, no close.
@@ -613,6 +651,83 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* e) {
     return QMainWindow::eventFilter(watched, e);
 }
 
+// ---- keys -----------------------------------------------------------------------
+
+void TFormMain::bindKeysAtFirstShow() {
+    st_.StrListKeyMapOriginal = vorn::InitKeyMap(0, [this](std::u16string_view name) {
+        QAction* a = menuItem(qs(name));
+        return a ? u16(a->text()) : std::u16string();
+    });
+    const vorn::KeyMapCheckOutcome check = vorn::startupKeyMapCheck(st_, vorn::keyMapFilePath());
+    if (check.error) {
+        dialogs().showMessage(this, qs(check.error->message));
+    }
+    SetShortCutKey();
+    if (!st_.BoolKeyMapSame) {
+        Timer3->start();
+    }
+}
+
+void TFormMain::SetShortCutKey() {
+    const vorn::KeyBinding binding =
+        vorn::SetShortCutKey(st_.StrListKeyMap, vorn::keyMapFilePath());
+    if (binding.error) {
+        dialogs().showMessage(this, qs(binding.error->message));
+    }
+    if (!binding.bind) {
+        return;
+    }
+    for (const auto& b : binding.shortCuts) {
+        setShortCutValue(menuItem(qs(b.menuItem)), b.shortCut);
+    }
+}
+
+bool TFormMain::FormKeyDown(QKeyEvent* e) {
+    const auto mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool alone = mods == Qt::NoModifier;
+    const int key = e->key();
+    auto closeIf = [this, alone](const char* option) {
+        if (alone && menuItem(QString::fromLatin1(option))->isChecked()) {
+            close();
+            return true;
+        }
+        return false;
+    };
+    switch (key) {
+        case Qt::Key_Escape:
+            return closeIf("MenuCloseESCkey");
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return closeIf("MenuCloseENTERkey");
+        case Qt::Key_Q:
+            return closeIf("MenuCloseQkey");
+        case Qt::Key_X:
+            return closeIf("MenuCloseXkey");
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            // The next search step starts again at the first field of the row.
+            st_.IntSearchCol = -1;
+            return false;
+        default:
+            return false;
+    }
+}
+
+void TFormMain::CloseKeyOptionClick(const QString& item, bool nowChecked) {
+    const vorn::BoolKey* key = item == QStringLiteral("MenuCloseESCkey") ? &k::CsvList::CloseESCkey
+                               : item == QStringLiteral("MenuCloseENTERkey")
+                                   ? &k::CsvList::CloseENTERkey
+                               : item == QStringLiteral("MenuCloseQkey") ? &k::CsvList::CloseQkey
+                                                                         : &k::CsvList::CloseXkey;
+    if (const auto s = settings().write(*key, nowChecked)) {
+        dialogs().showMessage(this, qs(s->message));
+    }
+}
+
 // ---- loading and display --------------------------------------------------------
 
 void TFormMain::setPanelText(int panel, const QString& text) {
@@ -620,7 +735,9 @@ void TFormMain::setPanelText(int panel, const QString& text) {
     StatusBar3->setPanelText(panel, text);
 }
 
-void TFormMain::showNotice(const QString& text) { dialogs().showMessage(this, text); }
+void TFormMain::showNotice(const QString& text) {
+    dialogs().showMessage(this, text);
+}
 
 void TFormMain::SetLoadIndexFromMenu() {
     int index = 0;
@@ -648,8 +765,10 @@ void TFormMain::LoadFile() {
     for (const auto& w : report.warnings) {
         dialogs().showMessage(this, qs(w));
     }
-    if (report.lfInLineNotice) Timer4->start();
-    if (report.unknownCharCodeNotice) Timer5->start();
+    if (report.lfInLineNotice)
+        Timer4->start();
+    if (report.unknownCharCodeNotice)
+        Timer5->start();
     for (TStatusBarPanels* bar : {StatusBar2, StatusBar3}) {
         bar->setPanelText(5, qs(report.readOnlyPanel));
         bar->setPanelText(6, qs(st_.StrLoadChar));
@@ -720,7 +839,8 @@ void TFormMain::openFile(const QString& path, bool resetModes) {
     st_.StrLoadFileName = u16(path);
     SetLoadIndexFromMenu();
     LoadFile();
-    const auto page = vorn::pageAfterLoad(st_.IntMoveNum, static_cast<int>(st_.StrListLoadFile.size()));
+    const auto page =
+        vorn::pageAfterLoad(st_.IntMoveNum, static_cast<int>(st_.StrListLoadFile.size()));
     setPage(page.start, page.end);
     if (resetModes) {
         resetDisplayModes();
@@ -729,20 +849,27 @@ void TFormMain::openFile(const QString& path, bool resetModes) {
     ListView1->setFocus();
 }
 
-void TFormMain::openFromCommandLine(const QString& path) { openFile(path, true); }
+void TFormMain::openFromCommandLine(const QString& path) {
+    openFile(path, true);
+}
 
 // ---- recent files and history ----------------------------------------------------
 
-void TFormMain::UpdateRecent() { vorn::UpdateRecent(st_.StrListRecent, st_.StrLoadFileName); }
+void TFormMain::UpdateRecent() {
+    vorn::UpdateRecent(st_.StrListRecent, st_.StrLoadFileName);
+}
 
 void TFormMain::SetMenuRecent() {
     const auto captions = vorn::recentMenuCaptions(st_.StrListRecent);
     for (int n = 1; n <= 6; ++n) {
-        menuItem(QStringLiteral("MenuRecent%1").arg(n))->setText(qs(captions[static_cast<std::size_t>(n - 1)]));
+        menuItem(QStringLiteral("MenuRecent%1").arg(n))
+            ->setText(qs(captions[static_cast<std::size_t>(n - 1)]));
     }
 }
 
-void TFormMain::UpdateHistory() { vorn::UpdateHistory(st_.StrListHistory, st_.StrLoadFileName); }
+void TFormMain::UpdateHistory() {
+    vorn::UpdateHistory(st_.StrListHistory, st_.StrLoadFileName);
+}
 
 void TFormMain::MenuRecentClick(int n) {
     const QString caption = menuItem(QStringLiteral("MenuRecent%1").arg(n))->text();
@@ -759,8 +886,12 @@ void TFormMain::MenuRecentClick(int n) {
 
 namespace {
 
-vorn::PageWindow windowOf(const vorn::ViewerState& st) { return {st.IntLineStart, st.IntLineEnd}; }
-int lineCount(const vorn::ViewerState& st) { return static_cast<int>(st.StrListLoadFile.size()); }
+vorn::PageWindow windowOf(const vorn::ViewerState& st) {
+    return {st.IntLineStart, st.IntLineEnd};
+}
+int lineCount(const vorn::ViewerState& st) {
+    return static_cast<int>(st.StrListLoadFile.size());
+}
 
 }  // namespace
 
@@ -837,18 +968,22 @@ void TFormMain::MenuCsvListJumpClick() {
 }
 
 void TFormMain::centreOnRow(int row) {
-    if (row < 0 || row >= model_->rowCount()) return;
+    if (row < 0 || row >= model_->rowCount())
+        return;
     ListView1->selectRow(row);
     ListView1->setCurrentIndex(model_->index(row, 0));
     ListView1->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtCenter);
 }
 
-void TFormMain::MenuCsvListCloseClick() { close(); }
+void TFormMain::MenuCsvListCloseClick() {
+    close();
+}
 
 // ---- display options ---------------------------------------------------------------
 
 void TFormMain::checkInGroup(const QStringList& group, const QString& chosen) {
-    for (const QString& n : group) menuItem(n)->setChecked(n == chosen);
+    for (const QString& n : group)
+        menuItem(n)->setChecked(n == chosen);
 }
 
 void TFormMain::MenuReadClick(int index, bool nowChecked) {
@@ -894,7 +1029,8 @@ void TFormMain::StatusBarVisibleClick(bool top, bool nowChecked) {
     (top ? StatusBar3 : StatusBar2)->setShown(nowChecked);
     const auto s = settings().write(top ? k::StatusBar::PositionTop : k::StatusBar::PositionBottom,
                                     nowChecked);
-    if (s) dialogs().showMessage(this, qs(s->message));
+    if (s)
+        dialogs().showMessage(this, qs(s->message));
 }
 
 void TFormMain::applyListFont() {
@@ -916,7 +1052,8 @@ void TFormMain::applyListColours() {
 
 void TFormMain::MenuCsvListFontColorClick() {
     const auto choice = dialogs().chooseFont(this, FontChoice{FontDialog1Font, FontDialog1Color});
-    if (!choice) return;
+    if (!choice)
+        return;
     FontDialog1Font = choice->font;
     FontDialog1Color = choice->colour;
     applyListFont();
@@ -926,19 +1063,22 @@ void TFormMain::MenuCsvListFontColorClick() {
 
 void TFormMain::MenuCsvListBackColorClick() {
     const auto c = dialogs().chooseColour(this, ColorDialog1Color);
-    if (!c) return;
+    if (!c)
+        return;
     ColorDialog1Color = *c;
     applyListColours();
 }
 
 void TFormMain::MenuCsvAutoClick(bool) {
-    checkInGroup({QStringLiteral("MenuCsvAuto"), QStringLiteral("MenuCsvEx1")}, QStringLiteral("MenuCsvAuto"));
+    checkInGroup({QStringLiteral("MenuCsvAuto"), QStringLiteral("MenuCsvEx1")},
+                 QStringLiteral("MenuCsvAuto"));
     st_.IntStrToCsvIndex = 0;
     SetListData();
 }
 
 void TFormMain::MenuCsvEx1Click(bool) {
-    checkInGroup({QStringLiteral("MenuCsvAuto"), QStringLiteral("MenuCsvEx1")}, QStringLiteral("MenuCsvEx1"));
+    checkInGroup({QStringLiteral("MenuCsvAuto"), QStringLiteral("MenuCsvEx1")},
+                 QStringLiteral("MenuCsvEx1"));
     st_.IntStrToCsvIndex = 1;
     SetListData();
 }

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -23,7 +24,7 @@ class TStatusBarPanels;
 
 class TFormMain : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // `arguments`: the command-line arguments after the program path.
     explicit TFormMain(QStringList arguments, QWidget* parent = nullptr);
     ~TFormMain() override;
@@ -73,7 +74,7 @@ public:
     // Select row r and scroll it near the middle of the list.
     void centreOnRow(int row);
 
-public slots:
+  public slots:
     void MenuCsvListTopClick();
     void MenuCsvListPrevClick();
     void MenuCsvListNextClick();
@@ -83,13 +84,13 @@ public slots:
     void ComboBox1Change(int index);
     void ComboBox2Change(int index);
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
-private:
+  private:
     void buildWindow();
     void buildMenus();
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption,
@@ -119,6 +120,12 @@ private:
     void MenuRecentClick(int n);
     void MenuCsvAutoClick(bool nowChecked);
     void MenuCsvEx1Click(bool nowChecked);
+    void CloseKeyOptionClick(const QString& item, bool nowChecked);
+    // The key map: catalogue, start-up check of the key map file, binding.
+    void bindKeysAtFirstShow();
+    void SetShortCutKey();
+    // Key preview: runs before the focused control sees the key. True: key consumed.
+    bool FormKeyDown(QKeyEvent* e);
 
     QStringList args_;
     vorn::ViewerState st_;

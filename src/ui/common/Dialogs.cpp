@@ -9,7 +9,7 @@ namespace vornui {
 namespace {
 
 class QtDialogs final : public Dialogs {
-public:
+  public:
     void showMessage(QWidget* parent, const QString& text) override {
         QMessageBox box(QMessageBox::NoIcon, QApplicationName(), text, QMessageBox::Ok, parent);
         box.exec();
@@ -51,7 +51,7 @@ public:
         return files.isEmpty() ? QString() : files.first();
     }
 
-private:
+  private:
     static QString QApplicationName() { return QStringLiteral("VornCsv"); }
 };
 
@@ -64,6 +64,8 @@ Dialogs& dialogs() {
     return current != nullptr ? *current : qt;
 }
 
-void setDialogs(Dialogs* d) { current = d; }
+void setDialogs(Dialogs* d) {
+    current = d;
+}
 
 }  // namespace vornui

@@ -17,7 +17,7 @@ struct FontChoice {
 };
 
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     // A plain message with an OK button.
     virtual void showMessage(QWidget* parent, const QString& text) = 0;

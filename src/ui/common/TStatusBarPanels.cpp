@@ -41,6 +41,8 @@ void TStatusBarPanels::setShown(bool shown) {
     setFixedHeight(height_);
 }
 
-void TStatusBarPanels::repaintNow() { repaint(); }
+void TStatusBarPanels::repaintNow() {
+    repaint();
+}
 
 }  // namespace vornui

@@ -10,7 +10,7 @@ namespace vornui {
 
 class TStatusBarPanels : public QFrame {
     Q_OBJECT
-public:
+  public:
     static constexpr int kPanels = 9;
     explicit TStatusBarPanels(QWidget* parent = nullptr);
 
@@ -24,7 +24,7 @@ public:
     // Paints now, so progress shows during long work.
     void repaintNow();
 
-private:
+  private:
     std::array<QLabel*, kPanels> panels_{};
     int height_ = 25;
 };

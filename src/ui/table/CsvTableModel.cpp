@@ -21,7 +21,8 @@ void CsvTableModel::setRows(std::function<std::u16string_view(std::int64_t)> lin
     firstNumber_ = firstNumber;
     csvIndex_ = csvIndex;
     returnMark_ = std::move(returnMark);
-    for (auto& c : cache_) c.row = -1;
+    for (auto& c : cache_)
+        c.row = -1;
     endResetModel();
 }
 
@@ -29,12 +30,14 @@ void CsvTableModel::clearRows() {
     beginResetModel();
     line_ = nullptr;
     rows_ = 0;
-    for (auto& c : cache_) c.row = -1;
+    for (auto& c : cache_)
+        c.row = -1;
     endResetModel();
 }
 
 void CsvTableModel::setColumnCaption(int column, const QString& caption) {
-    if (column <= 0 || column >= kColumns) return;
+    if (column <= 0 || column >= kColumns)
+        return;
     captions_[column] = caption;
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
@@ -45,7 +48,8 @@ QString CsvTableModel::columnCaption(int column) const {
 
 const vorn::FieldList& CsvTableModel::fieldsOf(int row) const {
     for (const auto& c : cache_) {
-        if (c.row == row) return c.fields;
+        if (c.row == row)
+            return c.fields;
     }
     CachedRow& slot = cache_[nextSlot_];
     nextSlot_ = (nextSlot_ + 1) % cache_.size();
@@ -78,7 +82,8 @@ int CsvTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant CsvTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid()) return {};
+    if (!index.isValid())
+        return {};
     if (role == Qt::DisplayRole) {
         return cellText(index.row(), index.column());
     }

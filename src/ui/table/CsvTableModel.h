@@ -18,7 +18,7 @@ namespace vornui {
 
 class CsvTableModel : public QAbstractTableModel {
     Q_OBJECT
-public:
+  public:
     static constexpr int kColumns = 97;
 
     explicit CsvTableModel(QObject* parent = nullptr);
@@ -40,7 +40,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
-private:
+  private:
     const vorn::FieldList& fieldsOf(int row) const;
 
     std::function<std::u16string_view(std::int64_t)> line_;

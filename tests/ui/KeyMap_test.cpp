@@ -1,0 +1,198 @@
+// Keys of the main window: the key map file, the default key sets, close keys.
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+#include "app/TFormMain.h"
+#include "common/QtText.h"
+#include "common/TStatusBarPanels.h"
+#include "keys/ShortCutBinding.h"
+#include "keys/command_catalogue.h"
+#include "keys/key_map_file.h"
+#include "settings/ini_file.h"
+#include "settings/settings_schema.h"
+#include "support/fake_dialogs.h"
+#include "support/temp_home.h"
+#include "table/CsvTableModel.h"
+
+namespace {
+
+using vorntest::FakeDialogs;
+using vorntest::TempHome;
+using vornui::TFormMain;
+
+QString qpath(const std::filesystem::path& p) {
+    return QString::fromStdString(p.string());
+}
+
+class Keys : public testing::Test {
+  protected:
+    TempHome home;
+    FakeDialogs dialogs;
+
+    std::unique_ptr<TFormMain> start(const QStringList& args = {}) {
+        auto w = std::make_unique<TFormMain>(args);
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        return w;
+    }
+    QAction* item(TFormMain& w, const char* name) { return w.menuItem(QString::fromLatin1(name)); }
+    // Key map lines of a default set, with one line changed by `edit`.
+    vorn::StringList keyMap(int exeType) { return vorn::InitKeyMap(exeType, {}); }
+    void writeKeyMap(const vorn::StringList& lines) {
+        ASSERT_FALSE(vorn::writeKeyMapFile(vorn::keyMapFilePath(), lines));
+    }
+};
+
+TEST_F(Keys, FirstStartCreatesTheOlviFMKeyMap) {
+    auto w = start();
+    const auto file = vorn::readKeyMapFile(vorn::keyMapFilePath());
+    ASSERT_TRUE(file.ok() && file.value().has_value());
+    ASSERT_EQ(file.value()->size(), 59u);
+    EXPECT_EQ((*file.value())[12], u"検索\t次を検索(&N)\tV\t1102");
+    EXPECT_EQ(item(*w, "MenuCsvListSearchWord")->shortcut(), QKeySequence(Qt::Key_F));
+    EXPECT_EQ(item(*w, "MenuReadSJIS")->shortcut(), QKeySequence(Qt::Key_3));
+    EXPECT_EQ(item(*w, "MenuReadUTF16Be")->shortcut(), QKeySequence(Qt::Key_0));
+    EXPECT_TRUE(item(*w, "MenuOpen")->shortcut().isEmpty());
+    EXPECT_TRUE(w->state().BoolKeyMapSame);
+    EXPECT_FALSE(w->Timer3->isActive());
+}
+
+TEST_F(Keys, DefaultKeysRunTheirCommands) {
+    const auto f = home.write("u.csv", "\xE3\x81\x82,b\r\nc,d\r\n");
+    auto w = start({qpath(f)});
+    EXPECT_EQ(w->StatusBar2->panelText(6), QStringLiteral("UTF8  [BOM無]"));
+    QSignalSpy find(item(*w, "MenuCsvListSearchWord"), &QAction::triggered);
+    QSignalSpy next(item(*w, "MenuCsvListSearchNext"), &QAction::triggered);
+    QSignalSpy prev(item(*w, "MenuCsvListSearchPrev"), &QAction::triggered);
+    QTest::keyClick(w->ListView1, Qt::Key_F);
+    QTest::keyClick(w->ListView1, Qt::Key_V);
+    QTest::keyClick(w->ListView1, Qt::Key_T);
+    EXPECT_EQ(find.count(), 1);
+    EXPECT_EQ(next.count(), 1);
+    EXPECT_EQ(prev.count(), 1);
+
+    // 3 forces Shift_JIS and reloads the file.
+    QTest::keyClick(w->ListView1, Qt::Key_3);
+    EXPECT_TRUE(item(*w, "MenuReadSJIS")->isChecked());
+    EXPECT_FALSE(item(*w, "MenuReadAuto")->isChecked());
+    EXPECT_EQ(w->StatusBar2->panelText(6), QStringLiteral("Shift_JIS"));
+    EXPECT_EQ(w->StatusBar3->panelText(6), QStringLiteral("Shift_JIS"));
+    EXPECT_NE(w->listModel()->cellText(0, 1), QStringLiteral("あ"));
+
+    // The checked code again: no reload (a vanished file would be reported).
+    std::filesystem::remove(f);
+    QTest::keyClick(w->ListView1, Qt::Key_3);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    // A at last goes back to detection, and reloads.
+    QTest::keyClick(w->ListView1, Qt::Key_A);
+    EXPECT_TRUE(item(*w, "MenuReadAuto")->isChecked());
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("ファイルがありません")});
+}
+
+TEST_F(Keys, CloseKeys) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* option;
+        bool optionOn;
+        bool closes;
+    };
+    const Case cases[] = {
+        {Qt::Key_Q, Qt::NoModifier, "MenuCloseQkey", true, true},
+        {Qt::Key_Q, Qt::ShiftModifier, "MenuCloseQkey", true, false},
+        {Qt::Key_Q, Qt::NoModifier, "MenuCloseQkey", false, false},
+        {Qt::Key_X, Qt::NoModifier, "MenuCloseXkey", true, true},
+        {Qt::Key_Escape, Qt::NoModifier, "MenuCloseESCkey", true, true},
+        {Qt::Key_Escape, Qt::ControlModifier, "MenuCloseESCkey", true, false},
+        {Qt::Key_Return, Qt::NoModifier, "MenuCloseENTERkey", true, true},
+        {Qt::Key_Enter, Qt::KeypadModifier, "MenuCloseENTERkey", true, true},
+        {Qt::Key_Return, Qt::NoModifier, "MenuCloseENTERkey", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " key " + std::to_string(c.key));
+        auto w = start();
+        if (item(*w, c.option)->isChecked() != c.optionOn)
+            item(*w, c.option)->trigger();
+        QTest::keyClick(w->ListView1, c.key, c.mods);
+        EXPECT_EQ(!w->isVisible(), c.closes);
+    }
+}
+
+TEST_F(Keys, CloseOptionIsWrittenAtOnce) {
+    auto w = start();
+    item(*w, "MenuCloseQkey")->trigger();
+    EXPECT_FALSE(item(*w, "MenuCloseQkey")->isChecked());
+    EXPECT_FALSE(vorn::IniFile(vorn::settingsFilePath()).read(vorn::keys::CsvList::CloseQkey));
+    item(*w, "MenuCloseQkey")->trigger();
+    EXPECT_TRUE(vorn::IniFile(vorn::settingsFilePath()).read(vorn::keys::CsvList::CloseQkey));
+}
+
+TEST_F(Keys, AKeyBoundToEscOverridesTheCloseOption) {
+    auto lines = keyMap(0);
+    for (auto& l : lines) {
+        if (l.ends_with(u"\t1021"))
+            l = u"ファイル\t全て表示(&A)\tEsc\t1021";
+    }
+    writeKeyMap(lines);
+    auto w = start();
+    QSignalSpy all(item(*w, "MenuCsvListLoadAll"), &QAction::triggered);
+    ASSERT_TRUE(item(*w, "MenuCloseESCkey")->isChecked());
+    QTest::keyClick(w->ListView1, Qt::Key_Escape);
+    EXPECT_EQ(all.count(), 1);
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(Keys, AChangedKeyMapIsResetWithANotice) {
+    auto lines = keyMap(0);
+    lines.pop_back();  // 58 lines
+    writeKeyMap(lines);
+    auto w = start();
+    EXPECT_FALSE(w->state().BoolKeyMapSame);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.isEmpty(); }, 3000));
+    EXPECT_EQ(dialogs.messages,
+              QStringList{QStringLiteral("キーボード設定内容が変更になったので初期化しました")});
+    EXPECT_EQ(vorn::readKeyMapFile(vorn::keyMapFilePath()).value()->size(), 59u);
+    EXPECT_EQ(item(*w, "MenuCsvListSearchNext")->shortcut(), QKeySequence(Qt::Key_V));
+}
+
+TEST_F(Keys, TheNotepadKeySetStaysInUse) {
+    writeKeyMap(keyMap(1));
+    auto w = start();
+    EXPECT_TRUE(w->state().BoolKeyMapSame);
+    EXPECT_EQ(item(*w, "MenuCsvListSearchWord")->shortcut(),
+              QKeySequence(QStringLiteral("Ctrl+F")));
+    EXPECT_TRUE(item(*w, "MenuReadSJIS")->shortcut().isEmpty());
+    QSignalSpy next(item(*w, "MenuCsvListSearchNext"), &QAction::triggered);
+    QSignalSpy prev(item(*w, "MenuCsvListSearchPrev"), &QAction::triggered);
+    QTest::keyClick(w->ListView1, Qt::Key_F3);
+    QTest::keyClick(w->ListView1, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(next.count(), 1);
+    EXPECT_EQ(prev.count(), 1);
+}
+
+TEST_F(Keys, NavigationKeysResetTheSearchColumn) {
+    auto w = start({qpath(home.write("n.csv", "a\r\nb\r\n"))});
+    w->state().IntSearchCol = 4;
+    QTest::keyClick(w->ListView1, Qt::Key_Down);
+    EXPECT_EQ(w->state().IntSearchCol, -1);
+    EXPECT_EQ(w->ListView1->currentIndex().row(), 1);  // the list still moved
+}
+
+TEST(ShortCutBinding, ValuesToKeySequences) {
+    using vornui::keySequencesFromShortCut;
+    EXPECT_EQ(keySequencesFromShortCut(24641).value(0),
+              QKeySequence(QStringLiteral("Ctrl+Shift+A")));
+    EXPECT_EQ(keySequencesFromShortCut(8306).value(0), QKeySequence(QStringLiteral("Shift+F3")));
+    EXPECT_EQ(keySequencesFromShortCut(32).value(0), QKeySequence(Qt::Key_Space));
+    EXPECT_EQ(keySequencesFromShortCut(192).value(0), QKeySequence(Qt::Key_At));
+    EXPECT_EQ(keySequencesFromShortCut(13).size(), 2);
+    EXPECT_TRUE(keySequencesFromShortCut(0).isEmpty());
+    EXPECT_TRUE(keySequencesFromShortCut(8192).isEmpty());  // modifiers without a key
+}
+
+}  // namespace
