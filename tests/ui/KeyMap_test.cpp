@@ -12,6 +12,7 @@
 #include "keys/ShortCutBinding.h"
 #include "keys/command_catalogue.h"
 #include "keys/key_map_file.h"
+#include "loading/file_loader.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
 #include "support/fake_dialogs.h"
@@ -76,8 +77,11 @@ TEST_F(Keys, DefaultKeysRunTheirCommands) {
     EXPECT_EQ(next.count(), 1);
     EXPECT_EQ(prev.count(), 1);
 
-    // 3 forces Shift_JIS and reloads the file.
+    // 3 forces Shift_JIS and reloads the file, keeping the CSV mode.
+    item(*w, "MenuCsvEx1")->trigger();
     QTest::keyClick(w->ListView1, Qt::Key_3);
+    EXPECT_TRUE(item(*w, "MenuCsvEx1")->isChecked());
+    EXPECT_EQ(w->state().IntStrToCsvIndex, 1);
     EXPECT_TRUE(item(*w, "MenuReadSJIS")->isChecked());
     EXPECT_FALSE(item(*w, "MenuReadAuto")->isChecked());
     EXPECT_EQ(w->StatusBar2->panelText(6), QStringLiteral("Shift_JIS"));
@@ -92,6 +96,39 @@ TEST_F(Keys, DefaultKeysRunTheirCommands) {
     QTest::keyClick(w->ListView1, Qt::Key_A);
     EXPECT_TRUE(item(*w, "MenuReadAuto")->isChecked());
     EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("ファイルがありません")});
+}
+
+TEST_F(Keys, EveryCharacterCodeKeyChecksItsItem) {
+    auto w = start();
+    const std::pair<Qt::Key, const char*> keys[] = {
+        {Qt::Key_3, "MenuReadSJIS"},       {Qt::Key_4, "MenuReadJIS"},
+        {Qt::Key_5, "MenuReadEUCJP"},      {Qt::Key_7, "MenuReadUTF7"},
+        {Qt::Key_8, "MenuReadUTF8Bom"},    {Qt::Key_9, "MenuReadUTF8"},
+        {Qt::Key_6, "MenuReadUTF16BomBe"}, {Qt::Key_0, "MenuReadUTF16Be"},
+        {Qt::Key_1, "MenuReadUTF16BomLe"}, {Qt::Key_2, "MenuReadUTF16Le"},
+        {Qt::Key_A, "MenuReadAuto"}};
+    for (const auto& [key, name] : keys) {
+        QTest::keyClick(w->ListView1, key);
+        EXPECT_TRUE(item(*w, name)->isChecked()) << name;
+        EXPECT_EQ(w->StatusBar2->panelText(6),
+                  w->menuItem(QString::fromLatin1(name)) == item(*w, "MenuReadAuto")
+                      ? QStringLiteral("自動検出")
+                      : vornui::qs(vorn::charCodeText(w->state().IntLoadCharIndex)))
+            << name;
+    }
+    EXPECT_EQ(w->state().IntLoadCharIndex, 0);
+}
+
+TEST_F(Keys, TheCatalogueTakesTheLauncherCaptions) {
+    vorn::IniFile ini(vorn::settingsFilePath());
+    ini.createIfMissing();
+    ini.write(vorn::keys::Launcher[0].FolderFile, u"/opt/tools/editor.sh");
+    auto w = start();
+    EXPECT_EQ(item(*w, "MenuLauncherAuto1")->text(),
+              QStringLiteral("外部プログラム １ 起動(&U) editor.sh"));
+    EXPECT_EQ(w->state().StrListKeyMapOriginal[1],
+              u"ファイル\t外部プログラム １ 起動(&U) editor.sh\t\t1011");
+    EXPECT_EQ(item(*w, "MenuLauncherAuto2")->text(), QStringLiteral("外部プログラム ２ 起動(&V) "));
 }
 
 TEST_F(Keys, CloseKeys) {

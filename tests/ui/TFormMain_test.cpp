@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -241,6 +243,49 @@ TEST_F(MainWindow, GarbageSettingsFallBackToDefaults) {
     EXPECT_EQ(w->size(), QSize(800, 480));
     EXPECT_EQ(w->ListView1->columnWidth(0), 70);
     EXPECT_EQ(w->ListView1->columnWidth(1), 75);
+}
+
+TEST_F(MainWindow, WindowPlacement) {
+    vorn::IniFile ini(vorn::settingsFilePath());
+    ini.createIfMissing();
+    const QRect screen = QGuiApplication::primaryScreen()->virtualGeometry();
+    struct Case {
+        int left, top, width, height;
+        QPoint pos;
+    };
+    const Case cases[] = {
+        {screen.left() - 9, screen.top(), 800, 480, QPoint(screen.left() - 9, screen.top())},
+        {screen.left() - 10, screen.top(), 800, 480, QPoint(0, 0)},
+        {screen.left(), screen.top() - 9, 800, 480, QPoint(screen.left(), screen.top() - 9)},
+        {screen.left() + 20, screen.top() + 30, screen.width(), 480, QPoint(0, 0)},
+    };
+    for (const auto& c : cases) {
+        ini.write(vorn::keys::FormMain.Left, c.left);
+        ini.write(vorn::keys::FormMain.Top, c.top);
+        ini.write(vorn::keys::FormMain.Width, c.width);
+        ini.write(vorn::keys::FormMain.Height, c.height);
+        auto w = start({});
+        EXPECT_EQ(w->pos(), c.pos) << c.left << "," << c.top;
+    }
+}
+
+TEST_F(MainWindow, ClosingMaximisedKeepsTheBounds) {
+    vorn::IniFile ini(vorn::settingsFilePath());
+    ini.createIfMissing();
+    ini.write(vorn::keys::FormMain.Width, 812);
+    {
+        auto w = start({});
+        w->showMaximized();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->isMaximized(); }, 2000));
+        w->close();
+    }
+    EXPECT_EQ(ini.read(vorn::keys::FormMain.State), u"MAX");
+    EXPECT_EQ(ini.read(vorn::keys::FormMain.Width), 812);
+    {
+        auto w = start({});
+        w->close();
+    }
+    EXPECT_EQ(ini.read(vorn::keys::FormMain.State), u"NORMAL");
 }
 
 TEST_F(MainWindow, StatusPanelsFollowTheWidth) {
