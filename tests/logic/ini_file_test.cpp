@@ -16,15 +16,7 @@ using vorn::IniFile;
 using vorntest::bytesOf;
 using vorntest::TempHome;
 
-// The bytes of a UTF-16 LE file with mark.
-std::string utf16File(std::u16string_view text) {
-    std::string out("\xFF\xFE", 2);
-    for (char16_t u : text) {
-        out.push_back(static_cast<char>(u & 0xFF));
-        out.push_back(static_cast<char>(u >> 8));
-    }
-    return out;
-}
+using vorntest::utf16File;
 
 std::size_t filesIn(const fs::path& dir) {
     std::size_t n = 0;

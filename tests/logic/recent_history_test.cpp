@@ -13,14 +13,7 @@ namespace fs = std::filesystem;
 using vorn::StringList;
 using vorntest::TempHome;
 
-std::string utf16File(std::u16string_view text) {
-    std::string out("\xFF\xFE", 2);
-    for (char16_t u : text) {
-        out.push_back(static_cast<char>(u & 0xFF));
-        out.push_back(static_cast<char>(u >> 8));
-    }
-    return out;
-}
+using vorntest::utf16File;
 
 struct RecentCase {
     const char* name;

@@ -9,7 +9,7 @@
 namespace vorntest {
 
 class FakeDialogs final : public vornui::Dialogs {
-public:
+  public:
     FakeDialogs() { vornui::setDialogs(this); }
     ~FakeDialogs() override { vornui::setDialogs(nullptr); }
 

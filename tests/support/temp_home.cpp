@@ -10,7 +10,8 @@ namespace fs = std::filesystem;
 
 TempHome::TempHome() {
     std::random_device rd;
-    dir_ = fs::temp_directory_path() / ("vorncsv-test-" + std::to_string(rd()) + std::to_string(rd()));
+    dir_ =
+        fs::temp_directory_path() / ("vorncsv-test-" + std::to_string(rd()) + std::to_string(rd()));
     fs::create_directories(dir_);
     if (const char* h = std::getenv("VORNCSV_HOME")) {
         hadHome_ = true;
@@ -46,8 +47,18 @@ std::string TempHome::read(const std::string& name) const {
 
 std::string bytesOf(std::initializer_list<int> values) {
     std::string s;
-    for (int v : values) s.push_back(static_cast<char>(v));
+    for (int v : values)
+        s.push_back(static_cast<char>(v));
     return s;
+}
+
+std::string utf16File(std::u16string_view text) {
+    std::string out("\xFF\xFE", 2);
+    for (char16_t u : text) {
+        out.push_back(static_cast<char>(u & 0xFF));
+        out.push_back(static_cast<char>(u >> 8));
+    }
+    return out;
 }
 
 }  // namespace vorntest

@@ -10,7 +10,7 @@
 namespace vorntest {
 
 class TempHome {
-public:
+  public:
     TempHome();
     ~TempHome();
     TempHome(const TempHome&) = delete;
@@ -21,12 +21,14 @@ public:
     std::filesystem::path write(const std::string& name, std::string_view bytes) const;
     std::string read(const std::string& name) const;
 
-private:
+  private:
     std::filesystem::path dir_;
     std::string oldHome_;
     bool hadHome_ = false;
 };
 
 std::string bytesOf(std::initializer_list<int> values);
+// The bytes of a UTF-16 little-endian file with byte-order mark.
+std::string utf16File(std::u16string_view text);
 
 }  // namespace vorntest

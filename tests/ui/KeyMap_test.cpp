@@ -16,6 +16,7 @@
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
 #include "support/fake_dialogs.h"
+#include "support/main_window.h"
 #include "support/temp_home.h"
 #include "table/CsvTableModel.h"
 
@@ -35,10 +36,8 @@ class Keys : public testing::Test {
     FakeDialogs dialogs;
 
     std::unique_ptr<TFormMain> start(const QStringList& args = {}) {
-        auto w = std::make_unique<TFormMain>(args);
-        w->show();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        auto w = vorntest::startMainWindow(args);
+        EXPECT_TRUE(w->isActiveWindow());
         return w;
     }
     QAction* item(TFormMain& w, const char* name) { return w.menuItem(QString::fromLatin1(name)); }

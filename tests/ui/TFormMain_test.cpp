@@ -17,6 +17,7 @@
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
 #include "support/fake_dialogs.h"
+#include "support/main_window.h"
 #include "support/temp_home.h"
 #include "table/CsvTableModel.h"
 #include "table/TFormJump.h"
@@ -38,11 +39,7 @@ std::string numberedLines(int n) {
     return s;
 }
 
-std::unique_ptr<TFormMain> start(const QStringList& args) {
-    auto w = std::make_unique<TFormMain>(args);
-    w->show();
-    return w;
-}
+std::unique_ptr<TFormMain> start(const QStringList& args) { return vorntest::startMainWindow(args, false); }
 
 QString panel(TFormMain& w, int i) {
     EXPECT_EQ(w.StatusBar2->panelText(i), w.StatusBar3->panelText(i)) << "panel " << i;

@@ -1,5 +1,7 @@
 #include "settings/colour_text.h"
 
+#include "common/ascii_case.h"
+
 #include <array>
 
 #include "settings/ini_file.h"
@@ -37,20 +39,6 @@ constexpr std::array<Named, 20> kNames{{
     {clMedGray, u"clMedGray"},
 }};
 
-char16_t upperAscii(char16_t c) {
-    return (c >= u'a' && c <= u'z') ? c - (u'a' - u'A') : c;
-}
-
-bool sameName(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upperAscii(a[i]) != upperAscii(b[i]))
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::u16string colourToText(Colour colour) {
@@ -69,7 +57,7 @@ std::u16string colourToText(Colour colour) {
 
 std::optional<Colour> textToColour(std::u16string_view text) {
     for (const auto& n : kNames) {
-        if (sameName(n.name, text))
+        if (equalsIgnoreAsciiCase(n.name, text))
             return n.value;
     }
     const auto v = parseIniInteger(text);

@@ -1,5 +1,7 @@
 #include "settings/ini_file.h"
 
+#include "common/ascii_case.h"
+
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -23,20 +25,6 @@ std::u16string_view trim(std::u16string_view s) {
     while (!s.empty() && isBlank(s.back()))
         s.remove_suffix(1);
     return s;
-}
-
-char16_t upperAscii(char16_t c) {
-    return (c >= u'a' && c <= u'z') ? c - (u'a' - u'A') : c;
-}
-
-bool sameName(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upperAscii(a[i]) != upperAscii(b[i]))
-            return false;
-    }
-    return true;
 }
 
 int hexDigit(char16_t c) {
@@ -149,13 +137,13 @@ std::optional<std::u16string> findValue(const StringList& lines, std::u16string_
             // Only the first section of a name counts.
             if (inSection)
                 return std::nullopt;
-            inSection = !seenSection && sameName(*s, section);
+            inSection = !seenSection && equalsIgnoreAsciiCase(*s, section);
             seenSection = seenSection || inSection;
             continue;
         }
         if (!inSection)
             continue;
-        if (auto kl = keyLineOf(line); kl && sameName(kl->key, key)) {
+        if (auto kl = keyLineOf(line); kl && equalsIgnoreAsciiCase(kl->key, key)) {
             return unquote(kl->value);
         }
     }
@@ -166,7 +154,7 @@ void setValue(StringList& lines, std::u16string_view section, std::u16string_vie
               std::u16string_view value) {
     std::size_t i = 0;
     for (; i < lines.size(); ++i) {
-        if (auto s = sectionOf(lines[i]); s && sameName(*s, section))
+        if (auto s = sectionOf(lines[i]); s && equalsIgnoreAsciiCase(*s, section))
             break;
     }
     if (i == lines.size()) {
@@ -176,7 +164,7 @@ void setValue(StringList& lines, std::u16string_view section, std::u16string_vie
     }
     std::size_t lastContent = i;
     for (std::size_t j = i + 1; j < lines.size() && !sectionOf(lines[j]); ++j) {
-        if (auto kl = keyLineOf(lines[j]); kl && sameName(kl->key, key)) {
+        if (auto kl = keyLineOf(lines[j]); kl && equalsIgnoreAsciiCase(kl->key, key)) {
             // Keep the spelling the file already uses for the key.
             lines[j] = std::u16string(kl->key) + u"=" + std::u16string(value);
             return;

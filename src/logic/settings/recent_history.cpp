@@ -41,14 +41,6 @@ StringList loadFilled(const std::filesystem::path& path, std::size_t count,
 
 }  // namespace
 
-std::u16string upperAsciiOnly(std::u16string_view text) {
-    std::u16string out(text);
-    for (auto& c : out) {
-        if (c >= u'a' && c <= u'z')
-            c = static_cast<char16_t>(c - (u'a' - u'A'));
-    }
-    return out;
-}
 
 bool recentEntryMatches(std::u16string_view entry, std::u16string_view loadFileName) {
     return containsUpper(entry, loadFileName);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/ascii_case.h"
 #include "common/result.h"
 #include "state/viewer_state.h"
 
@@ -14,9 +15,6 @@ namespace vorn {
 
 inline constexpr std::size_t kRecentCount = 6;
 inline constexpr std::size_t kHistoryCount = 128;
-
-// Upper-cases the ASCII letters a-z only; full-width letters stay as they are.
-std::u16string upperAsciiOnly(std::u16string_view text);
 
 // The upper-cased file name occurs inside the upper-cased entry; an empty entry never
 // matches. A history entry is matched on its part after the first TAB.

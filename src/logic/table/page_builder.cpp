@@ -3,28 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/ascii_case.h"
+#include "common/ascii_case.h"
 #include "common/utf.h"
 #include "loading/file_loader.h"
 
 namespace vorn {
-
-namespace {
-
-char16_t upperAscii(char16_t c) {
-    return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
-}
-
-bool containsUpper(std::u16string_view hay, std::u16string_view needle) {
-    if (needle.empty() || needle.size() > hay.size()) {
-        return false;
-    }
-    const auto it =
-        std::search(hay.begin(), hay.end(), needle.begin(), needle.end(),
-                    [](char16_t a, char16_t b) { return upperAscii(a) == upperAscii(b); });
-    return it != hay.end();
-}
-
-}  // namespace
 
 std::u16string lineCaption(std::int64_t number) {
     char buf[32];
@@ -59,7 +43,7 @@ std::u16string cellText(std::u16string_view field, std::u16string_view returnMar
 
 bool fieldHasHighLightWord(std::u16string_view field, const StringList& words) {
     for (const auto& w : words) {
-        if (containsUpper(field, w)) {
+        if (containsIgnoreAsciiCase(field, w)) {
             return true;
         }
     }
