@@ -24,6 +24,7 @@
 #include "settings/ini_file.h"
 #include "settings/recent_history.h"
 #include "settings/settings_schema.h"
+#include "settings/side_files.h"
 #include "settings/string_list_file.h"
 #include "table/CsvTableModel.h"
 #include "table/TFormJump.h"
@@ -445,6 +446,14 @@ void TFormMain::FormCreate() {
     }
     st_.StrLoadFolderFile = ini.read(k::Load::FolderFile);
     st_.StrOlviFMPath = ini.read(k::OlviFMFolder::Name);
+    // The companion look needs the file manager's settings file.
+    const std::filesystem::path companion = st_.StrOlviFMPath.empty()
+                                                ? vorn::sideFileFolder()
+                                                : std::filesystem::path(st_.StrOlviFMPath);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(companion / "olviFM.ini", ec)) {
+        menuItem(QStringLiteral("MenuSameAsOlviView"))->setChecked(false);
+    }
 
     SetLoadIndexFromMenu();
     SetMenuRecent();
