@@ -39,7 +39,9 @@ std::string numberedLines(int n) {
     return s;
 }
 
-std::unique_ptr<TFormMain> start(const QStringList& args) { return vorntest::startMainWindow(args, false); }
+std::unique_ptr<TFormMain> start(const QStringList& args) {
+    return vorntest::startMainWindow(args, false);
+}
 
 QString panel(TFormMain& w, int i) {
     EXPECT_EQ(w.StatusBar2->panelText(i), w.StatusBar3->panelText(i)) << "panel " << i;
@@ -365,6 +367,16 @@ TEST_F(MainWindow, LongLineMessageAndReturnMark) {
     trigger(*w, "MenuCsvListRetMarkRet");
     EXPECT_TRUE(w->menuItem(QStringLiteral("MenuCsvListRetMarkRet"))->isChecked());
     EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("a<Ret>b"));
+}
+
+TEST_F(MainWindow, OptionsOfLaterCommandsKeepTheirCheck) {
+    auto w = start({});
+    for (const char* n :
+         {"MenuCsvListHiLightNone", "MenuCsvListHiLightRow", "MenuCsvListLoadAll"}) {
+        const bool before = w->menuItem(QString::fromLatin1(n))->isChecked();
+        trigger(*w, n);
+        EXPECT_EQ(w->menuItem(QString::fromLatin1(n))->isChecked(), before) << n;
+    }
 }
 
 TEST_F(MainWindow, DisplayOptions) {

@@ -358,6 +358,14 @@ void TFormMain::buildMenus() {
 
     QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
     item(help, u"MenuCsvListShowHelp");
+
+    // Options whose commands are not built yet keep their saved check mark.
+    for (const char* n : {"MenuCsvListLoadAll", "MenuCsvListHiLightNone", "MenuCsvListHiLightRow",
+                          "MenuCsvListHiLightCol", "MenuSameAsOlviView", "MenuSendTopToFiler",
+                          "MenuCloseWithFiler"}) {
+        QAction* a = menuItem(QString::fromLatin1(n));
+        connect(a, &QAction::triggered, a, [a](bool on) { a->setChecked(!on); });
+    }
 }
 
 // ---- lifecycle ----------------------------------------------------------------
