@@ -196,6 +196,15 @@ TEST_F(Keys, AChangedKeyMapIsResetWithANotice) {
     EXPECT_EQ(item(*w, "MenuCsvListSearchNext")->shortcut(), QKeySequence(Qt::Key_V));
 }
 
+TEST_F(Keys, AnUnreadableKeyMapIsReportedOnceAndTheCatalogueBinds) {
+    std::filesystem::create_directory(vorn::keyMapFilePath());
+    auto w = start();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("キー設定ファイルを読み込めません")));
+    EXPECT_EQ(item(*w, "MenuCsvListSearchNext")->shortcut(), QKeySequence(Qt::Key_V));
+    EXPECT_TRUE(std::filesystem::is_directory(vorn::keyMapFilePath()));
+}
+
 TEST_F(Keys, TheNotepadKeySetStaysInUse) {
     writeKeyMap(keyMap(1));
     auto w = start();

@@ -31,7 +31,7 @@ Result<std::optional<StringList>> readKeyMapFile(const std::filesystem::path& pa
         return std::optional<StringList>{};
     }
     if (look.isDirectory) {
-        return Error{path.u16string() + u": is a folder"};
+        return Error{u"キー設定ファイルを読み込めません: " + path.u16string() + u": フォルダです"};
     }
     auto bytes = readWholeFile(path, look.size);
     if (!bytes) {

@@ -95,7 +95,8 @@ std::u16string pathText(const std::filesystem::path& p) {
 }
 
 Error fileError(const std::filesystem::path& p, std::u16string_view reason) {
-    std::u16string m = pathText(p);
+    std::u16string m = u"設定ファイルに書き込めません: ";
+    m += pathText(p);
     m += u": ";
     m += reason;
     return Error{std::move(m)};
@@ -179,11 +180,11 @@ void setValue(StringList& lines, std::u16string_view section, std::u16string_vie
 std::optional<std::u16string> badName(std::u16string_view section, std::u16string_view key) {
     if (section.empty() || trim(section) != section || hasLineBreak(section) ||
         section.find(u']') != std::u16string_view::npos) {
-        return u"invalid section name";
+        return u"セクション名が正しくありません";
     }
     if (key.empty() || trim(key) != key || hasLineBreak(key) ||
         key.find(u'=') != std::u16string_view::npos || key.front() == u'[' || key.front() == u';') {
-        return u"invalid key name";
+        return u"キー名が正しくありません";
     }
     return std::nullopt;
 }
@@ -240,7 +241,7 @@ Status IniFile::createIfMissing() const {
     const FileLookUp look = lookUpFile(path_);
     if (look.exists) {
         if (look.isDirectory)
-            return fileError(path_, u"is a folder");
+            return fileError(path_, u"フォルダです");
         return std::nullopt;
     }
     static constexpr std::uint8_t kMark[] = {0xFF, 0xFE};
@@ -286,10 +287,10 @@ Status IniFile::writeString(std::u16string_view section, std::u16string_view key
     if (auto bad = badName(section, key))
         return fileError(path_, *bad);
     if (hasLineBreak(value))
-        return fileError(path_, u"a value cannot hold a line break");
+        return fileError(path_, u"値に改行は入れられません");
     Lines file = loadLines(path_);
     if (file.state == LoadState::Unreadable) {
-        return fileError(path_, u"cannot be read, so it is not rewritten");
+        return fileError(path_, u"読み込めないため書き換えません");
     }
     setValue(file.lines, section, key, storedForm(value));
     return writeLines(path_, file.lines);

@@ -679,16 +679,16 @@ void TFormMain::bindKeysAtFirstShow() {
     if (check.error) {
         dialogs().showMessage(this, qs(check.error->message));
     }
-    SetShortCutKey();
+    SetShortCutKey(!check.error);
     if (!st_.BoolKeyMapSame) {
         Timer3->start();
     }
 }
 
-void TFormMain::SetShortCutKey() {
+void TFormMain::SetShortCutKey(bool reportErrors) {
     const vorn::KeyBinding binding =
         vorn::SetShortCutKey(st_.StrListKeyMap, vorn::keyMapFilePath());
-    if (binding.error) {
+    if (binding.error && reportErrors) {
         dialogs().showMessage(this, qs(binding.error->message));
     }
     if (!binding.bind) {

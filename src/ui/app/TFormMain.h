@@ -123,7 +123,8 @@ class TFormMain : public QMainWindow {
     void CloseKeyOptionClick(const QString& item, bool nowChecked);
     // The key map: catalogue, start-up check of the key map file, binding.
     void bindKeysAtFirstShow();
-    void SetShortCutKey();
+    // A failed read or write of the key map file is shown unless already reported.
+    void SetShortCutKey(bool reportErrors = true);
     // Key preview: runs before the focused control sees the key. True: key consumed.
     bool FormKeyDown(QKeyEvent* e);
 
