@@ -1,6 +1,9 @@
 #include "settings/string_list_file.h"
 
+#include <climits>
 #include <cstring>
+
+#include <unicode/utf8.h>
 
 #include "loading/file_bytes.h"
 #include "loading/line_decoder.h"
@@ -11,35 +14,19 @@ namespace vorn {
 
 namespace {
 
+// ICU's own check of well-formed UTF-8, so that no second hand-written validator exists.
+// Side files are small; one beyond 2 GiB is simply not taken as UTF-8.
 bool validUtf8(std::span<const std::uint8_t> b) {
-    std::size_t i = 0;
-    const std::size_t n = b.size();
-    while (i < n) {
-        const std::uint8_t c = b[i];
-        std::size_t len;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-        } else {
+    if (b.size() > static_cast<std::size_t>(INT32_MAX)) {
+        return false;
+    }
+    const auto n = static_cast<int32_t>(b.size());
+    for (int32_t i = 0; i < n;) {
+        UChar32 c;
+        U8_NEXT(b.data(), i, n, c);
+        if (c < 0) {
             return false;
         }
-        if (i + len > n) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((b[i + k] & 0xC0) != 0x80) return false;
-        }
-        if (len == 3 && ((c == 0xE0 && b[i + 1] < 0xA0) || (c == 0xED && b[i + 1] > 0x9F))) {
-            return false;
-        }
-        if (len == 4 && ((c == 0xF0 && b[i + 1] < 0x90) || (c == 0xF4 && b[i + 1] > 0x8F))) {
-            return false;
-        }
-        i += len;
     }
     return true;
 }
@@ -108,7 +95,8 @@ std::string stringListFileBytes(std::span<const std::u16string> entries) {
         out.push_back(static_cast<char>(u >> 8));
     };
     for (const auto& e : entries) {
-        for (char16_t u : e) put(u);
+        for (char16_t u : e)
+            put(u);
         put(u'\r');
         put(u'\n');
     }
@@ -118,8 +106,8 @@ std::string stringListFileBytes(std::span<const std::u16string> entries) {
 Status writeStringListFile(const std::filesystem::path& path,
                            std::span<const std::u16string> entries) {
     const std::string bytes = stringListFileBytes(entries);
-    return writeFileAtomically(
-        path, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    return writeFileAtomically(path,
+                               {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
 }  // namespace vorn
