@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "loading/file_loader.h"
 #include "support/temp_home.h"
@@ -45,8 +46,22 @@ const DetectCase kCases[] = {
     {"two bytes JIS digit", "#1", 2, 3, false, false},
     {"two bytes plain", "ab", 1, 3, false, false},
     {"UTF-8 BOM", bytesOf({0xEF, 0xBB, 0xBF}) + "a\r\n", 5, 0, false, false},
-    // The only triple starts at S-3 and is not looked at.
-    {"lone UTF-8 hiragana", bytesOf({0xE3, 0x81, 0x82}), 1, 3, false, false},
+    // The only triple starts at S-3 and is not looked at, but the bytes are UTF-8.
+    {"lone UTF-8 hiragana", bytesOf({0xE3, 0x81, 0x82}), 6, 3, false, false},
+    {"two bytes UTF-8", bytesOf({0xC3, 0xA9}), 6, 3, false, false},
+    // EUC-JP kanji can hold a UTF-8-looking triple (EF BC AC) at an odd offset.
+    {"EUC-JP with a UTF-8 triple inside", bytesOf({0xBC, 0xEF, 0xBC, 0xAC, 0xA4, 0xA2}) + "\n",
+     3, 2, false, false},
+    {"kanji-only UTF-8", bytesOf({0xE6, 0x9D, 0xB1, 0xE4, 0xBA, 0xAC}) + "\t1\n", 6, 2, false,
+     false},
+    {"kanji-only UTF-8 with JIS pair", bytesOf({0xE6, 0x9D, 0xB1}) + "#1\n", 6, 2, false, false},
+    {"overlong is no UTF-8", "a" + bytesOf({0xC0, 0xAF}) + "\n", 1, 2, false, false},
+    {"surrogate is no UTF-8", "a" + bytesOf({0xED, 0xA0, 0x80}) + "\n", 1, 2, false, false},
+    {"beyond U+10FFFF is no UTF-8", "a" + bytesOf({0xF4, 0x90, 0x80, 0x80}) + "\n", 1, 2, false,
+     false},
+    {"UTF-8 cut short at the end", "a\n" + bytesOf({0xE6, 0x9D}), 1, 2, false, false},
+    {"UTF-8 kana and a Shift_JIS pair", bytesOf({0xE3, 0x81, 0x82, 0x82, 0xA0}) + "\n", 1, 2,
+     false, false},
     {"UTF-8 hiragana", bytesOf({0xE3, 0x81, 0x82}) + "\r\n", 6, 0, false, false},
     {"UTF-8 full-width digit", "x" + bytesOf({0xEF, 0xBC, 0x91}) + "\n", 6, 2, false, false},
     // After 82 an E3-led triple looks like a Shift_JIS trail.
@@ -84,13 +99,31 @@ void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.name; }
 
 class DetectTable : public testing::TestWithParam<DetectCase> {};
 
+// A file read in blocks of `block` bytes, each with one byte before it and three after.
+vorn::CharCodeDetection detectInBlocks(const std::string& s, std::size_t block) {
+    const auto* b = reinterpret_cast<const std::uint8_t*>(s.data());
+    vorn::CharCodeScanner scanner(s.size());
+    for (std::size_t from = 0; from < s.size(); from += block) {
+        const std::size_t to = std::min(s.size(), from + block);
+        const std::size_t w0 = from == 0 ? 0 : from - 1;
+        const std::size_t end = std::min(s.size(), to + 3);
+        std::vector<std::uint8_t> w(b + w0, b + end);  // nothing else is readable
+        scanner.scan(w.data(), w0, w.size(), from, to);
+    }
+    return scanner.finish();
+}
+
 TEST_P(DetectTable, DecidesCodeReturnAndFlags) {
     const DetectCase& c = GetParam();
-    const auto d = detect(c.bytes);
-    EXPECT_EQ(d.charCode, c.charCode);
-    EXPECT_EQ(d.retCode, c.retCode);
-    EXPECT_EQ(d.unknownCharCode, c.unknown);
-    EXPECT_EQ(d.lfInLine, c.lfInLine);
+    for (std::size_t block : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3},
+                              std::size_t{7}}) {
+        SCOPED_TRACE("block " + std::to_string(block));
+        const auto d = block == 0 ? detect(c.bytes) : detectInBlocks(c.bytes, block);
+        EXPECT_EQ(d.charCode, c.charCode);
+        EXPECT_EQ(d.retCode, c.retCode);
+        EXPECT_EQ(d.unknownCharCode, c.unknown);
+        EXPECT_EQ(d.lfInLine, c.lfInLine);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, DetectTable, testing::ValuesIn(kCases),

@@ -9,7 +9,7 @@
 namespace {
 
 std::u16string decodeWith(vorn::LineDecoder& d, const std::string& bytes) {
-    vorn::LineStore store;
+    vorn::DecodedLines store;
     d.decodeLine(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), store);
     return std::u16string(store.line(0));
 }

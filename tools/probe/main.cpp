@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
 
     vorn::FieldList fields;
     for (std::size_t i = 0; mode != Output::Summary && i < lines.size(); ++i) {
-        const std::u16string_view line = lines.line(i);
+        const std::u16string line = lines.line(i);
         if (mode == Output::Lines) {
             appendJsonString(out, line);
         } else {

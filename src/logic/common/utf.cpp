@@ -3,6 +3,8 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <cstring>
+
 namespace vorn {
 
 std::string toUtf8(std::u16string_view text) {
@@ -42,6 +44,49 @@ std::u16string fromUtf8(std::string_view text) {
         }
     }
     return out;
+}
+
+void checkUtf8Part(const std::uint8_t* p, std::size_t n, std::size_t& i, std::size_t startEnd,
+                   Utf8Check& r) {
+    while (r.wellFormed && i < startEnd) {
+        // ASCII runs, sixteen bytes at a time.
+        while (i + 16 <= startEnd) {
+            std::uint64_t a;
+            std::uint64_t b;
+            std::memcpy(&a, p + i, 8);
+            std::memcpy(&b, p + i + 8, 8);
+            if (((a | b) & 0x8080808080808080ULL) != 0) {
+                break;
+            }
+            i += 16;
+        }
+        if (i >= startEnd) {
+            break;
+        }
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        r.hasHighByte = true;
+        // ICU's strict reading of one sequence (no overlong forms, surrogates or
+        // values beyond U+10FFFF; a sequence cut short is ill-formed).
+        const auto avail = static_cast<int32_t>(std::min<std::size_t>(n - i, 4));
+        int32_t k = 0;
+        UChar32 c;
+        U8_NEXT(p + i, k, avail, c);
+        if (c < 0) {
+            r.wellFormed = false;
+            return;
+        }
+        i += static_cast<std::size_t>(k);
+    }
+}
+
+Utf8Check checkUtf8(std::span<const std::uint8_t> bytes) {
+    Utf8Check r;
+    std::size_t i = 0;
+    checkUtf8Part(bytes.data(), bytes.size(), i, bytes.size(), r);
+    return r;
 }
 
 }  // namespace vorn

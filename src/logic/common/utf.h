@@ -1,6 +1,8 @@
 #pragma once
 // UTF-8 <-> UTF-16 at the edges of the logic library (paths, messages, output).
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -10,5 +12,17 @@ namespace vorn {
 std::string toUtf8(std::u16string_view text);
 // Invalid sequences become U+FFFD.
 std::u16string fromUtf8(std::string_view text);
+
+struct Utf8Check {
+    bool wellFormed = true;  // Unicode's table, strictly, from the first byte to the last
+    bool hasHighByte = false;  // some byte is 80 or above
+};
+// Stops at the first ill-formed sequence.
+Utf8Check checkUtf8(std::span<const std::uint8_t> bytes);
+// The same over a file in pieces: checks the sequences that start at i < startEnd,
+// reading up to p[n - 1], and leaves i where the next sequence starts. Nothing is
+// checked once r.wellFormed is false.
+void checkUtf8Part(const std::uint8_t* p, std::size_t n, std::size_t& i, std::size_t startEnd,
+                   Utf8Check& r);
 
 }  // namespace vorn

@@ -46,23 +46,8 @@ bool jisPair(Byte a, Byte b) {
     }
 }
 
-bool utf8Triple(Byte a, Byte b, Byte c) {
-    if (a == 0xE3) {
-        return (b == 0x81 && in(c, 0x81, 0xBF)) || (b == 0x82 && in(c, 0x80, 0x93)) ||
-               (b == 0x82 && in(c, 0xA1, 0xBF)) || (b == 0x83 && in(c, 0x80, 0xB6));
-    }
-    if (a == 0xEF) {
-        return (b == 0xBC && in(c, 0x90, 0x99)) || (b == 0xBC && in(c, 0xA1, 0xBA)) ||
-               (b == 0xBD && in(c, 0x81, 0x9A));
-    }
-    return false;
-}
-
+// A two-byte file without a byte-order mark.
 int twoByteCode(Byte a, Byte b) {
-    if (a == 0xFF && b == 0xFE)
-        return 9;
-    if (a == 0xFE && b == 0xFF)
-        return 7;
     if (eucPair(a, b))
         return 3;
     if (sjisPair(a, b))
@@ -99,162 +84,222 @@ bool anyAt(const Byte* b, std::size_t limit, const Byte (&firsts)[N], Test&& tes
     }
 }
 
-int scanCharCode(const Byte* b, std::size_t s) {
-    if (b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
+int markCode(const std::vector<Byte>& h, std::uint64_t s) {
+    if (s >= 3 && h[0] == 0xEF && h[1] == 0xBB && h[2] == 0xBF)
         return 5;
-    if (b[0] == 0xFF && b[1] == 0xFE)
+    if (h[0] == 0xFF && h[1] == 0xFE)
         return 9;
-    if (b[0] == 0xFE && b[1] == 0xFF)
+    if (h[0] == 0xFE && h[1] == 0xFF)
         return 7;
-
-    // UTF-8 triples start at 0 ... s-4: the last possible triple is not looked at.
-    const bool utf8 = anyAt(b, s - 3, {Byte{0xE3}, Byte{0xEF}}, [b](std::size_t i) {
-        const Byte c = b[i];
-        if (i > 0) {
-            const Byte p = b[i - 1];
-            if ((p == 0x81 && c >= 0xE3) || (in(p, 0x82, 0x9F) && c <= 0xE3)) {
-                return false;  // the byte is more likely a Shift_JIS trail
-            }
-        }
-        return utf8Triple(c, b[i + 1], b[i + 2]);
-    });
-    if (utf8)
-        return 6;
-    // Pairs start at 0 ... s-3: the last pair is not looked at.
-    if (anyAt(b, s - 2, {Byte{0x82}, Byte{0x83}},
-              [b](std::size_t i) { return sjisPair(b[i], b[i + 1]); })) {
-        return 1;
-    }
-    if (anyAt(b, s - 2, {Byte{0xA3}, Byte{0xA4}, Byte{0xA5}},
-              [b](std::size_t i) { return eucPair(b[i], b[i + 1]); })) {
-        return 3;
-    }
-    if (anyAt(b, s - 2, {Byte{0x23}, Byte{0x24}, Byte{0x25}},
-              [b](std::size_t i) { return jisPair(b[i], b[i + 1]); })) {
-        return 2;
-    }
-    return 1;
+    return 0;
 }
 
-// Counts of CR and LF bytes, in blocks small enough for byte-wide counters so
-// that the compiler can vectorise the inner loop.
-void countCrLf(const Byte* b, std::size_t s, std::uint64_t& cr, std::uint64_t& lf) {
-    cr = 0;
-    lf = 0;
-    constexpr std::size_t kBlock = 255 * 32;
-    std::size_t i = 0;
-    while (i < s) {
-        const std::size_t n = std::min(kBlock, s - i);
-        std::uint32_t c = 0;
-        std::uint32_t l = 0;
-        for (std::size_t k = 0; k < n; ++k) {
-            c += b[i + k] == 0x0D;
-            l += b[i + k] == 0x0A;
+}  // namespace
+
+void CharCodeScanner::scan(const Byte* w, std::uint64_t w0, std::size_t n, std::uint64_t from,
+                           std::uint64_t to) {
+    if (from >= to) {
+        return;
+    }
+    const std::size_t at = static_cast<std::size_t>(from - w0);  // `from` within w
+    const Byte* b = w + at;
+    const auto span = static_cast<std::size_t>(to - from);
+    // Positions before `limit` (a file position) that are also in [from, to).
+    auto count = [&](std::uint64_t limit) -> std::size_t {
+        return limit > from ? static_cast<std::size_t>(std::min(to, limit) - from) : 0;
+    };
+
+    if (head_.size() < kControlByteWindow && from == head_.size()) {
+        const std::size_t k = std::min(span, kControlByteWindow - head_.size());
+        head_.insert(head_.end(), b, b + k);
+        if (from == 0 && s_ >= 2) {
+            marked16_ = (b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF);
         }
-        cr += c;
-        lf += l;
-        i += n;
+    }
+
+    // Kana and full-width pairs of Shift_JIS, EUC-JP and JIS start at 0 ... s-3: the
+    // last possible pair is not looked at. A Shift_JIS pair decides whatever the others
+    // find, so the scans end once one is found.
+    //
+    // The UTF-8 kana triples need no scan of their own: a triple means a byte of 80 or
+    // above, and then well-formed UTF-8 gives 6 and anything else the pair scans' code,
+    // with or without the triple.
+    if (s_ >= 3 && !sjisPair_) {
+        const std::size_t pairs = count(s_ - 2);
+        if (!sjisPair_) {
+            sjisPair_ = anyAt(b, pairs, {Byte{0x82}, Byte{0x83}},
+                              [b](std::size_t j) { return sjisPair(b[j], b[j + 1]); });
+        }
+        if (!eucPair_) {
+            eucPair_ = anyAt(b, pairs, {Byte{0xA3}, Byte{0xA4}, Byte{0xA5}},
+                             [b](std::size_t j) { return eucPair(b[j], b[j + 1]); });
+        }
+        if (!jisPair_) {
+            jisPair_ = anyAt(b, pairs, {Byte{0x23}, Byte{0x24}, Byte{0x25}},
+                             [b](std::size_t j) { return jisPair(b[j], b[j + 1]); });
+        }
+    }
+
+    // UTF-16 line ends: every pattern holds a zero byte, so without one nothing is found.
+    if ((phase1Code_ == 0 || phase2Code_ == 0) &&
+        std::memchr(b, 0, std::min(n - at, span + 3)) != nullptr) {
+        // Even positions: CR LF from 2 in a marked file, else from 0; single units from 0.
+        const std::uint64_t first = (from + 1) & ~std::uint64_t{1};
+        if (phase1Code_ == 0 && s_ >= 4) {
+            const std::uint64_t start = std::max<std::uint64_t>(first, marked16_ ? 2 : 0);
+            for (std::uint64_t i = start; i < to && i + 4 <= s_; i += 2) {
+                const Byte* q = w + (i - w0);
+                if (q[0] == 0x0D && q[1] == 0 && q[2] == 0x0A && q[3] == 0) {
+                    phase1Code_ = 10;
+                    break;
+                }
+                if (q[0] == 0 && q[1] == 0x0D && q[2] == 0 && q[3] == 0x0A) {
+                    phase1Code_ = 8;
+                    break;
+                }
+            }
+        }
+        if (phase2Code_ == 0) {
+            for (std::uint64_t i = first; i < to && i + 2 <= s_; i += 2) {
+                const Byte x = w[i - w0];
+                const Byte y = w[i - w0 + 1];
+                if (x == 0 && y == 0x0D) {
+                    phase2Ret_ = 1, phase2Code_ = 8;
+                } else if (x == 0x0D && y == 0) {
+                    phase2Ret_ = 1, phase2Code_ = 10;
+                } else if (x == 0 && y == 0x0A) {
+                    phase2Ret_ = 2, phase2Code_ = 8;
+                } else if (x == 0x0A && y == 0) {
+                    phase2Ret_ = 2, phase2Code_ = 10;
+                }
+                if (phase2Code_ != 0) {
+                    break;
+                }
+            }
+        }
+    }
+
+    // CR and LF counts, and LFs right after a CR. Byte-wide counters in 32 lanes for
+    // at most 255 rows, so that the compiler can vectorise the inner loop.
+    cr_ += b[0] == 0x0D;
+    lf_ += b[0] == 0x0A;
+    crLf_ += b[0] == 0x0A && from > 0 && b[-1] == 0x0D;
+    std::size_t i = 1;  // from here on b[i - 1] is readable
+    constexpr std::size_t kLanes = 32;
+    constexpr std::size_t kRows = 255;
+    while (i + kLanes <= span) {
+        const std::size_t rows = std::min(kRows, (span - i) / kLanes);
+        std::uint8_t c[kLanes] = {};
+        std::uint8_t l[kLanes] = {};
+        std::uint8_t cl[kLanes] = {};
+        for (std::size_t r = 0; r < rows; ++r) {
+            const Byte* q = b + i + r * kLanes;
+            for (std::size_t k = 0; k < kLanes; ++k) {
+                const Byte x = q[k];
+                c[k] += x == 0x0D;
+                l[k] += x == 0x0A;
+                cl[k] += (x == 0x0A) & (q[k - 1] == 0x0D);
+            }
+        }
+        for (std::size_t k = 0; k < kLanes; ++k) {
+            cr_ += c[k];
+            lf_ += l[k];
+            crLf_ += cl[k];
+        }
+        i += rows * kLanes;
+    }
+    for (; i < span; ++i) {
+        cr_ += b[i] == 0x0D;
+        lf_ += b[i] == 0x0A;
+        crLf_ += b[i] == 0x0A && b[i - 1] == 0x0D;
+    }
+
+    // Well-formed UTF-8, for the checks after the pattern scans.
+    if (utf8_.wellFormed && utf8Next_ < to) {
+        std::size_t i = static_cast<std::size_t>(utf8Next_ - w0);
+        checkUtf8Part(w, n, i, static_cast<std::size_t>(to - w0), utf8_);
+        utf8Next_ = w0 + i;
     }
 }
 
-// Line ending: UTF-16 CR LF, then single UTF-16 units, then byte counts.
-void scanReturn(const Byte* b, std::size_t s, CharCodeDetection& d) {
-    const bool marked = d.charCode == 7 || d.charCode == 9;
-    // Every UTF-16 pattern holds a zero byte: without one only the counts can decide.
-    const bool hasZero = std::memchr(b, 0, s) != nullptr;
-    if (hasZero) {
-        for (std::size_t i = marked ? 2 : 0; i + 4 <= s; i += 2) {
-            if (b[i] == 0x0D && b[i + 1] == 0 && b[i + 2] == 0x0A && b[i + 3] == 0) {
-                d.retCode = 0;
-                if (!marked)
-                    d.charCode = 10;
-                return;
-            }
-            if (b[i] == 0 && b[i + 1] == 0x0D && b[i + 2] == 0 && b[i + 3] == 0x0A) {
-                d.retCode = 0;
-                if (!marked)
-                    d.charCode = 8;
-                return;
-            }
-        }
-        for (std::size_t i = 0; i + 2 <= s; i += 2) {
-            const Byte x = b[i];
-            const Byte y = b[i + 1];
-            int ret = -1;
-            int code = 0;
-            if (x == 0 && y == 0x0D) {
-                ret = 1, code = 8;
-            } else if (x == 0x0D && y == 0) {
-                ret = 1, code = 10;
-            } else if (x == 0 && y == 0x0A) {
-                ret = 2, code = 8;
-            } else if (x == 0x0A && y == 0) {
-                ret = 2, code = 10;
-            }
-            if (ret >= 0) {
-                d.retCode = ret;
-                if (!marked)
-                    d.charCode = code;
-                return;
-            }
-        }
+CharCodeDetection CharCodeScanner::finish() const {
+    CharCodeDetection d;
+    const std::uint64_t s = s_;
+    if (s == 0) {
+        d.retCode = 3;
+        return d;
     }
-    std::uint64_t cr = 0;
-    std::uint64_t lf = 0;
-    countCrLf(b, s, cr, lf);
-    if (cr > 0 && lf > 0) {
+    // Character code: marks, then the pattern scans in their order.
+    const int marked = s >= 2 ? markCode(head_, s) : 0;
+    if (s == 1) {
+        d.charCode = 1;
+    } else if (marked != 0) {
+        d.charCode = marked;
+    } else {
+        // The kana patterns alone can be fooled: EUC-JP holds UTF-8-looking triples at
+        // odd offsets, and UTF-8 kanji without kana match no pattern at all. Well-formed
+        // UTF-8 with a byte of 80 or above settles it.
+        const int pairs = s == 2 ? twoByteCode(head_[0], head_[1])
+                          : sjisPair_ ? 1
+                          : eucPair_  ? 3
+                          : jisPair_  ? 2
+                                      : 1;
+        d.charCode = utf8_.wellFormed && utf8_.hasHighByte ? 6 : pairs;
+    }
+
+    // Line ending: UTF-16 CR LF, then single UTF-16 units, then byte counts.
+    const bool marked16 = d.charCode == 7 || d.charCode == 9;
+    if (phase1Code_ != 0) {
         d.retCode = 0;
-        d.lfInLine = cr != lf;
-    } else if (cr > 0) {
+        if (!marked16)
+            d.charCode = phase1Code_;
+    } else if (phase2Code_ != 0) {
+        d.retCode = phase2Ret_;
+        if (!marked16)
+            d.charCode = phase2Code_;
+    } else if (cr_ > 0 && lf_ > 0) {
+        d.retCode = 0;
+        d.lfInLine = cr_ != lf_;
+    } else if (cr_ > 0) {
         d.retCode = 1;
-    } else if (lf > 0) {
+    } else if (lf_ > 0) {
         d.retCode = 2;
     } else {
         d.retCode = 3;
     }
-}
+    d.everyLfAfterCr = crLf_ == lf_;
 
-}  // namespace
+    if (d.charCode < 7 || d.charCode > 10) {
+        d.unknownCharCode = std::any_of(head_.begin(), head_.end(), isControlByte);
+        d.writesCleanedCopy = true;
+    }
+    return d;
+}
 
 bool isControlByte(Byte b) {
     return b <= 0x08 || b == 0x0B || b == 0x0C || (b >= 0x0E && b <= 0x1A) ||
            (b >= 0x1C && b <= 0x1F);
 }
 
-std::vector<Byte> cleanedCopyBytes(std::span<const Byte> bytes) {
-    std::vector<Byte> out;
-    out.reserve(bytes.size());
+void appendCleaned(std::span<const Byte> bytes, std::vector<Byte>& out) {
     for (Byte b : bytes) {
         const bool dropped = b <= 0x08 || b == 0x0B || b == 0x0C || (b >= 0x0E && b <= 0x1F);
         if (!dropped)
             out.push_back(b);
     }
+}
+
+std::vector<Byte> cleanedCopyBytes(std::span<const Byte> bytes) {
+    std::vector<Byte> out;
+    out.reserve(bytes.size());
+    appendCleaned(bytes, out);
     return out;
 }
 
 CharCodeDetection detectCharCodeRetCode(std::span<const Byte> bytes) {
-    CharCodeDetection d;
-    const std::size_t s = bytes.size();
-    const Byte* b = bytes.data();
-    if (s == 0) {
-        d.retCode = 3;
-        return d;
-    }
-    if (s == 1) {
-        d.charCode = 1;
-    } else if (s == 2) {
-        d.charCode = twoByteCode(b[0], b[1]);
-    } else {
-        d.charCode = scanCharCode(b, s);
-    }
-    scanReturn(b, s, d);
-
-    if (d.charCode < 7 || d.charCode > 10) {
-        const std::size_t window = std::min(s, kControlByteWindow);
-        d.unknownCharCode = std::any_of(b, b + window, isControlByte);
-        d.writesCleanedCopy = true;
-    }
-    return d;
+    CharCodeScanner scanner(bytes.size());
+    scanner.scan(bytes.data(), 0, bytes.size(), 0, bytes.size());
+    return scanner.finish();
 }
 
 }  // namespace vorn

@@ -1,9 +1,12 @@
 #pragma once
-// Decides a file's character code and line ending from its raw bytes.
+// Decides a file's character code and line ending from its raw bytes, in one pass
+// over the file in blocks of any size.
 
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "common/utf.h"
 
 namespace vorn {
 
@@ -14,15 +17,46 @@ struct CharCodeDetection {
     bool lfInLine = false;
     // The cleaned copy is written (or emptied) only for 8-bit results of a non-empty file.
     bool writesCleanedCopy = false;
+    // Every LF byte follows a CR byte (so LF ends the same lines as CR LF does).
+    bool everyLfAfterCr = false;
 };
 
-// The bytes of a file of any size. Pure: writes nothing.
+class CharCodeScanner {
+  public:
+    explicit CharCodeScanner(std::uint64_t size) : s_(size) {}
+
+    // Examines the positions [from, to), in file order. `w` holds the bytes
+    // [w0, w0 + n): one before `from` (unless from is 0) and three after `to - 1`
+    // as far as the file goes.
+    void scan(const std::uint8_t* w, std::uint64_t w0, std::size_t n, std::uint64_t from,
+              std::uint64_t to);
+    CharCodeDetection finish() const;
+
+  private:
+    std::uint64_t s_;
+    std::vector<std::uint8_t> head_;  // the control-byte window, which holds the marks too
+    bool sjisPair_ = false;
+    bool eucPair_ = false;
+    bool jisPair_ = false;
+    bool marked16_ = false;  // a UTF-16 byte-order mark
+    int phase1Code_ = 0;     // UTF-16 CR LF found: 8 or 10
+    int phase2Code_ = 0;     // UTF-16 single unit found: 8 or 10
+    int phase2Ret_ = 0;
+    std::uint64_t cr_ = 0;
+    std::uint64_t lf_ = 0;
+    std::uint64_t crLf_ = 0;
+    Utf8Check utf8_;
+    std::uint64_t utf8Next_ = 0;  // where the next UTF-8 sequence starts
+};
+
+// The bytes of a whole file in memory. Pure: writes nothing.
 CharCodeDetection detectCharCodeRetCode(std::span<const std::uint8_t> bytes);
 
 // Control bytes that mark a file as binary (TAB, LF, CR and ESC are not).
 bool isControlByte(std::uint8_t b);
 
-// The cleaned copy's content: every byte but 00-08, 0B, 0C and 0E-1F (ESC included).
+// The cleaned copy keeps every byte but 00-08, 0B, 0C and 0E-1F (ESC included).
+void appendCleaned(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out);
 std::vector<std::uint8_t> cleanedCopyBytes(std::span<const std::uint8_t> bytes);
 
 // The control-byte window holds the first min(size, 4095) bytes.

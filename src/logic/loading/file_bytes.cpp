@@ -17,6 +17,12 @@ FileLookUp lookUpFile(const fs::path& path) {
     FileLookUp r;
     std::error_code ec;
     const fs::file_status st = fs::status(path, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
+        // Not missing: the user may not look into a folder on its way.
+        r.exists = true;
+        r.error = fromUtf8(std::strerror(ec.value()));
+        return r;
+    }
     if (ec || !fs::exists(st)) {
         return r;
     }

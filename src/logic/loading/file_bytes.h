@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 
 #include "common/result.h"
 
@@ -14,6 +15,7 @@ struct FileLookUp {
     bool isDirectory = false;
     bool readOnly = false;  // no write permission for the owner (the read-only attribute)
     std::uint64_t size = 0;
+    std::u16string error;  // it exists but cannot be looked at (a folder on the way is closed)
 };
 
 FileLookUp lookUpFile(const std::filesystem::path& path);

@@ -3,9 +3,11 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <optional>
 
 #include "loading/char_code_detect.h"
 #include "loading/file_bytes.h"
+#include "loading/shown_file.h"
 #include "loading/line_decoder.h"
 #include "loading/line_splitter.h"
 #include "settings/side_files.h"
@@ -53,6 +55,148 @@ std::u16string returnCodeText(int retCode) {
     }
 }
 
+namespace {
+
+const char16_t kShrunkText[] = u"ファイルを読み込めません: 読み込み中にファイルが短くなりました";
+
+// The cleaned copy of the file just examined. Never the file on display itself: a
+// viewer of VornCsv-UnKnown.txt must not replace what it shows.
+Status writeCleanedCopy(const ShownFile& file, const CharCodeDetection& d, const fs::path& shown) {
+    if (!d.writesCleanedCopy) {
+        return std::nullopt;
+    }
+    const fs::path target = sideFilePath(u"VornCsv-UnKnown.txt");
+    std::error_code ec;
+    if (!shown.empty() && fs::equivalent(target, shown, ec)) {
+        return std::nullopt;
+    }
+    Status written = writeFileAtomically(target, [&](const ByteSink& put) {
+        if (!d.unknownCharCode) {
+            return true;  // an empty file
+        }
+        std::vector<std::uint8_t> block;
+        std::vector<std::uint8_t> cleaned;
+        return forEachBlock(file, block,
+                            [&](const std::uint8_t* w, std::uint64_t w0, std::size_t,
+                                std::uint64_t from, std::uint64_t to) {
+                                cleaned.clear();
+                                appendCleaned({w + (from - w0), static_cast<std::size_t>(to - from)},
+                                              cleaned);
+                                return put(cleaned);
+                            });
+    });
+    if (written) {
+        written->message = u"VornCsv-UnKnown.txt を書き込めません: " + written->message;
+    }
+    return written;
+}
+
+// Detection in one pass over the file. While it reads, the lines are cut as if LF
+// ended them: for 8-bit text with LF or CR LF endings (nearly every file) that is
+// already the index, and no second pass is needed.
+struct FirstPass {
+    CharCodeDetection detection;
+    bool read = false;  // false: the file shrank while it was read
+    bool cancelled = false;
+    std::optional<LineStore> lfLines;  // the LF index, when it could be made
+    int lfCode = 0;                    // the code it was cut for
+    bool lfAtStart = false;            // an LF right after the skipped mark
+    bool lastEndedByLf = false;        // the last line is followed by its separator
+    Status error;
+};
+
+FirstPass firstPass(const std::shared_ptr<ShownFile>& file, int forcedCode,
+                    IndexProgress* progress) {
+    FirstPass r;
+    CharCodeScanner scanner(file->size());
+    std::optional<LineCutter> cutter;
+    std::vector<std::uint8_t> block;
+    auto add = [&](std::uint64_t start, std::uint64_t n) {
+        if (r.lfLines && !r.lfLines->addLine(start, n)) {
+            r.lfLines.reset();
+            r.error = Error{u"メモリが足りないため、ファイルの途中までしか表示できません"};
+        }
+    };
+    r.read = forEachBlock(*file, block,
+                          [&](const std::uint8_t* w, std::uint64_t w0, std::size_t n,
+                              std::uint64_t from, std::uint64_t to) {
+                              if (from == 0 && (forcedCode == 0 || !isUtf16Code(forcedCode))) {
+                                  const bool mark = file->size() >= 3 && w[0] == 0xEF &&
+                                                    w[1] == 0xBB && w[2] == 0xBF;
+                                  r.lfCode = forcedCode != 0 ? forcedCode : mark ? 5 : 1;
+                                  const std::size_t at = startOffsetFor(r.lfCode);
+                                  r.lfAtStart = at < n && w[at] == 0x0A;
+                                  if (auto lines = LineStore::overFile(file, r.lfCode, 1)) {
+                                      r.lfLines = std::move(lines.value());
+                                      cutter.emplace(r.lfCode, 2, file->size());
+                                  }
+                              }
+                              scanner.scan(w, w0, n, from, to);
+                              if (cutter && r.lfLines) {
+                                  cutter->scan(w, w0, n, from, to, add);
+                              }
+                              if (progress != nullptr) {
+                                  progress->done.store(to, std::memory_order_relaxed);
+                                  if (progress->cancel.load(std::memory_order_relaxed)) {
+                                      r.cancelled = true;
+                                      return false;
+                                  }
+                              }
+                              return true;
+                          });
+    if (r.read && !r.cancelled && cutter && r.lfLines) {
+        std::uint8_t tail[4];
+        const std::uint64_t k = std::min<std::uint64_t>(file->size(), 4);
+        if (file->readDirect(file->size() - k, k, tail) == k) {
+            const std::size_t before = r.lfLines->size();
+            cutter->finish(tail, file->size() - k, add);
+            r.lastEndedByLf = r.lfLines && before > 0 && r.lfLines->size() == before;
+        } else {
+            r.read = false;
+        }
+    }
+    r.detection = scanner.finish();
+    return r;
+}
+
+// A second pass that cuts the lines by the line ending found.
+Status secondPass(LineStore& lines, const ShownFile& file, int charCode, int retCode,
+                  IndexProgress* progress, bool& cancelled, bool& read) {
+    LineCutter cutter(charCode, retCode, file.size());
+    std::vector<std::uint8_t> block;
+    Status error;
+    auto add = [&](std::uint64_t start, std::uint64_t n) {
+        if (!error && !lines.addLine(start, n)) {
+            error = Error{u"メモリが足りないため、ファイルの途中までしか表示できません"};
+        }
+    };
+    read = forEachBlock(file, block,
+                        [&](const std::uint8_t* w, std::uint64_t w0, std::size_t n,
+                            std::uint64_t from, std::uint64_t to) {
+                            cutter.scan(w, w0, n, from, to, add);
+                            if (progress != nullptr) {
+                                progress->done.store(to, std::memory_order_relaxed);
+                                if (progress->cancel.load(std::memory_order_relaxed)) {
+                                    cancelled = true;
+                                    return false;
+                                }
+                            }
+                            return !error;
+                        });
+    if (read && !cancelled && !error) {
+        std::uint8_t tail[4];
+        const std::uint64_t k = std::min<std::uint64_t>(file.size(), 4);
+        if (file.readDirect(file.size() - k, k, tail) == k) {
+            cutter.finish(tail, file.size() - k, add);
+        } else {
+            read = false;
+        }
+    }
+    return error;
+}
+
+}  // namespace
+
 Status GetCharCodeRetCode(std::span<const std::uint8_t> bytes, int& CharCode, int& RetCode,
                           ViewerState& state) {
     const CharCodeDetection d = detectCharCodeRetCode(bytes);
@@ -60,16 +204,7 @@ Status GetCharCodeRetCode(std::span<const std::uint8_t> bytes, int& CharCode, in
     RetCode = d.retCode;
     state.BoolUnKnownCharCode = d.unknownCharCode;
     state.BoolLfInLine = d.lfInLine;
-    if (!d.writesCleanedCopy) {
-        return std::nullopt;
-    }
-    const fs::path target = sideFilePath(u"VornCsv-UnKnown.txt");
-    Status written = d.unknownCharCode ? writeFileAtomically(target, cleanedCopyBytes(bytes))
-                                       : writeFileAtomically(target, {});
-    if (written) {
-        written->message = u"VornCsv-UnKnown.txt を書き込めません: " + written->message;
-    }
-    return written;
+    return writeCleanedCopy(*ShownFile::fromBytes(bytes), d, {});
 }
 
 CharCodeOutcome GetCharCodeRetCode(const std::u16string& FileName, int& CharCode, int& RetCode,
@@ -82,23 +217,36 @@ CharCodeOutcome GetCharCodeRetCode(const std::u16string& FileName, int& CharCode
     }
     out.found = true;
     // An unreadable file is examined as zero bytes of its size.
-    auto read = look.isDirectory ? Result<ByteBuffer>(Error{}) : readWholeFile(path, look.size);
-    ByteBuffer zeros;
-    if (!read && look.size > 0) {
-        try {
-            zeros = ByteBuffer(look.size);
-            std::memset(zeros.data(), 0, look.size);
-        } catch (const std::bad_alloc&) {
-            zeros = ByteBuffer();
-        }
+    std::shared_ptr<ShownFile> file;
+    if (auto opened = look.isDirectory ? Result<std::shared_ptr<ShownFile>>(Error{})
+                                       : ShownFile::open(path)) {
+        file = std::move(opened.value());
     }
-    const auto bytes = read ? read.value().bytes() : zeros.bytes();
-    out.cleanedCopyError = GetCharCodeRetCode(bytes, CharCode, RetCode, state);
+    FirstPass pass;
+    if (file) {
+        pass = firstPass(file, 0, nullptr);
+    }
+    if (!file || !pass.read) {
+        std::vector<std::uint8_t> zeros;
+        try {
+            zeros.assign(static_cast<std::size_t>(look.size), 0);
+        } catch (const std::bad_alloc&) {
+            zeros.clear();
+        }
+        file = ShownFile::fromBytes(zeros);
+        pass.detection = detectCharCodeRetCode(zeros);
+    }
+    const CharCodeDetection& d = pass.detection;
+    CharCode = d.charCode;
+    RetCode = d.retCode;
+    state.BoolUnKnownCharCode = d.unknownCharCode;
+    state.BoolLfInLine = d.lfInLine;
+    out.cleanedCopyError = writeCleanedCopy(*file, d, path);
     return out;
 }
 
 Status decodeLines(std::span<const std::uint8_t> bytes, int charCode, int retCode,
-                   LineStore& lines) {
+                   DecodedLines& lines) {
     lines.clear();
     auto decoder = LineDecoder::create(charCode);
     if (!decoder) {
@@ -110,20 +258,7 @@ Status decodeLines(std::span<const std::uint8_t> bytes, int charCode, int retCod
         // Decoded text never has more units than the file has bytes.
         lines.reserve(wide ? bytes.size() / 2 + 1 : bytes.size() + 1, 0);
         forEachLine(bytes, charCode, retCode, [&](const std::uint8_t* p, std::size_t n) {
-            // The text of a line ends at its first zero byte, or zero unit in UTF-16.
-            if (!wide) {
-                if (const void* z = std::memchr(p, 0, n)) {
-                    n = static_cast<std::size_t>(static_cast<const std::uint8_t*>(z) - p);
-                }
-            } else {
-                for (std::size_t k = 0; k + 1 < n; k += 2) {
-                    if (p[k] == 0 && p[k + 1] == 0) {
-                        n = k;
-                        break;
-                    }
-                }
-            }
-            dec.decodeLine(p, n, lines);
+            dec.decodeLine(p, textLength(p, n, wide), lines);
         });
     } catch (const std::bad_alloc&) {
         lines.shrink();
@@ -133,44 +268,109 @@ Status decodeLines(std::span<const std::uint8_t> bytes, int charCode, int retCod
     return std::nullopt;
 }
 
-LoadReport LoadFile(ViewerState& state) {
-    LoadReport report;
-    const fs::path path(state.StrLoadFileName);
+PreparedLoad prepareLoad(const std::u16string& fileName, int forcedCode, IndexProgress* progress) {
+    PreparedLoad p;
+    LoadReport& report = p.report;
+    const fs::path path(fileName);
     const FileLookUp look = lookUpFile(path);
     if (!look.exists) {
         report.outcome = LoadReport::Outcome::Missing;
         report.message = kFileMissingText;
-        return report;
+        return p;
+    }
+    report.outcome = LoadReport::Outcome::Refused;
+    if (!look.error.empty()) {
+        report.message = u"ファイルを読み込めません: " + look.error;
+        return p;
     }
     if (look.isDirectory) {
-        report.outcome = LoadReport::Outcome::Refused;
         report.message = u"フォルダは開けません";
-        return report;
+        return p;
     }
-    // Read first, so that a file that cannot be read leaves the previous one on display.
-    auto read = readWholeFile(path, look.size);
-    if (!read) {
-        report.outcome = LoadReport::Outcome::Refused;
-        report.message = read.error().message;
-        return report;
+    // Opened first, so that a file that cannot be read leaves the previous one on display.
+    auto opened = ShownFile::open(path);
+    if (!opened) {
+        report.message = opened.error().message;
+        return p;
     }
-    ByteBuffer buffer = std::move(read.value());
+    std::shared_ptr<ShownFile> file = std::move(opened.value());
+    if (progress != nullptr) {
+        progress->total.store(file->size(), std::memory_order_relaxed);
+    }
+    FirstPass first = firstPass(file, forcedCode, progress);
+    if (!first.read) {
+        report.message = kShrunkText;
+        return p;
+    }
+    const CharCodeDetection& d = first.detection;
     report.outcome = LoadReport::Outcome::Loaded;
-
-    state.IntReadEncode1 = 1;
-    state.IntReadReturn1 = 0;
-    if (Status e =
-            GetCharCodeRetCode(buffer.bytes(), state.IntReadEncode1, state.IntReadReturn1, state)) {
+    p.readOnlyAttribute = look.readOnly;
+    p.charCode = forcedCode != 0 ? forcedCode : d.charCode;
+    p.retCode = d.retCode;
+    p.unknownCharCode = d.unknownCharCode;
+    p.lfInLine = d.lfInLine;
+    if (first.cancelled) {
+        report.cancelled = true;
+        return p;
+    }
+    if (Status e = writeCleanedCopy(*file, d, path)) {
         report.warnings.push_back(e->message);
     }
-    if (state.IntLoadCharIndex != 0) {
-        state.IntReadEncode1 = state.IntLoadCharIndex;
+
+    // The LF index serves when the code cuts lines the same way and every separator
+    // of the line ending is an LF (CR LF ends a line one byte earlier).
+    const bool sameCut = first.lfLines && !isUtf16Code(p.charCode) &&
+                         startOffsetFor(p.charCode) == startOffsetFor(first.lfCode);
+    const bool lfCuts = p.retCode == 2 || p.retCode == 3 ||
+                        (p.retCode == 0 && d.everyLfAfterCr && !first.lfAtStart);
+    if (sameCut && lfCuts) {
+        auto lines = LineStore::overFile(file, p.charCode, p.retCode == 0 ? 2 : 1);
+        if (!lines) {
+            report.warnings.push_back(lines.error().message);
+            return p;
+        }
+        // A CR LF separator starts one byte before its LF.
+        const bool crBeforeLastLf = p.retCode == 0 && first.lastEndedByLf;
+        lines.value().takeIndex(std::move(*first.lfLines), crBeforeLastLf ? 1 : 0);
+        p.lines = std::move(lines.value());
+        return p;
     }
+    if (first.error) {
+        report.warnings.push_back(first.error->message);
+    }
+    first.lfLines.reset();
+    const std::uint32_t sepBytes =
+        (p.retCode == 0 ? 2u : 1u) * (isUtf16Code(p.charCode) ? 2u : 1u);
+    auto lines = LineStore::overFile(file, p.charCode, sepBytes);
+    if (!lines) {
+        report.warnings.push_back(lines.error().message);
+        return p;
+    }
+    bool read = true;
+    if (Status e = secondPass(lines.value(), *file, p.charCode, p.retCode, progress,
+                              report.cancelled, read)) {
+        report.warnings.push_back(e->message);
+    }
+    if (!read) {
+        report.warnings.push_back(u"読み込み中にファイルが短くなったため、途中までしか表示できません");
+    }
+    p.lines = std::move(lines.value());
+    return p;
+}
+
+LoadReport applyLoad(ViewerState& state, PreparedLoad&& p) {
+    LoadReport report = std::move(p.report);
+    if (report.outcome != LoadReport::Outcome::Loaded) {
+        return report;
+    }
+    state.IntReadEncode1 = p.charCode;
+    state.IntReadReturn1 = p.retCode;
+    state.BoolUnKnownCharCode = p.unknownCharCode;
+    state.BoolLfInLine = p.lfInLine;
     state.IntLoadCharIndex = state.IntReadEncode1;
     state.IntLoadCrLfIndex = state.IntReadReturn1;
     report.lfInLineNotice = state.BoolLfInLine;
 
-    state.StrListLoadFile.clear();
     if (state.BoolUnKnownCharCode) {
         state.StrLoadChar = kBinaryFileText;
         report.unknownCharCodeNotice = true;
@@ -178,14 +378,14 @@ LoadReport LoadFile(ViewerState& state) {
         state.StrLoadChar = charCodeText(state.IntReadEncode1);
     }
     state.StrLoadReturn = returnCodeText(state.IntReadReturn1);
-    state.BoolFileReadOnly = look.readOnly || state.BoolUnKnownCharCode;
+    state.BoolFileReadOnly = p.readOnlyAttribute || state.BoolUnKnownCharCode;
     report.readOnlyPanel = state.BoolFileReadOnly ? kReadOnlyText : u"";
-
-    if (Status e = decodeLines(buffer.bytes(), state.IntReadEncode1, state.IntReadReturn1,
-                               state.StrListLoadFile)) {
-        report.warnings.push_back(e->message);
-    }
+    state.StrListLoadFile = std::move(p.lines);
     return report;
+}
+
+LoadReport LoadFile(ViewerState& state) {
+    return applyLoad(state, prepareLoad(state.StrLoadFileName, state.IntLoadCharIndex));
 }
 
 std::int64_t GetLine(const ViewerState& state, std::int64_t index, std::u16string& LineString) {
@@ -194,9 +394,8 @@ std::int64_t GetLine(const ViewerState& state, std::int64_t index, std::u16strin
         LineString.clear();
         return 0;
     }
-    const auto view = lines.line(static_cast<std::size_t>(index));
-    LineString.assign(view);
-    return static_cast<std::int64_t>(view.size());
+    lines.line(static_cast<std::size_t>(index), LineString);
+    return static_cast<std::int64_t>(LineString.size());
 }
 
 }  // namespace vorn

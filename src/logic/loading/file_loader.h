@@ -1,12 +1,15 @@
 #pragma once
 // Opening a file: detection, reading, splitting and decoding into the viewer state.
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "common/result.h"
+#include "loading/decoded_lines.h"
+#include "loading/line_store.h"
 #include "state/viewer_state.h"
 
 namespace vorn {
@@ -34,7 +37,7 @@ CharCodeOutcome GetCharCodeRetCode(const std::u16string& FileName, int& CharCode
 struct LoadReport {
     enum class Outcome {
         Missing,  // "ファイルがありません"; nothing changed
-        Refused,  // a folder, or unreadable, or too big for memory: `message`; nothing changed
+        Refused,  // a folder, not a regular file, unreadable, too big: `message`; nothing changed
         Loaded,   // the lines are in the state (maybe cut short: see `warnings`)
     };
     Outcome outcome = Outcome::Missing;
@@ -42,18 +45,46 @@ struct LoadReport {
     std::vector<std::u16string> warnings;  // shown to the user; the load went on
     bool lfInLineNotice = false;  // "改行(CrLf)までに、さらに改行(Lf)があります"
     bool unknownCharCodeNotice = false;  // the file is shown read-only as binary
+    bool cancelled = false;              // the user stopped the load; lines are cut short
     std::u16string readOnlyPanel;        // panel 5
 };
 
-// Loads state.StrLoadFileName in the code state.IntLoadCharIndex asks for (0 detects).
-// On Missing and Refused the state keeps the previous file.
+// Shared with the thread that runs a load: how far it got, and a request to stop.
+struct IndexProgress {
+    std::atomic<std::uint64_t> done{0};
+    std::atomic<std::uint64_t> total{0};
+    std::atomic<bool> cancel{false};
+};
+
+// The part of a load that touches no viewer state: lookup, mapping, detection, the
+// cleaned copy and the line index. It may run on a worker thread; `progress` (may be
+// null) shows how far the index got and carries a request to stop.
+struct PreparedLoad {
+    LoadReport report;
+    bool readOnlyAttribute = false;
+    int charCode = 1;  // detected, or forced
+    int retCode = 0;
+    bool unknownCharCode = false;
+    bool lfInLine = false;
+    LineStore lines;
+};
+PreparedLoad prepareLoad(const std::u16string& fileName, int forcedCode,
+                         IndexProgress* progress = nullptr);
+
+// Puts a prepared load into the state (UI thread). On Missing and Refused the state
+// keeps the previous file.
+LoadReport applyLoad(ViewerState& state, PreparedLoad&& prepared);
+
+// Loads state.StrLoadFileName in the code state.IntLoadCharIndex asks for (0 detects):
+// prepareLoad, then applyLoad.
 LoadReport LoadFile(ViewerState& state);
 
 // Line `index` of the file on display; out of range gives an empty line and 0.
 std::int64_t GetLine(const ViewerState& state, std::int64_t index, std::u16string& LineString);
 
-// Decodes bytes already in memory into `lines` (cleared first), as a load does.
+// Decodes every line of bytes already in memory into `lines` (cleared first) in one
+// pass: the reference that the line store's lazy decoding must agree with.
 Status decodeLines(std::span<const std::uint8_t> bytes, int charCode, int retCode,
-                   LineStore& lines);
+                   DecodedLines& lines);
 
 }  // namespace vorn

@@ -48,7 +48,7 @@ Result<ConverterPtr> openConverter(const char* name) {
 }
 
 // Converts a whole run with ICU; the converter is reset first and flushed at the end.
-void icuAppend(UConverter* c, const Byte* p, std::size_t n, LineStore& out) {
+void icuAppend(UConverter* c, const Byte* p, std::size_t n, TextSink& out) {
     ucnv_reset(c);
     const char* src = reinterpret_cast<const char*>(p);
     const char* srcEnd = src + n;
@@ -74,7 +74,7 @@ bool allAscii(const Byte* p, std::size_t n) {
     return acc < 0x80;
 }
 
-void widen(const Byte* p, std::size_t n, LineStore& out) {
+void widen(const Byte* p, std::size_t n, TextSink& out) {
     char16_t* dst = out.space(n);
     for (std::size_t i = 0; i < n; ++i) {
         dst[i] = p[i];
@@ -139,7 +139,7 @@ const Cp932Table* cp932Table() {
 class Cp932Decoder final : public LineDecoder {
   public:
     explicit Cp932Decoder(const Cp932Table* t) : t_(t) {}
-    void decodeLine(const Byte* p, std::size_t n, LineStore& out) override {
+    void decodeLine(const Byte* p, std::size_t n, TextSink& out) override {
         char16_t* dst = out.space(n);
         char16_t* d = dst;
         std::size_t i = 0;
@@ -187,7 +187,7 @@ class Cp932Decoder final : public LineDecoder {
 class IcuDecoder final : public LineDecoder {
   public:
     IcuDecoder(ConverterPtr c, bool escapesMatter) : c_(std::move(c)), escapes_(escapesMatter) {}
-    void decodeLine(const Byte* p, std::size_t n, LineStore& out) override {
+    void decodeLine(const Byte* p, std::size_t n, TextSink& out) override {
         if (plain(p, n)) {
             widen(p, n, out);
         } else {
@@ -220,7 +220,7 @@ class IcuDecoder final : public LineDecoder {
 class Utf7Decoder final : public LineDecoder {
   public:
     explicit Utf7Decoder(ConverterPtr c) : c_(std::move(c)) {}
-    void decodeLine(const Byte* p, std::size_t n, LineStore& out) override {
+    void decodeLine(const Byte* p, std::size_t n, TextSink& out) override {
         std::size_t i = 0;
         while (i < n) {
             const Byte b = p[i];
@@ -256,7 +256,7 @@ class Utf7Decoder final : public LineDecoder {
 class Utf8Decoder final : public LineDecoder {
   public:
     explicit Utf8Decoder(ConverterPtr c) : c_(std::move(c)) {}
-    void decodeLine(const Byte* p, std::size_t n, LineStore& out) override {
+    void decodeLine(const Byte* p, std::size_t n, TextSink& out) override {
         char16_t* dst = out.space(n);
         char16_t* d = dst;
         std::size_t i = 0;
@@ -331,7 +331,7 @@ class Utf8Decoder final : public LineDecoder {
 class Utf16Decoder final : public LineDecoder {
   public:
     explicit Utf16Decoder(bool bigEndian) : big_(bigEndian) {}
-    void decodeLine(const Byte* p, std::size_t n, LineStore& out) override {
+    void decodeLine(const Byte* p, std::size_t n, TextSink& out) override {
         const std::size_t units = n / 2;
         char16_t* dst = out.space(units);
         for (std::size_t k = 0; k < units; ++k) {

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "common/result.h"
-#include "loading/line_store.h"
+#include "loading/decoded_lines.h"
 
 namespace vorn {
 
@@ -20,7 +20,7 @@ class LineDecoder {
 
     // Appends one line to `out` and ends it. The caller has already cut the line at its
     // first zero byte or unit. Bytes that cannot be mapped become U+FFFD.
-    virtual void decodeLine(const std::uint8_t* p, std::size_t n, LineStore& out) = 0;
+    virtual void decodeLine(const std::uint8_t* p, std::size_t n, TextSink& out) = 0;
 };
 
 // The ICU converter behind a Windows code page, as used for decoding.

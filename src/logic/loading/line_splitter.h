@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <span>
 
@@ -22,69 +23,128 @@ inline bool isUtf16Code(int charCode) {
     return charCode >= 7 && charCode <= 10;
 }
 
-// Calls emit(const uint8_t* p, size_t n) for every line, in order, without its
-// separator. retCode: 0 CR LF, 1 CR, 2 LF, 3 none. In UTF-16 the separators are
-// whole units aligned to the start offset, and a final odd byte is ignored. A CR or
-// LF unit at the very end of the data is not part of the last line.
+// The length of a line's text: it ends at its first zero byte, or zero unit in UTF-16.
+inline std::size_t textLength(const std::uint8_t* p, std::size_t n, bool wide) {
+    if (!wide) {
+        const void* z = std::memchr(p, 0, n);
+        return z ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(z) - p) : n;
+    }
+    for (std::size_t k = 0; k + 1 < n; k += 2) {
+        if (p[k] == 0 && p[k + 1] == 0) {
+            return k;
+        }
+    }
+    return n;
+}
+
+// Cuts the lines of a file read in blocks. emit(start, length) gets the file
+// positions of every line, in order, without its separator. retCode: 0 CR LF, 1 CR,
+// 2 LF, 3 none. In UTF-16 the separators are whole units aligned to the start offset,
+// and a final odd byte is ignored. A CR or LF unit at the very end of the data is not
+// part of the last line.
+class LineCutter {
+  public:
+    LineCutter(int charCode, int retCode, std::uint64_t size)
+        : s_(size),
+          start_(startOffsetFor(charCode)),
+          wide_(isUtf16Code(charCode)),
+          big_(charCode == 7 || charCode == 8),
+          unit_(wide_ ? 2 : 1),
+          retCode_(retCode),
+          key_(retCode == 2 ? 0x0A : 0x0D),
+          keyAt_(wide_ && big_ ? 1 : 0),
+          sepLen_((retCode == 0 ? 2 : 1) * unit_),
+          lineStart_(start_),
+          searchFrom_(start_) {}
+
+    // Separators whose key byte lies at a position in [from, to). `w` holds the bytes
+    // [w0, w0 + n): one before `from` and three after `to - 1` as far as the file goes.
+    template <class Emit>
+    void scan(const std::uint8_t* w, std::uint64_t w0, std::size_t n, std::uint64_t from,
+              std::uint64_t to, Emit&& emit) {
+        (void)n;
+        if (retCode_ < 0 || retCode_ > 2 || start_ >= s_) {
+            return;
+        }
+        std::uint64_t k0 = std::max(from, searchFrom_);
+        while (k0 < to) {
+            const void* hit = std::memchr(w + (k0 - w0), key_, static_cast<std::size_t>(to - k0));
+            if (hit == nullptr) {
+                break;
+            }
+            const std::uint64_t k = w0 + static_cast<std::uint64_t>(
+                                             static_cast<const std::uint8_t*>(hit) - w);
+            k0 = k + 1;
+            if (k < start_ + keyAt_) {
+                continue;
+            }
+            const std::uint64_t pos = k - keyAt_;
+            if ((pos - start_) % unit_ != 0 || pos < lineStart_ || pos + sepLen_ > s_) {
+                continue;
+            }
+            if (!isUnit(w, w0, pos, key_)) {
+                continue;
+            }
+            if (retCode_ == 0 && !isUnit(w, w0, pos + unit_, 0x0A)) {
+                continue;
+            }
+            emit(lineStart_, pos - lineStart_);
+            lineStart_ = pos + sepLen_;
+            k0 = lineStart_;
+        }
+        searchFrom_ = std::max(k0, to);
+    }
+
+    // The last line. `w` holds the last bytes of the file, [w0, size), at least four
+    // of them as far as the file goes.
+    template <class Emit>
+    void finish(const std::uint8_t* w, std::uint64_t w0, Emit&& emit) {
+        if (start_ >= s_ || lineStart_ >= s_) {
+            return;
+        }
+        std::uint64_t end = s_;
+        if (wide_ && (end - lineStart_) % 2 != 0) {
+            --end;
+        }
+        if (end - lineStart_ >= unit_ && end - unit_ >= w0 &&
+            (isUnit(w, w0, end - unit_, 0x0D) || isUnit(w, w0, end - unit_, 0x0A))) {
+            end -= unit_;
+        }
+        emit(lineStart_, end - lineStart_);
+    }
+
+  private:
+    bool isUnit(const std::uint8_t* w, std::uint64_t w0, std::uint64_t pos,
+                std::uint8_t v) const {
+        const std::uint8_t* p = w + (pos - w0);
+        if (!wide_)
+            return p[0] == v;
+        return big_ ? (p[0] == 0 && p[1] == v) : (p[0] == v && p[1] == 0);
+    }
+
+    std::uint64_t s_;
+    std::uint64_t start_;
+    bool wide_;
+    bool big_;
+    std::uint64_t unit_;
+    int retCode_;
+    std::uint8_t key_;
+    std::uint64_t keyAt_;
+    std::uint64_t sepLen_;
+    std::uint64_t lineStart_;
+    std::uint64_t searchFrom_;
+};
+
+// Calls emit(const uint8_t* p, size_t n) for every line of bytes in memory.
 template <class Emit>
 void forEachLine(std::span<const std::uint8_t> bytes, int charCode, int retCode, Emit&& emit) {
     const std::uint8_t* b = bytes.data();
-    const std::size_t s = bytes.size();
-    std::size_t start = startOffsetFor(charCode);
-    if (start >= s) {
-        return;
-    }
-    const bool wide = isUtf16Code(charCode);
-    const bool big = charCode == 7 || charCode == 8;
-    const std::size_t unit = wide ? 2 : 1;
-
-    // The byte that marks a separator candidate, and where it sits within its unit.
-    const std::uint8_t key = retCode == 2 ? 0x0A : 0x0D;
-    const std::size_t keyAt = wide && big ? 1 : 0;
-
-    auto isUnit = [&](std::size_t pos, std::uint8_t v) {
-        if (!wide)
-            return b[pos] == v;
-        return big ? (b[pos] == 0 && b[pos + 1] == v) : (b[pos] == v && b[pos + 1] == 0);
+    LineCutter cut(charCode, retCode, bytes.size());
+    auto out = [&](std::uint64_t start, std::uint64_t n) {
+        emit(b + start, static_cast<std::size_t>(n));
     };
-
-    std::size_t lineStart = start;
-    if (retCode >= 0 && retCode <= 2) {
-        const std::size_t sepLen = (retCode == 0 ? 2 : 1) * unit;
-        std::size_t from = start;
-        while (from < s) {
-            const void* hit = std::memchr(b + from, key, s - from);
-            if (hit == nullptr)
-                break;
-            const std::size_t k =
-                static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - b);
-            from = k + 1;
-            if (k < start + keyAt)
-                continue;
-            const std::size_t pos = k - keyAt;
-            if ((pos - start) % unit != 0 || pos < lineStart)
-                continue;
-            if (pos + sepLen > s)
-                continue;
-            if (!isUnit(pos, key))
-                continue;
-            if (retCode == 0 && !isUnit(pos + unit, 0x0A))
-                continue;
-            emit(b + lineStart, pos - lineStart);
-            lineStart = pos + sepLen;
-            from = lineStart;
-        }
-    }
-    if (lineStart < s) {
-        std::size_t end = s;
-        if (wide && (end - lineStart) % 2 != 0) {
-            --end;
-        }
-        if (end - lineStart >= unit && (isUnit(end - unit, 0x0D) || isUnit(end - unit, 0x0A))) {
-            end -= unit;
-        }
-        emit(b + lineStart, end - lineStart);
-    }
+    cut.scan(b, 0, bytes.size(), 0, bytes.size(), out);
+    cut.finish(b, 0, out);
 }
 
 }  // namespace vorn

@@ -1,94 +1,140 @@
 #include "loading/line_store.h"
 
-#include <algorithm>
-#include <cstring>
 #include <new>
 #include <utility>
 
 #include "common/big_buffer.h"
+#include "loading/line_decoder.h"
+#include "loading/line_splitter.h"
+#include "loading/shown_file.h"
 
 namespace vorn {
 
+LineStore::LineStore() = default;
+
 LineStore::~LineStore() {
-    bigmem::release(units_, capacity_ * sizeof(char16_t));
+    releaseStarts();
 }
 
-LineStore::LineStore(LineStore&& o) noexcept
-    : units_(std::exchange(o.units_, nullptr)),
-      capacity_(std::exchange(o.capacity_, 0)),
-      used_(std::exchange(o.used_, 0)),
-      starts_(std::exchange(o.starts_, std::vector<std::uint64_t>{0})) {}
+LineStore::LineStore(LineStore&& o) noexcept {
+    *this = std::move(o);
+}
 
 LineStore& LineStore::operator=(LineStore&& o) noexcept {
     if (this != &o) {
-        bigmem::release(units_, capacity_ * sizeof(char16_t));
-        units_ = std::exchange(o.units_, nullptr);
-        capacity_ = std::exchange(o.capacity_, 0);
-        used_ = std::exchange(o.used_, 0);
-        starts_ = std::exchange(o.starts_, std::vector<std::uint64_t>{0});
+        releaseStarts();
+        file_ = std::move(o.file_);
+        decoder_ = std::move(o.decoder_);
+        charCode_ = o.charCode_;
+        starts_ = std::exchange(o.starts_, nullptr);
+        startsCapacity_ = std::exchange(o.startsCapacity_, 0);
+        count_ = std::exchange(o.count_, 0);
+        lastEnd_ = std::exchange(o.lastEnd_, 0);
+        sepBytes_ = o.sepBytes_;
+        memory_ = std::move(o.memory_);
+        cache_ = std::move(o.cache_);
+        bytes_ = std::move(o.bytes_);
     }
     return *this;
 }
 
+void LineStore::releaseStarts() {
+    bigmem::release(starts_, static_cast<std::size_t>(startsCapacity_ * sizeof(std::uint64_t)));
+    starts_ = nullptr;
+    startsCapacity_ = 0;
+    count_ = 0;
+}
+
 void LineStore::clear() {
-    bigmem::release(units_, capacity_ * sizeof(char16_t));
-    units_ = nullptr;
-    capacity_ = 0;
-    used_ = 0;
-    starts_.assign(1, 0);
-    starts_.shrink_to_fit();
+    releaseStarts();
+    file_.reset();
+    decoder_.reset();
+    memory_.clear();
+    cache_.reset();
+    bytes_ = {};
 }
 
-void LineStore::reserve(std::uint64_t units, std::size_t lines) {
-    if (units > capacity_) {
-        grow(units - used_);
+Result<LineStore> LineStore::overFile(std::shared_ptr<const ShownFile> file, int charCode,
+                                     std::uint32_t separatorBytes) {
+    LineStore s;
+    auto decoder = LineDecoder::create(charCode);
+    if (!decoder) {
+        return decoder.error();
     }
-    starts_.reserve(lines + 1);
+    s.decoder_ = std::move(decoder.value());
+    s.charCode_ = charCode;
+    s.sepBytes_ = separatorBytes;
+    s.file_ = std::move(file);
+    return s;
 }
 
-void LineStore::grow(std::uint64_t need) {
-    std::uint64_t cap = std::max<std::uint64_t>(capacity_ + capacity_ / 2, used_ + need);
-    cap = std::max<std::uint64_t>(cap, 256);
-    if (cap > SIZE_MAX / sizeof(char16_t)) {
-        throw std::bad_alloc();
-    }
-    void* p = bigmem::resize(units_, capacity_ * sizeof(char16_t), cap * sizeof(char16_t));
-    if (p == nullptr) {
-        throw std::bad_alloc();
-    }
-    units_ = static_cast<char16_t*>(p);
-    capacity_ = cap;
+void LineStore::takeIndex(LineStore&& other, std::uint64_t shorter) {
+    releaseStarts();
+    starts_ = std::exchange(other.starts_, nullptr);
+    startsCapacity_ = std::exchange(other.startsCapacity_, 0);
+    count_ = std::exchange(other.count_, 0);
+    lastEnd_ = other.lastEnd_ - shorter;
 }
 
-char16_t* LineStore::space(std::uint64_t n) {
-    if (capacity_ - used_ < n) {
-        grow(n);
-    }
-    return units_ + used_;
-}
-
-void LineStore::append(std::u16string_view text) {
-    char16_t* dst = space(text.size());
-    if (!text.empty()) {
-        std::memcpy(dst, text.data(), text.size() * sizeof(char16_t));
-    }
-    commit(text.size());
-    endLine();
-}
-
-void LineStore::shrink() {
-    if (used_ < capacity_) {
-        if (used_ == 0) {
-            bigmem::release(units_, capacity_ * sizeof(char16_t));
-            units_ = nullptr;
-            capacity_ = 0;
-        } else if (void* p = bigmem::resize(units_, capacity_ * sizeof(char16_t),
-                                            used_ * sizeof(char16_t))) {
-            units_ = static_cast<char16_t*>(p);
-            capacity_ = used_;
+bool LineStore::addLine(std::uint64_t start, std::uint64_t length) {
+    if (count_ == startsCapacity_) {
+        const std::uint64_t cap = std::max<std::uint64_t>(startsCapacity_ * 2, 4096);
+        void* q = bigmem::resize(starts_, static_cast<std::size_t>(startsCapacity_ * 8),
+                                 static_cast<std::size_t>(cap * 8));
+        if (q == nullptr) {
+            return false;
         }
+        starts_ = static_cast<std::uint64_t*>(q);
+        startsCapacity_ = cap;
     }
-    starts_.shrink_to_fit();
+    starts_[count_++] = start;
+    lastEnd_ = start + length;
+    return true;
+}
+
+void LineStore::line(std::size_t i, std::u16string& out) const {
+    if (!file_) {
+        if (i < memory_.size()) {
+            out.assign(memory_.line(i));
+        } else {
+            out.clear();
+        }
+        return;
+    }
+    if (i >= count_) {
+        out.clear();
+        return;
+    }
+    if (!cache_) {
+        cache_ = std::make_unique<std::array<CacheEntry, kCacheSlots>>();
+    }
+    CacheEntry& e = (*cache_)[i % kCacheSlots];
+    if (e.index == i) {
+        out = e.text;
+        return;
+    }
+    decode(i, out);
+    if (out.size() <= kCachedUnits) {
+        e.index = i;
+        e.text = out;
+    }
+}
+
+void LineStore::decode(std::size_t i, std::u16string& out) const {
+    const std::uint64_t begin = starts_[i];
+    const std::uint64_t end = i + 1 < count_ ? starts_[i + 1] - sepBytes_ : lastEnd_;
+    const std::uint64_t n = end - begin;
+    if (bytes_.size() < n) {
+        bytes_.resize(static_cast<std::size_t>(n));
+    }
+    const auto got = static_cast<std::size_t>(file_->read(begin, n, bytes_.data()));
+    const std::size_t len = textLength(bytes_.data(), got, isUtf16Code(charCode_));
+    StringSink sink(out);
+    decoder_->decodeLine(bytes_.data(), len, sink);
+    // A very long line's bytes are not worth keeping around.
+    if (bytes_.size() > (std::size_t{1} << 20)) {
+        bytes_ = {};
+    }
 }
 
 }  // namespace vorn

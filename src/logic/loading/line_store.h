@@ -1,51 +1,82 @@
 #pragma once
-// The decoded lines of a file: one contiguous UTF-16 buffer and an offset array,
-// so that millions of lines cost two allocations instead of one per line.
+// The lines of the file on display: an index of line starts over the file's bytes,
+// each line decoded when it is asked for, with a small cache. Memory grows with the
+// number of lines, not with the text. Lines are reached by index only; callers keep
+// copies, never references.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/result.h"
+#include "loading/decoded_lines.h"
+
 namespace vorn {
+
+class LineDecoder;
+class ShownFile;
 
 class LineStore {
   public:
-    LineStore() = default;
+    LineStore();
     ~LineStore();
     LineStore(LineStore&& o) noexcept;
     LineStore& operator=(LineStore&& o) noexcept;
     LineStore(const LineStore&) = delete;
     LineStore& operator=(const LineStore&) = delete;
 
-    std::size_t size() const { return starts_.size() - 1; }
+    // An empty index over `file`, whose lines decode in `charCode` and are parted by
+    // separators of `separatorBytes` bytes. Runs on any thread.
+    static Result<LineStore> overFile(std::shared_ptr<const ShownFile> file, int charCode,
+                                      std::uint32_t separatorBytes);
+    // The next line of the index, by its file position. False: no memory for it.
+    bool addLine(std::uint64_t start, std::uint64_t length);
+    // Takes the line positions of another index over the same file; the last line
+    // ends `shorter` bytes earlier.
+    void takeIndex(LineStore&& other, std::uint64_t shorter);
+
+    std::size_t size() const { return file_ ? count_ : memory_.size(); }
     bool empty() const { return size() == 0; }
-    std::u16string_view line(std::size_t i) const {
-        return {units_ + starts_[i], static_cast<std::size_t>(starts_[i + 1] - starts_[i])};
+
+    // Line i (< size()), ended at its first zero byte or unit. Bytes that vanished
+    // because the file was cut short read as missing. UI thread only (the cache).
+    void line(std::size_t i, std::u16string& out) const;
+    std::u16string line(std::size_t i) const {
+        std::u16string s;
+        line(i, s);
+        return s;
     }
-    std::uint64_t totalUnits() const { return starts_.back(); }
 
     void clear();
-    // Capacity is only a hint; untouched capacity costs address space, not memory.
-    void reserve(std::uint64_t units, std::size_t lines);
-    void append(std::u16string_view text);
-
-    // Appending one line in pieces: open, write into `space`, close.
-    // `space(n)` returns room for at least n more units of the open line.
-    char16_t* space(std::uint64_t n);
-    void commit(std::uint64_t n) { used_ += n; }
-    void endLine() { starts_.push_back(used_); }
-
-    // Gives back unused capacity (after a load).
-    void shrink();
+    // Lines held in memory instead of a file (built text, tests).
+    void append(std::u16string_view text) { memory_.append(text); }
 
   private:
-    char16_t* units_ = nullptr;
-    std::uint64_t capacity_ = 0;
-    std::uint64_t used_ = 0;
-    std::vector<std::uint64_t> starts_{0};
+    std::shared_ptr<const ShownFile> file_;
+    std::unique_ptr<LineDecoder> decoder_;
+    int charCode_ = 1;
+    std::uint64_t* starts_ = nullptr;  // byte offset of each line; bigmem block
+    std::uint64_t startsCapacity_ = 0;
+    std::size_t count_ = 0;
+    std::uint64_t lastEnd_ = 0;  // end of the last line (the others end at the next start)
+    std::uint32_t sepBytes_ = 0;
+    DecodedLines memory_;
 
-    void grow(std::uint64_t need);
+    struct CacheEntry {
+        std::size_t index = SIZE_MAX;
+        std::u16string text;
+    };
+    static constexpr std::size_t kCacheSlots = 512;
+    static constexpr std::size_t kCachedUnits = 1 << 16;  // longer lines are not kept
+    mutable std::unique_ptr<std::array<CacheEntry, kCacheSlots>> cache_;
+    mutable std::vector<std::uint8_t> bytes_;
+
+    void releaseStarts();
+    void decode(std::size_t i, std::u16string& out) const;
 };
 
 }  // namespace vorn

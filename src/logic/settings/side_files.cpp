@@ -58,6 +58,11 @@ fs::path sideFilePath(std::u16string_view fileName) {
 }
 
 Status writeFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes) {
+    return writeFileAtomically(target, [bytes](const ByteSink& put) { return put(bytes); });
+}
+
+Status writeFileAtomically(const fs::path& target,
+                           const std::function<bool(const ByteSink& put)>& produce) {
     static thread_local std::mt19937_64 rng{std::random_device{}()};
     fs::path temp = target;
     temp += fs::path(".tmp" + std::to_string(rng() % 1000000000ULL));
@@ -70,8 +75,14 @@ Status writeFileAtomically(const fs::path& target, std::span<const std::uint8_t>
     if (f == nullptr) {
         return Error{describe(target, std::strerror(errno))};
     }
-    bool good = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    int savedErrno = good ? 0 : errno;
+    int savedErrno = 0;
+    bool good = produce([&](std::span<const std::uint8_t> bytes) {
+        if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+            savedErrno = errno;
+            return false;
+        }
+        return true;
+    });
     if (std::fflush(f) != 0 && good) {
         good = false;
         savedErrno = errno;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -18,5 +19,10 @@ std::filesystem::path sideFilePath(std::u16string_view fileName);
 // place, so that a crash or a full disk never leaves half a file.
 Status writeFileAtomically(const std::filesystem::path& target,
                            std::span<const std::uint8_t> bytes);
+// The same with content that comes in pieces: `produce` hands each piece to `put` and
+// returns false when the content cannot be had (then the old file stays).
+using ByteSink = std::function<bool(std::span<const std::uint8_t>)>;
+Status writeFileAtomically(const std::filesystem::path& target,
+                           const std::function<bool(const ByteSink& put)>& produce);
 
 }  // namespace vorn

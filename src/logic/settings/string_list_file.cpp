@@ -1,44 +1,26 @@
 #include "settings/string_list_file.h"
 
-#include <climits>
 #include <cstring>
 
-#include <unicode/utf8.h>
-
+#include "common/utf.h"
 #include "loading/file_bytes.h"
 #include "loading/line_decoder.h"
-#include "loading/line_store.h"
+#include "loading/decoded_lines.h"
 #include "settings/side_files.h"
 
 namespace vorn {
 
 namespace {
 
-// ICU's own check of well-formed UTF-8, so that no second hand-written validator exists.
-// Side files are small; one beyond 2 GiB is simply not taken as UTF-8.
-bool validUtf8(std::span<const std::uint8_t> b) {
-    if (b.size() > static_cast<std::size_t>(INT32_MAX)) {
-        return false;
-    }
-    const auto n = static_cast<int32_t>(b.size());
-    for (int32_t i = 0; i < n;) {
-        UChar32 c;
-        U8_NEXT(b.data(), i, n, c);
-        if (c < 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::u16string decodeWhole(std::span<const std::uint8_t> bytes, int charCode) {
     auto dec = LineDecoder::create(charCode);
     if (!dec) {
         return {};
     }
-    LineStore store;
-    dec.value()->decodeLine(bytes.data(), bytes.size(), store);
-    return std::u16string(store.line(0));
+    std::u16string text;
+    StringSink sink(text);
+    dec.value()->decodeLine(bytes.data(), bytes.size(), sink);
+    return text;
 }
 
 }  // namespace
@@ -53,7 +35,7 @@ std::u16string decodeTextFile(std::span<const std::uint8_t> b) {
     if (b.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
         return decodeWhole(b.subspan(3), 5);
     }
-    return decodeWhole(b, validUtf8(b) ? 6 : 1);
+    return decodeWhole(b, checkUtf8(b).wellFormed ? 6 : 1);
 }
 
 StringList splitEntries(std::u16string_view text) {

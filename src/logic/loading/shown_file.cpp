@@ -1,0 +1,156 @@
+#include "loading/shown_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <cstdio>
+#endif
+
+#include "common/utf.h"
+
+namespace vorn {
+namespace {
+
+constexpr std::uint64_t kAhead = std::uint64_t{1} << 20;
+
+Error readError(int err) {
+    return Error{u"ファイルを読み込めません: " + fromUtf8(std::strerror(err))};
+}
+
+const char16_t kNoMemory[] = u"メモリが足りないため、ファイルを読み込めません";
+
+}  // namespace
+
+ShownFile::~ShownFile() {
+#ifndef _WIN32
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+#endif
+}
+
+std::shared_ptr<ShownFile> ShownFile::fromBytes(std::span<const std::uint8_t> bytes) {
+    std::shared_ptr<ShownFile> f(new ShownFile());
+    f->memory_.assign(bytes.begin(), bytes.end());
+    f->inMemory_ = true;
+    f->size_ = bytes.size();
+    return f;
+}
+
+Result<std::shared_ptr<ShownFile>> ShownFile::open(const std::filesystem::path& path) {
+    std::shared_ptr<ShownFile> f(new ShownFile());
+#ifndef _WIN32
+    // Non-blocking, so that a FIFO cannot hold the open; it is refused just below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return readError(errno);
+    }
+    f->fd_ = fd;
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        return readError(errno);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return Error{u"通常のファイルではないため開けません"};
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    f->size_ = static_cast<std::uint64_t>(st.st_size);
+    if (f->size_ > 0) {
+        return f;
+    }
+    // A size of 0 may hide data: read what there is.
+    try {
+        std::uint8_t chunk[1 << 16];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return readError(errno);
+            }
+            if (n == 0) {
+                break;
+            }
+            f->memory_.insert(f->memory_.end(), chunk, chunk + n);
+        }
+    } catch (const std::bad_alloc&) {
+        return Error{kNoMemory};
+    }
+#else
+    std::FILE* file = _wfopen(path.c_str(), L"rb");
+    if (file == nullptr) {
+        return readError(errno);
+    }
+    try {
+        std::uint8_t chunk[1 << 16];
+        for (;;) {
+            const std::size_t n = std::fread(chunk, 1, sizeof chunk, file);
+            f->memory_.insert(f->memory_.end(), chunk, chunk + n);
+            if (n < sizeof chunk) {
+                break;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        std::fclose(file);
+        return Error{kNoMemory};
+    }
+    std::fclose(file);
+#endif
+    f->inMemory_ = true;
+    f->size_ = f->memory_.size();
+    return f;
+}
+
+std::uint64_t ShownFile::readDirect(std::uint64_t offset, std::uint64_t n,
+                                    std::uint8_t* dst) const {
+    if (inMemory_) {
+        if (offset >= memory_.size()) {
+            return 0;
+        }
+        n = std::min<std::uint64_t>(n, memory_.size() - offset);
+        std::memcpy(dst, memory_.data() + offset, static_cast<std::size_t>(n));
+        return n;
+    }
+#ifndef _WIN32
+    std::uint64_t done = 0;
+    while (done < n) {
+        const std::uint64_t step = std::min<std::uint64_t>(n - done, std::uint64_t{1} << 30);
+        const ssize_t got = ::pread(fd_, dst + done, static_cast<std::size_t>(step),
+                                    static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;  // end of file (it shrank) or an error: what was read stands
+        }
+        done += static_cast<std::uint64_t>(got);
+    }
+    return done;
+#else
+    return 0;
+#endif
+}
+
+std::uint64_t ShownFile::read(std::uint64_t offset, std::uint64_t n, std::uint8_t* dst) const {
+    if (n >= kAhead || inMemory_) {
+        return readDirect(offset, n, dst);
+    }
+    if (offset < aheadAt_ || offset + n > aheadAt_ + aheadLen_) {
+        ahead_.resize(static_cast<std::size_t>(kAhead));
+        aheadAt_ = offset;
+        aheadLen_ = readDirect(offset, kAhead, ahead_.data());
+    }
+    const std::uint64_t avail =
+        offset < aheadAt_ + aheadLen_ ? std::min(n, aheadAt_ + aheadLen_ - offset) : 0;
+    std::memcpy(dst, ahead_.data() + (offset - aheadAt_), static_cast<std::size_t>(avail));
+    return avail;
+}
+
+}  // namespace vorn

@@ -1,0 +1,82 @@
+#pragma once
+// The file on display, open for reading only. It is read in blocks when it is indexed
+// and by line when a line is asked for; nothing of it is kept in memory but a small
+// read-ahead block. Reading is preferred to mapping: on the machines we measured, a
+// scan of a mapped file cost three times a scan by read(), and a file that shrinks
+// under a mapping kills the program, while a short read is only a short read.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include "common/result.h"
+
+namespace vorn {
+
+class ShownFile {
+  public:
+    // Refuses anything that is not a regular file (a FIFO would block the open, a
+    // device could be endless). A reported size of 0 is only a hint: such a file
+    // (as under /proc) is read to its end, into memory.
+    static Result<std::shared_ptr<ShownFile>> open(const std::filesystem::path& path);
+    // Bytes already in memory.
+    static std::shared_ptr<ShownFile> fromBytes(std::span<const std::uint8_t> bytes);
+
+    ~ShownFile();
+    ShownFile(const ShownFile&) = delete;
+    ShownFile& operator=(const ShownFile&) = delete;
+
+    // The size when the file was opened.
+    std::uint64_t size() const { return size_; }
+
+    // Copies bytes [offset, offset + n) to dst; returns how many could be read, fewer
+    // when the file has shrunk since. Consecutive small reads are served from one
+    // read-ahead block. Any thread, one at a time.
+    std::uint64_t read(std::uint64_t offset, std::uint64_t n, std::uint8_t* dst) const;
+    // The same without the read-ahead block, for reads of whole blocks.
+    std::uint64_t readDirect(std::uint64_t offset, std::uint64_t n, std::uint8_t* dst) const;
+
+  private:
+    ShownFile() = default;
+
+    std::uint64_t size_ = 0;
+#ifdef _WIN32
+    void* handle_ = nullptr;
+#else
+    int fd_ = -1;
+#endif
+    std::vector<std::uint8_t> memory_;  // the whole file, when it is not read from disk
+    bool inMemory_ = false;
+    mutable std::vector<std::uint8_t> ahead_;
+    mutable std::uint64_t aheadAt_ = 0;
+    mutable std::uint64_t aheadLen_ = 0;
+};
+
+// Visits a file in blocks: visit(w, w0, n, from, to) where w holds the bytes
+// [w0, w0 + n), which cover the positions [from, to) plus one byte before them and
+// three after them as far as the file goes. Stops early when visit returns false.
+// Returns false when the file could not be read to its end (it shrank).
+template <class Visit>
+bool forEachBlock(const ShownFile& file, std::vector<std::uint8_t>& buffer, Visit&& visit) {
+    constexpr std::uint64_t kBlock = std::uint64_t{4} << 20;
+    const std::uint64_t s = file.size();
+    buffer.resize(static_cast<std::size_t>(kBlock + 4));
+    for (std::uint64_t from = 0; from < s; from += kBlock) {
+        const std::uint64_t to = std::min(s, from + kBlock);
+        const std::uint64_t w0 = from == 0 ? 0 : from - 1;
+        const std::uint64_t want = std::min(s, to + 3) - w0;
+        const std::uint64_t got = file.readDirect(w0, want, buffer.data());
+        if (got != want) {
+            return false;
+        }
+        if (!visit(buffer.data(), w0, static_cast<std::size_t>(got), from, to)) {
+            return true;
+        }
+    }
+    return true;
+}
+
+}  // namespace vorn

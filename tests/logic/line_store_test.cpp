@@ -1,0 +1,227 @@
+#include "loading/line_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/utf.h"
+#include "loading/decoded_lines.h"
+#include "loading/file_loader.h"
+#include "loading/line_splitter.h"
+#include "support/temp_home.h"
+
+namespace {
+
+using vorntest::bytesOf;
+using vorntest::TempHome;
+using Outcome = vorn::LoadReport::Outcome;
+
+struct Tricky {
+    const char* name;
+    std::string bytes;
+};
+
+std::string utf16le(std::u16string_view s) {
+    std::string out;
+    for (char16_t c : s) {
+        out.push_back(static_cast<char>(c & 0xFF));
+        out.push_back(static_cast<char>(c >> 8));
+    }
+    return out;
+}
+
+std::vector<Tricky> trickyInputs() {
+    return {
+        {"JIS escape left open at a line end",
+         bytesOf({0x1B, 0x24, 0x42, 0x24, 0x22, 0x0D, 0x0A, 0x24, 0x24, 0x1B, 0x28, 0x42}) +
+             "x\r\n"},
+        {"UTF-7 run over a line end", "a+MEIwRA\r\nMEY-b\r\n+AGE-\r\n"},
+        {"odd UTF-16", utf16le(u"a,b\r\nc") + "x"},
+        {"UTF-16 BE with mark", bytesOf({0xFE, 0xFF, 0, 'a', 0, 0x0D, 0, 0x0A, 0x30, 0x42})},
+        {"UTF-8 mark", bytesOf({0xEF, 0xBB, 0xBF}) + "a\r\nb"},
+        {"CR only", "a\rb\r\rc"},
+        {"mixed line ends", "a\r\nb\nc\rd\r\n\n\r\n"},
+        {"zero bytes inside lines", std::string("ab\0cd\r\nef\0\r\n", 12)},
+        {"Shift_JIS with a cut pair", bytesOf({0x82, 0xA0, 0x0D, 0x0A, 0x82})},
+        {"empty", ""},
+    };
+}
+
+// Every line that the store decodes on demand equals the one-pass decode of the
+// whole file, in every code the user can force.
+TEST(LineStore, LazyDecodingAgreesWithWholeFile) {
+    TempHome home;
+    for (const auto& t : trickyInputs()) {
+        const auto path = home.write("t.txt", t.bytes);
+        const auto* data = reinterpret_cast<const std::uint8_t*>(t.bytes.data());
+        for (int code = 0; code <= 10; ++code) {
+            SCOPED_TRACE(std::string(t.name) + ", forced code " + std::to_string(code));
+            vorn::ViewerState st;
+            st.StrLoadFileName = path.u16string();
+            st.IntLoadCharIndex = code;
+            ASSERT_EQ(vorn::LoadFile(st).outcome, Outcome::Loaded);
+            vorn::DecodedLines whole;
+            ASSERT_FALSE(vorn::decodeLines({data, t.bytes.size()}, st.IntReadEncode1,
+                                           st.IntReadReturn1, whole));
+            ASSERT_EQ(st.StrListLoadFile.size(), whole.size());
+            // Backwards, then forwards: the cache must not change what comes back.
+            for (std::size_t i = whole.size(); i-- > 0;) {
+                EXPECT_EQ(st.StrListLoadFile.line(i), whole.line(i)) << "line " << i;
+            }
+            for (std::size_t i = 0; i < whole.size(); ++i) {
+                EXPECT_EQ(st.StrListLoadFile.line(i), whole.line(i)) << "line " << i;
+            }
+        }
+    }
+}
+
+// Lines cut from a file read in small blocks are the lines cut from the whole.
+TEST(LineCutter, BlocksOfAnySizeCutTheSameLines) {
+    using Cuts = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+    for (const auto& t : trickyInputs()) {
+        const auto* b = reinterpret_cast<const std::uint8_t*>(t.bytes.data());
+        const std::size_t s = t.bytes.size();
+        for (int code : {1, 5, 7, 9}) {
+            for (int ret = 0; ret <= 3; ++ret) {
+                Cuts whole;
+                vorn::forEachLine({b, s}, code, ret, [&](const std::uint8_t* p, std::size_t n) {
+                    whole.emplace_back(p - b, n);
+                });
+                for (std::size_t block : {1, 2, 3, 5}) {
+                    SCOPED_TRACE(std::string(t.name) + " code " + std::to_string(code) +
+                                 " ret " + std::to_string(ret) + " block " +
+                                 std::to_string(block));
+                    Cuts parts;
+                    auto add = [&](std::uint64_t a, std::uint64_t n) { parts.emplace_back(a, n); };
+                    vorn::LineCutter cut(code, ret, s);
+                    for (std::size_t from = 0; from < s; from += block) {
+                        const std::size_t to = std::min(s, from + block);
+                        const std::size_t w0 = from == 0 ? 0 : from - 1;
+                        std::vector<std::uint8_t> w(b + w0, b + std::min(s, to + 3));
+                        cut.scan(w.data(), w0, w.size(), from, to, add);
+                    }
+                    const std::size_t k = std::min<std::size_t>(s, 4);
+                    std::vector<std::uint8_t> tail(b + s - k, b + s);
+                    cut.finish(tail.data(), s - k, add);
+                    EXPECT_EQ(parts, whole);
+                }
+            }
+        }
+    }
+}
+
+TEST(LineStore, FiftyMegabyteLineAmongShortOnes) {
+    TempHome home;
+    std::string big = "head\r\n" + std::string(50 * 1000 * 1000, 'x') + "\r\ntail\r\n";
+    big[10] = ',';
+    vorn::ViewerState st;
+    st.StrLoadFileName = home.write("big.csv", big).u16string();
+    ASSERT_EQ(vorn::LoadFile(st).outcome, Outcome::Loaded);
+    ASSERT_EQ(st.StrListLoadFile.size(), 3u);
+    const std::u16string line = st.StrListLoadFile.line(1);
+    EXPECT_EQ(line.size(), 50u * 1000 * 1000);
+    EXPECT_EQ(line[4], u',');
+    EXPECT_EQ(st.StrListLoadFile.line(2), u"tail");
+}
+
+// The file on display is cut short behind the viewer's back: what can still be read
+// comes back, the rest reads as empty, and nothing crashes.
+TEST(LineStore, FileCutShortWhileShown) {
+    TempHome home;
+    std::string text;
+    for (int i = 0; i < 20000; ++i) {
+        text += "line " + std::to_string(i) + ",abcdefghij\r\n";
+    }
+    const auto path = home.write("shrinks.csv", text);
+    vorn::ViewerState st;
+    st.StrLoadFileName = path.u16string();
+    ASSERT_EQ(vorn::LoadFile(st).outcome, Outcome::Loaded);
+    ASSERT_EQ(st.StrListLoadFile.size(), 20000u);
+    std::filesystem::resize_file(path, 8);  // "line 0,a"
+
+    std::u16string s;
+    EXPECT_EQ(vorn::GetLine(st, 0, s), 8);
+    EXPECT_EQ(s, u"line 0,a");
+    EXPECT_EQ(vorn::GetLine(st, 19999, s), 0);
+    EXPECT_EQ(vorn::GetLine(st, 10000, s), 0);
+}
+
+struct Kind {
+    const char* name;
+    std::function<std::filesystem::path(const TempHome&)> make;
+    Outcome outcome;
+    const char16_t* messageStart;  // nullptr: loads
+};
+
+TEST(LoadFile, FileKinds) {
+    const bool root = geteuid() == 0;
+    const Kind kinds[] = {
+        {"FIFO is refused, not waited on",
+         [](const TempHome& h) {
+             const auto p = h.path() / "fifo";
+             mkfifo(p.c_str(), 0600);
+             return p;
+         },
+         Outcome::Refused, u"通常のファイルではないため開けません"},
+        {"device is refused", [](const TempHome&) { return std::filesystem::path("/dev/zero"); },
+         Outcome::Refused, u"通常のファイルではないため開けません"},
+        {"size 0 that holds data is read to its end",
+         [](const TempHome&) { return std::filesystem::path("/proc/self/status"); },
+         Outcome::Loaded, nullptr},
+        {"folder", [](const TempHome& h) { return h.path(); }, Outcome::Refused,
+         u"フォルダは開けません"},
+        {"inside a closed folder",
+         [](const TempHome& h) {
+             const auto dir = h.path() / "closed";
+             std::filesystem::create_directory(dir);
+             h.write("closed/a.csv", "a\r\n");
+             std::filesystem::permissions(dir, std::filesystem::perms::none);
+             return dir / "a.csv";
+         },
+         root ? Outcome::Loaded : Outcome::Refused, root ? nullptr : u"ファイルを読み込めません"},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        TempHome home;
+        vorn::ViewerState st;
+        st.StrListLoadFile.append(u"previous");
+        st.StrLoadFileName = k.make(home).u16string();
+        const auto r = vorn::LoadFile(st);
+        EXPECT_EQ(r.outcome, k.outcome);
+        if (k.messageStart != nullptr) {
+            EXPECT_EQ(r.message.rfind(k.messageStart, 0), 0u) << vorn::toUtf8(r.message);
+            EXPECT_EQ(st.StrListLoadFile.line(0), u"previous");
+        } else {
+            ASSERT_GE(st.StrListLoadFile.size(), 1u);
+            EXPECT_NE(st.StrListLoadFile.line(0), u"previous");
+        }
+        std::error_code ec;  // let the folder be removed again
+        std::filesystem::permissions(home.path() / "closed", std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, ec);
+    }
+}
+
+// Showing the cleaned copy itself must leave it as it is.
+TEST(LoadFile, CleanedCopyIsNotRewrittenWhileShown) {
+    TempHome home;
+    const std::string binary = "p\x01q\r\n";
+    vorn::ViewerState st;
+    st.StrLoadFileName = home.write("a.csv", binary).u16string();
+    ASSERT_EQ(vorn::LoadFile(st).outcome, Outcome::Loaded);
+    const auto copy = home.path() / "VornCsv-UnKnown.txt";
+    ASSERT_EQ(home.read("VornCsv-UnKnown.txt"), "pq\r\n");
+
+    const std::string again = "r\x02s\r\n";
+    home.write("VornCsv-UnKnown.txt", again);
+    st.StrLoadFileName = copy.u16string();
+    ASSERT_EQ(vorn::LoadFile(st).outcome, Outcome::Loaded);
+    EXPECT_TRUE(st.BoolUnKnownCharCode);
+    EXPECT_EQ(home.read("VornCsv-UnKnown.txt"), again);
+}
+
+}  // namespace
