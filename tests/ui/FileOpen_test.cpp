@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+#include <QWidget>
 
 #include "app/TFormMain.h"
 #include "common/Dialogs.h"
@@ -116,7 +117,8 @@ TEST_F(FileDrop, FolderOrMissingFileIsReportedAfterAMoment) {
         // Deferred: nothing yet while the drop is handled.
         EXPECT_TRUE(dialogs.messages.isEmpty());
         EXPECT_TRUE(w->Timer2->isActive());
-        QTRY_COMPARE(dialogs.messages, QStringList{QStringLiteral("ファイルがありません")});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.isEmpty(); }, 3000));
+        EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("ファイルがありません")});
         EXPECT_EQ(w->state().StrLoadFileName, vornui::u16(qpath(first)));
     }
 }
@@ -124,6 +126,10 @@ TEST_F(FileDrop, FolderOrMissingFileIsReportedAfterAMoment) {
 TEST_F(FileDrop, OnlyDragsWithFilesAreTaken) {
     auto w = vorntest::startMainWindow({}, false);
     EXPECT_TRUE(w->acceptDrops());
+    // No control keeps a drop to itself: wherever it lands, the window handles it.
+    for (const QWidget* c : w->findChildren<QWidget*>()) {
+        EXPECT_FALSE(c->acceptDrops()) << c->metaObject()->className();
+    }
     QMimeData text;
     text.setText(QStringLiteral("plain"));
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);

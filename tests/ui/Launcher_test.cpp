@@ -168,7 +168,7 @@ TEST_F(Launcher, RealStartPassesArgumentsAsText) {
     w->menuItem(QStringLiteral("MenuLauncherAuto1"))->trigger();
 
     const QString record = qpath(home.path() / "tool dir" / "record.txt");
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(record); }, 10000));
     QFile f(record);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList got = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
@@ -296,10 +296,10 @@ TEST_F(Launcher, SelectedRowStaysMarkedWhileTheFieldsHaveFocus) {
                                                                     cell.center().y());
     };
     d.Edit1->setFocus();
-    QTRY_VERIFY(d.Edit1->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.Edit1->hasFocus(); }, 2000));
     EXPECT_EQ(colourAt(), QColor(0, 255, 255));
     d.ListView1->setFocus();
-    QTRY_VERIFY(d.ListView1->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.ListView1->hasFocus(); }, 2000));
     EXPECT_NE(colourAt(), QColor(0, 255, 255));
 }
 

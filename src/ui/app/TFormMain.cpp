@@ -159,6 +159,8 @@ void TFormMain::buildWindow() {
     label2->setBuddy(ComboBox2);
     Edit1 = new QLineEdit(Panel1);
     Edit1->setReadOnly(true);
+    // A file dropped on the search-hit field goes to the window like anywhere else.
+    Edit1->setAcceptDrops(false);
     Edit1->setFocusPolicy(Qt::NoFocus);
     QPalette pal = Edit1->palette();
     pal.setColor(QPalette::Text, Qt::blue);
@@ -247,10 +249,14 @@ void TFormMain::buildMenus() {
     connect(item(file, u"MenuOpen"), &QAction::triggered, fileOpen_,
             &FileOpenCommands::MenuOpenClick);
     file->addSeparator();
+    const std::array<void (LauncherCommands::*)(), 5> launch = {
+        &LauncherCommands::MenuLauncherAuto1Click, &LauncherCommands::MenuLauncherAuto2Click,
+        &LauncherCommands::MenuLauncherAuto3Click, &LauncherCommands::MenuLauncherAuto4Click,
+        &LauncherCommands::MenuLauncherAuto5Click};
     for (int i = 1; i <= 5; ++i) {
         const std::u16string name = u"MenuLauncherAuto" + std::u16string(1, char16_t(u'0' + i));
         connect(item(file, name.c_str()), &QAction::triggered, launcher_,
-                [this, i] { launcher_->MenuLauncherAutoClick(i); });
+                launch[static_cast<std::size_t>(i - 1)]);
     }
     file->addSeparator();
     for (int i = 1; i <= 6; ++i) {

@@ -226,7 +226,7 @@ void TFormLauncher::ButtonOKClick() {
         const auto& keys = k::Launcher[static_cast<std::size_t>(n - 1)];
         const QTreeWidgetItem* row = ListView1->topLevelItem(n - 1);
         for (const vorn::Status& s : {ini.write(keys.FolderFile, u16(row->text(kFileColumn))),
-                                     ini.write(keys.Options, u16(row->text(kOptionsColumn)))}) {
+                                      ini.write(keys.Options, u16(row->text(kOptionsColumn)))}) {
             if (s && !failed) {
                 failed = s;
             }
