@@ -111,6 +111,13 @@ TEST_F(Launcher, StartsWithCurrentLineAndFileInTheProgramFolder) {
     w->menuItem(QStringLiteral("MenuLauncherAuto2"))->trigger();
     ASSERT_EQ(starter.starts.size(), 2u);
     EXPECT_EQ(starter.starts[1].arguments, (Args{u"/l", u"20", u16(qpath(data))}));
+
+    // In the all-lines display the row is the line, whatever page was shown before.
+    w->state().BoolLoadAll = true;
+    w->ListView1->selectRow(4);
+    w->menuItem(QStringLiteral("MenuLauncherAuto2"))->trigger();
+    ASSERT_EQ(starter.starts.size(), 3u);
+    EXPECT_EQ(starter.starts[2].arguments, (Args{u"/l", u"5", u16(qpath(data))}));
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
