@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPalette>
 #include <QScreen>
 #include <QScrollBar>
@@ -17,9 +19,11 @@
 #include "common/Dialogs.h"
 #include "common/QtText.h"
 #include "common/TStatusBarPanels.h"
+#include "core/FileOpenCommands.h"
 #include "keys/ShortCutBinding.h"
 #include "keys/command_catalogue.h"
 #include "keys/key_map_file.h"
+#include "launcher/LauncherCommands.h"
 #include "loading/file_loader.h"
 #include "settings/ini_file.h"
 #include "settings/recent_history.h"
@@ -61,11 +65,6 @@ const QStringList kFileNameItems = {QStringLiteral("MenuShowFileNameOnly"),
 const QStringList kHiLightItems = {QStringLiteral("MenuCsvListHiLightNone"),
                                    QStringLiteral("MenuCsvListHiLightRow"),
                                    QStringLiteral("MenuCsvListHiLightCol")};
-const QStringList kLauncherPrefixes = {
-    QStringLiteral("外部プログラム １ 起動(&U) "), QStringLiteral("外部プログラム ２ 起動(&V) "),
-    QStringLiteral("外部プログラム ３ 起動(&W) "), QStringLiteral("外部プログラム ４ 起動(&Y) "),
-    QStringLiteral("外部プログラム ５ 起動(&Z) ")};
-
 // The text shown for the character-code choice of index 0 ... 10.
 QString charCodeChoiceText(int index) {
     return index == 0 ? QStringLiteral("自動検出") : qs(vorn::charCodeText(index));
@@ -83,6 +82,10 @@ QString fileNamePart(const QString& path) {
 
 TFormMain::TFormMain(QStringList arguments, QWidget* parent)
     : QMainWindow(parent), args_(std::move(arguments)) {
+    fileOpen_ = new FileOpenCommands(*this);
+    launcher_ = new LauncherCommands(*this);
+    // Files dropped from the desktop open here.
+    setAcceptDrops(true);
     buildWindow();
     buildMenus();
     FormCreate();
@@ -156,6 +159,8 @@ void TFormMain::buildWindow() {
     label2->setBuddy(ComboBox2);
     Edit1 = new QLineEdit(Panel1);
     Edit1->setReadOnly(true);
+    // A file dropped on the search-hit field goes to the window like anywhere else.
+    Edit1->setAcceptDrops(false);
     Edit1->setFocusPolicy(Qt::NoFocus);
     QPalette pal = Edit1->palette();
     pal.setColor(QPalette::Text, Qt::blue);
@@ -241,11 +246,17 @@ void TFormMain::buildMenus() {
     QMenuBar* bar = menuBar();
 
     QMenu* file = bar->addMenu(QStringLiteral("ファイル(&F)"));
-    item(file, u"MenuOpen");
+    connect(item(file, u"MenuOpen"), &QAction::triggered, fileOpen_,
+            &FileOpenCommands::MenuOpenClick);
     file->addSeparator();
+    const std::array<void (LauncherCommands::*)(), 5> launch = {
+        &LauncherCommands::MenuLauncherAuto1Click, &LauncherCommands::MenuLauncherAuto2Click,
+        &LauncherCommands::MenuLauncherAuto3Click, &LauncherCommands::MenuLauncherAuto4Click,
+        &LauncherCommands::MenuLauncherAuto5Click};
     for (int i = 1; i <= 5; ++i) {
         const std::u16string name = u"MenuLauncherAuto" + std::u16string(1, char16_t(u'0' + i));
-        item(file, name.c_str());
+        connect(item(file, name.c_str()), &QAction::triggered, launcher_,
+                launch[static_cast<std::size_t>(i - 1)]);
     }
     file->addSeparator();
     for (int i = 1; i <= 6; ++i) {
@@ -324,7 +335,8 @@ void TFormMain::buildMenus() {
     item(set, u"MenuCsvListFontColorHilightCol");
     item(set, u"MenuCsvListHiligtFileShow");
     set->addSeparator();
-    item(set, u"MenuLauncherSetting");
+    connect(item(set, u"MenuLauncherSetting"), &QAction::triggered, launcher_,
+            &LauncherCommands::MenuLauncherSettingClick);
     set->addSeparator();
     for (const char16_t* n :
          {u"MenuCloseESCkey", u"MenuCloseENTERkey", u"MenuCloseQkey", u"MenuCloseXkey"}) {
@@ -444,14 +456,7 @@ void TFormMain::FormCreate() {
         st_.StrReturnMark.clear();
     }
 
-    std::u16string* launchers[5] = {&st_.StrLauncherFolderFile1, &st_.StrLauncherFolderFile2,
-                                    &st_.StrLauncherFolderFile3, &st_.StrLauncherFolderFile4,
-                                    &st_.StrLauncherFolderFile5};
-    for (int i = 0; i < 5; ++i) {
-        *launchers[i] = ini.read(k::Launcher[static_cast<std::size_t>(i)].FolderFile);
-        menuItem(QStringLiteral("MenuLauncherAuto%1").arg(i + 1))
-            ->setText(kLauncherPrefixes[i] + fileNamePart(qs(*launchers[i])));
-    }
+    launcher_->SetMenuLauncher();
     st_.StrLoadFolderFile = ini.read(k::Load::FolderFile);
     st_.StrOlviFMPath = ini.read(k::OlviFMFolder::Name);
     // The companion look needs the file manager's settings file.
@@ -666,6 +671,29 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* e) {
         }
     }
     return QMainWindow::eventFilter(watched, e);
+}
+
+void TFormMain::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasUrls()) {
+        e->acceptProposedAction();
+    }
+}
+
+void TFormMain::dragMoveEvent(QDragMoveEvent* e) {
+    if (e->mimeData()->hasUrls()) {
+        e->acceptProposedAction();
+    }
+}
+
+void TFormMain::dropEvent(QDropEvent* e) {
+    e->acceptProposedAction();
+    // The window that takes a drop comes to the front, restored if it was minimised.
+    if (isMinimized()) {
+        showNormal();
+    }
+    raise();
+    activateWindow();
+    fileOpen_->WMDropFiles(*e->mimeData());
 }
 
 // ---- keys -----------------------------------------------------------------------

@@ -20,6 +20,8 @@
 namespace vornui {
 
 class CsvTableModel;
+class FileOpenCommands;
+class LauncherCommands;
 class TStatusBarPanels;
 
 class TFormMain : public QMainWindow {
@@ -34,6 +36,12 @@ class TFormMain : public QMainWindow {
     // A menu item by its name ("MenuCsvListNext", ...); nullptr when there is none.
     QAction* menuItem(const QString& name) const;
     CsvTableModel* listModel() const { return model_; }
+    // The command-line arguments after the program path.
+    const QStringList& arguments() const { return args_; }
+
+    // Feature commands.
+    FileOpenCommands& fileOpen() { return *fileOpen_; }
+    LauncherCommands& launcher() { return *launcher_; }
 
     // Controls.
     TStatusBarPanels* StatusBar3 = nullptr;  // top
@@ -73,6 +81,9 @@ class TFormMain : public QMainWindow {
     void setPanelText(int panel, const QString& text);
     // Select row r and scroll it near the middle of the list.
     void centreOnRow(int row);
+    // The load sequence: path, character code, load, first page, build, focus.
+    // `resetModes` also switches the all-lines display off and the CSV mode to automatic.
+    void openFile(const QString& path, bool resetModes);
 
   public slots:
     void MenuCsvListTopClick();
@@ -89,6 +100,9 @@ class TFormMain : public QMainWindow {
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
   private:
     void buildWindow();
@@ -103,9 +117,6 @@ class TFormMain : public QMainWindow {
     void applyListFont();
     void applyListColours();
     void openFromCommandLine(const QString& path);
-    // The load sequence: path, character code, load, first page, build, focus.
-    // `resetModes` also switches the all-lines display off and the CSV mode to automatic.
-    void openFile(const QString& path, bool resetModes);
     void resetDisplayModes();
     void setPage(int start, int end);
     void showNotice(const QString& text);
@@ -131,6 +142,8 @@ class TFormMain : public QMainWindow {
     QStringList args_;
     vorn::ViewerState st_;
     CsvTableModel* model_ = nullptr;
+    FileOpenCommands* fileOpen_ = nullptr;
+    LauncherCommands* launcher_ = nullptr;
     std::map<QString, QAction*> items_;
     bool shownOnce_ = false;
     bool closedOnce_ = false;

@@ -38,7 +38,10 @@ class QtDialogs final : public Dialogs {
     }
     std::optional<QString> openFileName(QWidget* parent, const QString& folder,
                                         const QString& fileName, const QString& filter) override {
-        QFileDialog dlg(parent, QString(), folder, filter);
+        QFileDialog dlg(parent, QString(), folder);
+        dlg.setNameFilters(qtNameFilters(filter));
+        // The choices show as the program names them, without Qt's pattern list.
+        dlg.setOption(QFileDialog::HideNameFilterDetails);
         dlg.setFileMode(QFileDialog::AnyFile);
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
         if (!fileName.isEmpty()) {
@@ -58,6 +61,21 @@ class QtDialogs final : public Dialogs {
 Dialogs* current = nullptr;
 
 }  // namespace
+
+QStringList qtNameFilters(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& p : patterns) {
+            if (p == QStringLiteral("*.*")) {
+                p = QStringLiteral("*");
+            }
+        }
+        out << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return out;
+}
 
 Dialogs& dialogs() {
     static QtDialogs qt;

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -25,10 +26,15 @@ class Dialogs {
     virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
     virtual std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& current) = 0;
     virtual std::optional<QColor> chooseColour(QWidget* parent, const QColor& current) = 0;
-    // Empty optional when cancelled.
+    // Empty optional when cancelled. `filter` is in the program's own form: display text
+    // and pattern list alternate, separated by "|"; patterns are separated by ";".
     virtual std::optional<QString> openFileName(QWidget* parent, const QString& folder,
                                                 const QString& fileName, const QString& filter) = 0;
 };
+
+// The filter in Qt's form, one entry per choice: "text (pattern pattern ...)". "*.*"
+// becomes "*", so that names without a dot are listed too.
+QStringList qtNameFilters(const QString& filter);
 
 // The dialogs in force: Qt's own unless a test has set others.
 Dialogs& dialogs();

@@ -1,0 +1,123 @@
+#include "launcher/launcher_command.h"
+
+#include <array>
+
+namespace vorn {
+
+std::int64_t launcherCurrentLine(std::int64_t lineStart, std::int64_t selectedRow, bool loadAll) {
+    return (loadAll ? 0 : lineStart) + selectedRow + 1;
+}
+
+namespace {
+
+bool contains(std::u16string_view text, std::u16string_view what) {
+    return text.find(what) != std::u16string_view::npos;
+}
+
+// Replaces every occurrence of `macro` in the template pieces by `value`.
+std::vector<ExpandedPiece> replaceInTemplate(const std::vector<ExpandedPiece>& pieces,
+                                             std::u16string_view macro,
+                                             const std::u16string& value) {
+    std::vector<ExpandedPiece> out;
+    for (const ExpandedPiece& p : pieces) {
+        if (!p.fromTemplate) {
+            out.push_back(p);
+            continue;
+        }
+        std::u16string_view rest = p.text;
+        for (std::size_t at = rest.find(macro); at != std::u16string_view::npos;
+             at = rest.find(macro)) {
+            out.push_back({std::u16string(rest.substr(0, at)), true});
+            out.push_back({value, false});
+            rest.remove_prefix(at + macro.size());
+        }
+        out.push_back({std::u16string(rest), true});
+    }
+    return out;
+}
+
+bool isBlank(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
+
+}  // namespace
+
+std::vector<ExpandedPiece> expandLauncherPieces(std::u16string_view options,
+                                                const LaunchContext& context) {
+    std::vector<ExpandedPiece> pieces{{std::u16string(options), true}};
+    if (contains(options, kFileNameMacro)) {
+        if (!context.fileName.empty() && options == kFileNameMacro) {
+            pieces = {{u"\"", true}, {context.fileName, false}, {u"\"", true}};
+        } else {
+            pieces = replaceInTemplate(pieces, kFileNameMacro, context.fileName);
+        }
+    }
+    // Decided on the template as read: a path that happens to hold the macro stays as it is.
+    if (contains(options, kCurLineMacro)) {
+        std::u16string line;
+        if (context.hasLines) {
+            const std::string digits = std::to_string(context.currentLine);
+            line.assign(digits.begin(), digits.end());
+        }
+        pieces = replaceInTemplate(pieces, kCurLineMacro, line);
+    }
+    return pieces;
+}
+
+std::u16string expandLauncherOptions(std::u16string_view options, const LaunchContext& context) {
+    std::u16string text;
+    for (const ExpandedPiece& p : expandLauncherPieces(options, context)) {
+        text += p.text;
+    }
+    return text;
+}
+
+std::vector<std::u16string> splitArguments(const std::vector<ExpandedPiece>& pieces) {
+    std::vector<std::u16string> args;
+    std::u16string current;
+    bool started = false;  // a quote or a character has begun an argument
+    bool quoted = false;
+    for (const ExpandedPiece& p : pieces) {
+        for (const char16_t c : p.text) {
+            if (p.fromTemplate && c == u'"') {
+                quoted = !quoted;
+                started = true;
+            } else if (p.fromTemplate && !quoted && isBlank(c)) {
+                if (started) {
+                    args.push_back(std::move(current));
+                    current.clear();
+                    started = false;
+                }
+            } else {
+                current += c;
+                started = true;
+            }
+        }
+    }
+    if (started) {
+        args.push_back(std::move(current));
+    }
+    return args;
+}
+
+std::vector<std::u16string> splitArguments(std::u16string_view commandLine) {
+    return splitArguments(std::vector<ExpandedPiece>{{std::u16string(commandLine), true}});
+}
+
+std::vector<std::u16string> launcherArguments(std::u16string_view options,
+                                              const LaunchContext& context) {
+    return splitArguments(expandLauncherPieces(options, context));
+}
+
+std::u16string launcherCaption(int slot, std::u16string_view folderFile) {
+    static constexpr std::array<std::u16string_view, 5> kPrefixes = {
+        u"外部プログラム １ 起動(&U) ", u"外部プログラム ２ 起動(&V) ",
+        u"外部プログラム ３ 起動(&W) ", u"外部プログラム ４ 起動(&Y) ",
+        u"外部プログラム ５ 起動(&Z) "};
+    const std::size_t cut = folderFile.rfind(u'/');
+    const std::u16string_view name =
+        cut == std::u16string_view::npos ? folderFile : folderFile.substr(cut + 1);
+    return std::u16string(kPrefixes.at(static_cast<std::size_t>(slot - 1))) + std::u16string(name);
+}
+
+}  // namespace vorn

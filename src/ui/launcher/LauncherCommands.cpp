@@ -1,0 +1,93 @@
+#include "launcher/LauncherCommands.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+#include "app/TFormMain.h"
+#include "common/QtText.h"
+#include "launcher/TFormLauncher.h"
+#include "launcher/launcher_command.h"
+#include "settings/ini_file.h"
+#include "settings/settings_schema.h"
+
+namespace vornui {
+
+namespace k = vorn::keys;
+
+LauncherCommands::LauncherCommands(TFormMain& window)
+    : QObject(&window), w_(window), system_(vornplatform::makeProgramStarter()) {}
+
+LauncherCommands::~LauncherCommands() = default;
+
+void LauncherCommands::setProgramStarter(vornplatform::ProgramStarter* starter) {
+    override_ = starter;
+}
+
+vornplatform::ProgramStarter& LauncherCommands::starter() {
+    return override_ != nullptr ? *override_ : *system_;
+}
+
+void LauncherCommands::SetMenuLauncher() {
+    vorn::ViewerState& st = w_.state();
+    std::u16string* fields[5] = {&st.StrLauncherFolderFile1, &st.StrLauncherFolderFile2,
+                                 &st.StrLauncherFolderFile3, &st.StrLauncherFolderFile4,
+                                 &st.StrLauncherFolderFile5};
+    const vorn::IniFile ini(vorn::settingsFilePath());
+    for (int n = 1; n <= 5; ++n) {
+        std::u16string& field = *fields[n - 1];
+        field = ini.read(k::Launcher[static_cast<std::size_t>(n - 1)].FolderFile);
+        w_.menuItem(QStringLiteral("MenuLauncherAuto%1").arg(n))
+            ->setText(qs(vorn::launcherCaption(n, field)));
+    }
+}
+
+void LauncherCommands::MenuLauncherAutoClick(int n) {
+    const vorn::IniFile ini(vorn::settingsFilePath());
+    const auto& keys = k::Launcher[static_cast<std::size_t>(n - 1)];
+    const std::u16string program = ini.read(keys.FolderFile);
+    const std::u16string options = ini.read(keys.Options);
+
+    const vorn::ViewerState& st = w_.state();
+    const QModelIndexList selected = w_.ListView1->selectionModel()->selectedRows();
+    const int row = selected.isEmpty() ? -1 : selected.first().row();
+    vorn::LaunchContext context;
+    context.fileName = st.StrLoadFileName;
+    context.hasLines = st.StrListLoadFile.size() > 0;
+    context.currentLine = vorn::launcherCurrentLine(st.IntLineStart, row, st.BoolLoadAll);
+    const std::vector<std::u16string> arguments = vorn::launcherArguments(options, context);
+
+    if (program.empty() || !QFileInfo(qs(program)).isFile()) {
+        return;
+    }
+    // Launching is silent: a refused start is not reported.
+    (void)ExecuteProgramEx(program, arguments);
+}
+
+bool LauncherCommands::ExecuteProgramEx(const std::u16string& program,
+                                        const std::vector<std::u16string>& arguments) {
+    const QFileInfo info(qs(program));
+    if (!info.isExecutable()) {
+        // A document as program: its own application opens it; the arguments are meant
+        // for a program and are dropped.
+        return starter().openWithDefaultApp(u16(info.absoluteFilePath()));
+    }
+    // Absolute paths: the child changes into the working folder before it runs the program.
+    // A bare name is the file in the viewer's current folder, which the child inherits.
+    const bool hasFolder = program.find(u'/') != std::u16string::npos;
+    const bool folderExists = hasFolder && QFileInfo(info.absolutePath()).isDir();
+    return starter().startProgram(u16(info.absoluteFilePath()), arguments,
+                                  folderExists ? u16(info.absolutePath()) : std::u16string());
+}
+
+void LauncherCommands::MenuLauncherSettingClick() {
+    {
+        TFormLauncher dlg(&w_);
+        dlg.exec();
+    }
+    SetMenuLauncher();
+    w_.ListView1->setFocus();
+}
+
+}  // namespace vornui

@@ -1,0 +1,50 @@
+#pragma once
+// The five launcher slots of the File menu and their settings dialog. A slot starts
+// its program on the file on display; failures stay silent.
+
+#include <QObject>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "program_starter.h"
+
+namespace vornui {
+
+class TFormMain;
+
+class LauncherCommands : public QObject {
+    Q_OBJECT
+  public:
+    explicit LauncherCommands(TFormMain& window);
+    ~LauncherCommands() override;
+
+    // Takes no ownership; nullptr goes back to the system's starter.
+    void setProgramStarter(vornplatform::ProgramStarter* starter);
+
+    // Reads the slots' program paths and puts their file names into the captions.
+    void SetMenuLauncher();
+    // Starts `program` with `arguments` in the program's folder (when it exists). A file
+    // that is not executable goes to the desktop's default application, without arguments.
+    bool ExecuteProgramEx(const std::u16string& program,
+                          const std::vector<std::u16string>& arguments);
+
+  public slots:
+    // Slot n (1 ... 5) as it is saved at this moment.
+    void MenuLauncherAutoClick(int n);
+    void MenuLauncherAuto1Click() { MenuLauncherAutoClick(1); }
+    void MenuLauncherAuto2Click() { MenuLauncherAutoClick(2); }
+    void MenuLauncherAuto3Click() { MenuLauncherAutoClick(3); }
+    void MenuLauncherAuto4Click() { MenuLauncherAutoClick(4); }
+    void MenuLauncherAuto5Click() { MenuLauncherAutoClick(5); }
+    void MenuLauncherSettingClick();
+
+  private:
+    vornplatform::ProgramStarter& starter();
+
+    TFormMain& w_;
+    std::unique_ptr<vornplatform::ProgramStarter> system_;
+    vornplatform::ProgramStarter* override_ = nullptr;
+};
+
+}  // namespace vornui
