@@ -195,14 +195,15 @@ TEST_F(OpenDialog, EmptyOrMissingChoice) {
     EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("ファイル名が設定されていません")});
     EXPECT_EQ(ini().read(vorn::keys::Load::FolderFile), u"");
 
-    // A typed name that does not exist: reported by the load; the rest still happens.
+    // A typed name that does not exist: reported by the load; the folder key is still
+    // written, but the file on display and its name stay.
     dialogs.messages.clear();
     const QString typed = qpath(home.path() / "typed.csv");
     dialogs.openAnswer = typed;
     w->menuItem(QStringLiteral("MenuOpen"))->trigger();
     EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("ファイルがありません")});
     EXPECT_EQ(ini().read(vorn::keys::Load::FolderFile), vornui::u16(typed));
-    EXPECT_EQ(w->state().StrLoadFileName, vornui::u16(typed));
+    EXPECT_EQ(w->state().StrLoadFileName, vornui::u16(qpath(shown)));
     EXPECT_EQ(w->listModel()->rowCount(), 3);
 }
 

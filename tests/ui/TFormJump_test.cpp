@@ -67,7 +67,7 @@ TEST_F(TFormJumpTest, OffersTheSavedNumberSelected) {
 
 TEST_F(TFormJumpTest, OkWritesTheTextUnchanged) {
     // Pasted or emptied text is stored as it is; converting it is the caller's job.
-    for (const QString text : {u"0025"_s, u""_s, u"-3"_s, u"12ab"_s, u"99999999999"_s}) {
+    for (const QString& text : {u"0025"_s, u""_s, u"-3"_s, u"12ab"_s, u"99999999999"_s}) {
         saveJump(u"42");
         TFormJump dlg;
         dlg.show();

@@ -10,6 +10,9 @@
 #include <QTimer>
 #include <memory>
 
+#include <sys/stat.h>
+
+#include "app/BackgroundLoad.h"
 #include "app/TFormMain.h"
 #include "common/QtText.h"
 #include "common/TStatusBarPanels.h"
@@ -400,6 +403,47 @@ TEST_F(MainWindow, DisplayOptions) {
     dialogs.colourAnswer = QColor(Qt::yellow);
     trigger(*w, "MenuCsvListBackColor");
     EXPECT_EQ(w->ListView1->palette().color(QPalette::Base), QColor(Qt::yellow));
+}
+
+}  // namespace
+
+namespace {
+
+// A file that cannot be shown leaves the window as it was: caption, lines, name.
+TEST_F(MainWindow, RefusedFileChangesNothing) {
+    const auto path = home.write("kept.csv", numberedLines(3));
+    auto w = start({qpath(path)});
+    const QString caption = w->windowTitle();
+    const auto fifo = home.path() / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    w->openFile(qpath(fifo), true);
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("通常のファイルではないため開けません")});
+    EXPECT_EQ(w->windowTitle(), caption);
+    EXPECT_EQ(w->state().StrLoadFileName, vornui::u16(qpath(path)));
+    EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("line1"));
+}
+
+struct BackgroundThreshold {
+    std::uint64_t saved = vornui::BackgroundLoad::threshold;
+    BackgroundThreshold() { vornui::BackgroundLoad::threshold = 0; }
+    ~BackgroundThreshold() { vornui::BackgroundLoad::threshold = saved; }
+};
+
+TEST_F(MainWindow, LargeFileLoadsOnAWorkerAndEscStopsItAndCloses) {
+    BackgroundThreshold everyFile;
+    auto w = start({qpath(home.write("a.csv", numberedLines(30)))});
+    EXPECT_EQ(page(*w), QStringLiteral("00001-00021"));
+    EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("line1"));
+    EXPECT_TRUE(w->isVisible());
+
+    // Esc waits in the queue when the next load starts: it stops the load, the
+    // previous file stays, and the window closes as Esc during a load asks.
+    const auto other = home.write("b.csv", numberedLines(5000));
+    QApplication::postEvent(w->ListView1,
+                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    w->openFile(qpath(other), true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 2000));
+    EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("line1"));
 }
 
 }  // namespace

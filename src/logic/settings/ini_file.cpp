@@ -159,7 +159,9 @@ void setValue(StringList& lines, std::u16string_view section, std::u16string_vie
             break;
     }
     if (i == lines.size()) {
-        lines.push_back(u"[" + std::u16string(section) + u"]");
+        std::u16string head = u"[";  // appended, not prefixed: gcc 12 misreads a prefix
+        head.append(section).append(u"]");
+        lines.push_back(std::move(head));
         lines.push_back(std::u16string(key) + u"=" + std::u16string(value));
         return;
     }

@@ -70,7 +70,8 @@ void UpdateHistory(StringList& history, std::u16string_view loadFileName) {
 std::array<std::u16string, kRecentCount> recentMenuCaptions(const StringList& recent) {
     std::array<std::u16string, kRecentCount> out;
     for (std::size_t n = 0; n < kRecentCount; ++n) {
-        out[n] = u"&" + std::u16string(1, static_cast<char16_t>(u'1' + n)) + u" ";
+        // Built from characters: gcc 12 misreads a string assigned here (-Wrestrict).
+        out[n] = std::u16string{u'&', static_cast<char16_t>(u'1' + n), u' '};
         if (n < recent.size())
             out[n] += recent[n];
     }

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "app/BackgroundLoad.h"
 #include "common/Dialogs.h"
 #include "common/QtText.h"
 #include "common/TStatusBarPanels.h"
@@ -568,6 +569,11 @@ void TFormMain::FormShow() {
 }
 
 void TFormMain::closeEvent(QCloseEvent* e) {
+    if (load_ != nullptr) {
+        load_->requestClose();  // closes once the load has stopped
+        e->ignore();
+        return;
+    }
     if (!closedOnce_) {
         closedOnce_ = true;
         FormClose();
@@ -800,11 +806,30 @@ void TFormMain::SetLoadIndexFromMenu() {
     st_.IntLoadCrLfIndex = 0;
 }
 
-void TFormMain::LoadFile() {
-    const vorn::LoadReport report = vorn::LoadFile(st_);
+bool TFormMain::LoadFile() {
+    vorn::PreparedLoad prepared;
+    const QFileInfo info(qs(st_.StrLoadFileName));
+    if (info.isFile() && static_cast<std::uint64_t>(info.size()) >= BackgroundLoad::threshold) {
+        BackgroundLoad load(this, [this](std::uint64_t done, std::uint64_t total) {
+            setPanelText(1, QStringLiteral("読込中 %1 / %2 MB")
+                                .arg(done >> 20)
+                                .arg(total >> 20));
+        });
+        load_ = &load;
+        prepared = load.run(st_.StrLoadFileName, st_.IntLoadCharIndex);
+        load_ = nullptr;
+        if (load.closeRequested() || prepared.report.cancelled) {
+            // Stopped: the previous file stays, and the window closes as asked.
+            QTimer::singleShot(0, this, &QWidget::close);
+            return false;
+        }
+    } else {
+        prepared = vorn::prepareLoad(st_.StrLoadFileName, st_.IntLoadCharIndex);
+    }
+    const vorn::LoadReport report = vorn::applyLoad(st_, std::move(prepared));
     if (report.outcome != vorn::LoadReport::Outcome::Loaded) {
         dialogs().showMessage(this, qs(report.message));
-        return;
+        return false;
     }
     InformationUpDate();
     for (const auto& w : report.warnings) {
@@ -822,6 +847,7 @@ void TFormMain::LoadFile() {
     }
     UpdateRecent();
     SetMenuRecent();
+    return true;
 }
 
 void TFormMain::InformationUpDate() {
@@ -881,9 +907,14 @@ void TFormMain::resetDisplayModes() {
 }
 
 void TFormMain::openFile(const QString& path, bool resetModes) {
+    // A file that cannot be shown leaves everything as it was, its name included.
+    const std::u16string previous = st_.StrLoadFileName;
     st_.StrLoadFileName = u16(path);
     SetLoadIndexFromMenu();
-    LoadFile();
+    if (!LoadFile()) {
+        st_.StrLoadFileName = previous;
+        return;
+    }
     const auto page =
         vorn::pageAfterLoad(st_.IntMoveNum, static_cast<int>(st_.StrListLoadFile.size()));
     setPage(page.start, page.end);
@@ -1042,7 +1073,7 @@ void TFormMain::MenuReadClick(int index, bool nowChecked) {
     if (st_.StrLoadFileName.empty()) {
         return;
     }
-    LoadFile();
+    LoadFile();  // the previous lines stay when it fails, shown from their first page
     const auto p = vorn::pageAfterLoad(st_.IntMoveNum, lineCount(st_));
     setPage(p.start, p.end);
     SetListData();

@@ -19,6 +19,7 @@
 
 namespace vornui {
 
+class BackgroundLoad;
 class CsvTableModel;
 class FileOpenCommands;
 class LauncherCommands;
@@ -70,7 +71,8 @@ class TFormMain : public QMainWindow {
     QColor ColorDialog2Color;  // highlighted rows
 
     // Operations other windows and tests reach.
-    void LoadFile();
+    // False when the file could not be shown (the message is out) or the load was stopped.
+    bool LoadFile();
     void SetListData();
     void InformationUpDate();
     void SetLoadIndexFromMenu();
@@ -145,6 +147,7 @@ class TFormMain : public QMainWindow {
     FileOpenCommands* fileOpen_ = nullptr;
     LauncherCommands* launcher_ = nullptr;
     std::map<QString, QAction*> items_;
+    BackgroundLoad* load_ = nullptr;  // while a large file loads
     bool shownOnce_ = false;
     bool closedOnce_ = false;
     bool destroyed_ = false;

@@ -1,0 +1,73 @@
+#include "app/BackgroundLoad.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+#include <atomic>
+#include <thread>
+
+namespace vornui {
+
+std::uint64_t BackgroundLoad::threshold = std::uint64_t{32} << 20;
+
+BackgroundLoad::BackgroundLoad(QWidget* window, ShowProgress show)
+    : window_(window), show_(std::move(show)) {}
+
+vorn::PreparedLoad BackgroundLoad::run(const std::u16string& fileName, int forcedCode) {
+    vorn::PreparedLoad result;
+    QEventLoop loop;
+    std::atomic<bool> finished{false};
+    running_ = true;
+    qApp->installEventFilter(this);
+    std::thread worker([&] {
+        result = vorn::prepareLoad(fileName, forcedCode, &progress_);
+        finished = true;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    QTimer tick;
+    tick.setInterval(100);
+    QObject::connect(&tick, &QTimer::timeout, [this] {
+        show_(progress_.done.load(std::memory_order_relaxed),
+              progress_.total.load(std::memory_order_relaxed));
+    });
+    tick.start();
+    while (!finished) {
+        loop.exec();
+    }
+    worker.join();
+    qApp->removeEventFilter(this);
+    running_ = false;
+    return result;
+}
+
+void BackgroundLoad::requestClose() {
+    closeRequested_ = true;
+    progress_.cancel = true;
+}
+
+bool BackgroundLoad::eventFilter(QObject* watched, QEvent* e) {
+    switch (e->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+                requestClose();
+            }
+            return true;
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::Drop:
+        case QEvent::ContextMenu:
+            // No command may run on a file half loaded.
+            return true;
+        default:
+            return QObject::eventFilter(watched, e);
+    }
+}
+
+}  // namespace vornui
