@@ -24,7 +24,6 @@ void FilerCommands::wire() {
     };
     on("MenuParentShow", &FilerCommands::MenuParentShowClick);
     on("MenuSendMessageToFiler", &FilerCommands::MenuSendMessageToFilerClick);
-    on("MenuSendTopToFiler", &FilerCommands::MenuSendTopToFilerClick);
     on("MenuCloseWithFiler", &FilerCommands::MenuCloseWithFilerClick);
     on("MenuFilerSetFocus", &FilerCommands::MenuFilerSetFocusClick);
     on("MenuTextSetFocus", &FilerCommands::MenuTextSetFocusClick);
@@ -54,10 +53,6 @@ void FilerCommands::SendMessageToFiler() {
     (void)windowSystem().sendData(static_cast<std::uint32_t>(form_.state().OlviHandle),
                                   static_cast<std::uint32_t>(form_.winId()), vorn::kFileNameTag,
                                   payload);
-}
-
-void FilerCommands::MenuSendTopToFilerClick() {
-    // The item's check mark has toggled itself; it is read at close.
 }
 
 void FilerCommands::MenuCloseWithFilerClick() {

@@ -15,13 +15,13 @@ class FilerCommands : public QObject {
   public:
     explicit FilerCommands(TFormMain& form);
 
-    // Wires the menu items and Timer8 of the main window to the handlers below.
+    // Wires the menu items and Timer8 of the main window to the handlers below. The
+    // check item MenuSendTopToFiler needs no handler: it toggles itself and is read at close.
     void wire();
 
     void MenuParentShowClick();
     void MenuSendMessageToFilerClick();
     void SendMessageToFiler();
-    void MenuSendTopToFilerClick();
     void MenuCloseWithFilerClick();
     void MenuFilerSetFocusClick();
     void MenuTextSetFocusClick();
