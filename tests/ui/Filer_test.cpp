@@ -250,6 +250,20 @@ TEST_F(Filer, PickerEditsSavesAndInitialises) {
               utf16File(u"1 - olvifm\r\n1 - VornFM\r\n1 \r\n0 x\r\n"));
 }
 
+TEST_F(Filer, PickerTakesItsKeysFromTheKeyMapAndClosesOnEsc) {
+    home.write("VornCsv-KeyMap.txt",
+               utf16File(u"ファイル\t終了(&Q && &X)\tF12\t1031\r\n"
+                         u"拡張\tファイラーを選択(&I)...\tCtrl+I\t1711\r\n"));
+    vornui::TFormSelectFiler picker;
+    picker.show();
+    EXPECT_EQ(picker.MenuClose->shortcut(), QKeySequence(Qt::Key_F12));
+    EXPECT_EQ(picker.MenuRun->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    picker.Edit[0]->setText(QStringLiteral("changed"));
+    QTest::keyClick(picker.ListBox1, Qt::Key_Escape);
+    EXPECT_FALSE(picker.isVisible());
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "VornCsv-Title.txt"));
+}
+
 TEST_F(Filer, CompanionLookFollowsTheCheckAndTheFile) {
     auto w = start({});
     QAction* same = item(*w, "MenuSameAsOlviView");

@@ -33,8 +33,6 @@ class TplBrowseOps {
   public:
     TplBrowseOps(std::initializer_list<TplBrowseOp> ops = {});
     bool contains(TplBrowseOp op) const;
-    // The platform's browse flags of the members (BIF_RETURNONLYFSDIRS 0x1 ...).
-    std::uint32_t browseFlags() const;
 
   private:
     std::uint32_t bits_ = 0;
