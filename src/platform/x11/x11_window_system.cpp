@@ -169,6 +169,11 @@ std::optional<std::vector<TopLevelWindow>> X11WindowSystem::topLevelWindows() {
     if (xcb_connection_has_error(d_->c)) {
         return std::nullopt;
     }
+    // This connection selects no events: only errors of requests sent unchecked can
+    // queue up here, and nobody wants them.
+    while (xcb_generic_event_t* e = xcb_poll_for_event(d_->c)) {
+        std::free(e);
+    }
     std::vector<xcb_window_t> ids;
     xcb_ewmh_get_windows_reply_t list;
     if (xcb_ewmh_get_client_list_stacking_reply(
