@@ -188,30 +188,57 @@ std::optional<std::vector<TopLevelWindow>> X11WindowSystem::topLevelWindows() {
         if (!kids) {
             return std::nullopt;
         }
-        // query_tree lists the children bottom to top.
-        for (auto it = kids->rbegin(); it != kids->rend(); ++it) {
-            ids.push_back(d_->clientWindow(*it));
+        // query_tree lists the children bottom to top. The WM_STATE requests go out
+        // together: one round trip for all, not one per window.
+        std::vector<xcb_get_property_cookie_t> states;
+        states.reserve(kids->size());
+        for (xcb_window_t w : *kids) {
+            states.push_back(xcb_get_property(d_->c, 0, w, d_->wmState, d_->wmState, 0, 2));
         }
+        std::vector<bool> carries(kids->size());
+        for (std::size_t i = 0; i < kids->size(); ++i) {
+            Reply<xcb_get_property_reply_t> r{xcb_get_property_reply(d_->c, states[i], nullptr)};
+            carries[i] = r && r->type == d_->wmState;
+        }
+        for (std::size_t i = kids->size(); i-- > 0;) {
+            ids.push_back(carries[i] ? (*kids)[i] : d_->clientWindow((*kids)[i]));
+        }
+    }
+    return titlesOf(ids);
+}
+
+std::vector<TopLevelWindow> X11WindowSystem::titlesOf(const std::vector<std::uint32_t>& ids) {
+    std::vector<xcb_get_property_cookie_t> netNames, names;
+    netNames.reserve(ids.size());
+    names.reserve(ids.size());
+    for (xcb_window_t id : ids) {
+        netNames.push_back(xcb_ewmh_get_wm_name(&d_->ewmh, id));
+        names.push_back(xcb_icccm_get_wm_name(d_->c, id));
     }
     std::vector<TopLevelWindow> out;
     out.reserve(ids.size());
-    for (xcb_window_t id : ids) {
-        out.push_back({id, title(id)});
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        out.push_back({ids[i], titleFromReplies(netNames[i], names[i])});
     }
     return out;
 }
 
 std::u16string X11WindowSystem::title(WindowId window) {
+    return titleFromReplies(xcb_ewmh_get_wm_name(&d_->ewmh, window),
+                            xcb_icccm_get_wm_name(d_->c, window));
+}
+
+std::u16string X11WindowSystem::titleFromReplies(xcb_get_property_cookie_t netName,
+                                                 xcb_get_property_cookie_t name) {
     std::u16string text;
-    xcb_ewmh_get_utf8_strings_reply_t name;
-    if (xcb_ewmh_get_wm_name_reply(&d_->ewmh, xcb_ewmh_get_wm_name(&d_->ewmh, window), &name,
-                                   nullptr)) {
-        text = fromUtf8(name.strings, textLength(name.strings, name.strings_len));
-        xcb_ewmh_get_utf8_strings_reply_wipe(&name);
+    xcb_ewmh_get_utf8_strings_reply_t utf8;
+    if (xcb_ewmh_get_wm_name_reply(&d_->ewmh, netName, &utf8, nullptr)) {
+        text = fromUtf8(utf8.strings, textLength(utf8.strings, utf8.strings_len));
+        xcb_ewmh_get_utf8_strings_reply_wipe(&utf8);
+        xcb_discard_reply(d_->c, name.sequence);
     } else {
         xcb_icccm_get_text_property_reply_t prop;
-        if (xcb_icccm_get_wm_name_reply(d_->c, xcb_icccm_get_wm_name(d_->c, window), &prop,
-                                        nullptr)) {
+        if (xcb_icccm_get_wm_name_reply(d_->c, name, &prop, nullptr)) {
             const std::size_t n = textLength(prop.name, prop.name_len);
             text = prop.encoding == d_->ewmh.UTF8_STRING ? fromUtf8(prop.name, n)
                                                          : fromLatin1(prop.name, n);

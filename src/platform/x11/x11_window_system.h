@@ -6,7 +6,7 @@
 
 #include "window_system.h"
 
-struct xcb_connection_t;
+#include <xcb/xcb.h>
 
 namespace vorn::platform {
 
@@ -35,6 +35,10 @@ class X11WindowSystem final : public WindowSystem {
 
   private:
     struct Impl;
+    // Titles of many windows, their requests sent together.
+    std::vector<TopLevelWindow> titlesOf(const std::vector<std::uint32_t>& ids);
+    std::u16string titleFromReplies(xcb_get_property_cookie_t netName,
+                                    xcb_get_property_cookie_t name);
     explicit X11WindowSystem(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d_;
 };
