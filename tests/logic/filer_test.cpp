@@ -25,7 +25,7 @@ TEST(WindowList, FiltersByModeAndListsEveryWindowInFull) {
         {300, u"x - olviFM - VornCsv"},  // test 1 excludes it, test 3 lists it
         {400, u"D:\\ - VornFMmini"},
         {500, u"untitled"},
-        {600, u"c:\\lower - OLVIFM"},   // ASCII case folded
+        {600, u"c:\\lower - OLVIFM"},       // ASCII case folded
         {700, u"full width - ｏｌｖｉFM"},  // full-width letters are not folded
         {800, u""},
         {0xFFFFFFF0u, u"b.csv - vorncsv"},
@@ -40,7 +40,8 @@ TEST(WindowList, FiltersByModeAndListsEveryWindowInFull) {
          {u"C:\\work - olviFM", u"a.csv - VornCsv", u"x - olviFM - VornCsv", u"D:\\ - VornFMmini",
           u"c:\\lower - OLVIFM", u"b.csv - vorncsv"},
          {u"100", u"200", u"300", u"400", u"600", u"-16"}},
-        {true, {u"a.csv - VornCsv", u"x - olviFM - VornCsv", u"b.csv - vorncsv"},
+        {true,
+         {u"a.csv - VornCsv", u"x - olviFM - VornCsv", u"b.csv - vorncsv"},
          {u"200", u"300", u"-16"}},
     };
     for (const Case& c : cases) {
@@ -72,8 +73,8 @@ TEST(WindowList, WatcherClosesOnlyWhenTheLinkedWindowIsGone) {
         bool gone;
     };
     const Case cases[] = {
-        {0, {}, false},                               // not linked: never
-        {1234, {{99, u"x"}, {1234, u""}}, false},     // title and order do not matter
+        {0, {}, false},                            // not linked: never
+        {1234, {{99, u"x"}, {1234, u""}}, false},  // title and order do not matter
         {1234, {{99, u"C:\\ - olviFM"}}, true},
         {0xFFFFFFF0u, {{0xFFFFFFF0u, u"y"}}, false},  // listed as "-16", still found
     };
@@ -90,11 +91,18 @@ TEST(WindowList, HandleArgumentAndText) {
         std::u16string text;
         vorn::WindowHandle handle;
     };
-    const Case cases[] = {{u"1234", 1234},  {u"%h", 0},       {u"", 0},
-                          {u"12ab", 0},     {u"-16", 0xFFFFFFF0u}, {u"4294967295", 0xFFFFFFFFu},
-                          {u"4294967296", 0}, {u"+5", 0},     {u"0x10", 0}};
+    const Case cases[] = {{u"1234", 1234},
+                          {u"%h", 0},
+                          {u"", 0},
+                          {u"12ab", 0},
+                          {u"-16", 0xFFFFFFF0u},
+                          {u"4294967295", 0xFFFFFFFFu},
+                          {u"4294967296", 0},
+                          {u"+5", 0},
+                          {u"0x10", 0}};
     for (const Case& c : cases) {
-        EXPECT_EQ(vorn::handleFromArgument(c.text), c.handle) << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(vorn::handleFromArgument(c.text), c.handle)
+            << std::string(c.text.begin(), c.text.end());
     }
     EXPECT_EQ(vorn::handleText(2147483648u), u"-2147483648");
 }
@@ -125,7 +133,8 @@ TEST(FileNamePayload, IsUtf16LittleEndianWithAZeroUnit) {
 TEST(TitlePatterns, FileReadingAndSlots) {
     TempHome home;
     const auto path = vorn::titlePatternFilePath();
-    EXPECT_EQ(vorn::readTitlePatterns(path), (StringList{u"1 - olviFM", u"1 - VornFM", u"0", u"0"}));
+    EXPECT_EQ(vorn::readTitlePatterns(path),
+              (StringList{u"1 - olviFM", u"1 - VornFM", u"0", u"0"}));
     home.write("VornCsv-Title.txt", utf16File(u"0 abc\r\n1 \r\n"));
     EXPECT_EQ(vorn::readTitlePatterns(path), (StringList{u"0 abc", u"1 ", u"0", u"0"}));
 
@@ -192,16 +201,36 @@ TEST(ViewerRotation, ChoosesTheNextOtherViewer) {
     const Case cases[] = {
         {"A asks, no file", {}, {u"A", u"B", u"C"}, 0, {u"A", u"B", u"C"}, 1, u"B"},
         {"then from B", {u"A", u"B", u"C"}, {u"B", u"A", u"C"}, 1, {u"A", u"B", u"C"}, 2, u"C"},
-        {"then from C wraps", {u"A", u"B", u"C"}, {u"C", u"B", u"A"}, 2, {u"A", u"B", u"C"}, 0,
+        {"then from C wraps",
+         {u"A", u"B", u"C"},
+         {u"C", u"B", u"A"},
+         2,
+         {u"A", u"B", u"C"},
+         0,
          u"A"},
         {"two viewers switch", {u"A", u"B"}, {u"B", u"A"}, 1, {u"A", u"B"}, 0, u"A"},
-        {"stale handles dropped, new appended", {u"X", u"Y", u"B"}, {u"A", u"B"}, 0,
-         {u"B", u"A"}, 0, u"B"},
-        {"index past the end", {u"A", u"B", u"C"}, {u"A", u"B", u"C"}, 99, {u"A", u"B", u"C"}, 1,
+        {"stale handles dropped, new appended",
+         {u"X", u"Y", u"B"},
+         {u"A", u"B"},
+         0,
+         {u"B", u"A"},
+         0,
+         u"B"},
+        {"index past the end",
+         {u"A", u"B", u"C"},
+         {u"A", u"B", u"C"},
+         99,
+         {u"A", u"B", u"C"},
+         1,
          u"B"},
         {"negative index", {u"A", u"B"}, {u"A", u"B"}, -7, {u"A", u"B"}, 1, u"B"},
-        {"self at the start position is skipped", {u"A", u"B", u"C"}, {u"B", u"A", u"C"}, 0,
-         {u"A", u"B", u"C"}, 2, u"C"},
+        {"self at the start position is skipped",
+         {u"A", u"B", u"C"},
+         {u"B", u"A", u"C"},
+         0,
+         {u"A", u"B", u"C"},
+         2,
+         u"C"},
         {"repeats in the file", {u"B", u"A", u"B"}, {u"A", u"B"}, 0, {u"B", u"A"}, 0, u"B"},
     };
     for (const Case& c : cases) {
@@ -219,7 +248,8 @@ TEST(CompanionLook, ReadsTheFourKeysWithTheirDefaults) {
     TempHome home;
     const auto path = vorn::companionSettingsPath(u"");
     EXPECT_EQ(path, home.path() / "olviFM.ini");
-    EXPECT_EQ(vorn::companionSettingsPath(u"/opt/olvi/"), std::filesystem::path("/opt/olvi/olviFM.ini"));
+    EXPECT_EQ(vorn::companionSettingsPath(u"/opt/olvi/"),
+              std::filesystem::path("/opt/olvi/olviFM.ini"));
 
     struct Case {
         const char* name;
@@ -248,7 +278,8 @@ TEST(CompanionLook, ReadsTheFourKeysWithTheirDefaults) {
     };
     for (const Case& c : cases) {
         std::filesystem::remove(path);
-        if (!c.ini.empty()) home.write("olviFM.ini", utf16File(c.ini));
+        if (!c.ini.empty())
+            home.write("olviFM.ini", utf16File(c.ini));
         const vorn::CompanionLook look = vorn::readCompanionLook(path);
         EXPECT_EQ(look.fontName, c.font) << c.name;
         EXPECT_EQ(look.fontSize, c.size) << c.name;

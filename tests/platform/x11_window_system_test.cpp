@@ -31,14 +31,16 @@ class X11 : public testing::Test {
         const auto windows = ws->topLevelWindows();
         EXPECT_TRUE(windows.has_value());
         for (std::size_t i = 0; windows && i < windows->size(); ++i) {
-            if ((*windows)[i].id == id) return static_cast<int>(i);
+            if ((*windows)[i].id == id)
+                return static_cast<int>(i);
         }
         return -1;
     }
     std::u16string titleOf(xcb_window_t id) {
         const auto windows = ws->topLevelWindows();
         for (const auto& w : windows.value()) {
-            if (w.id == id) return w.title;
+            if (w.id == id)
+                return w.title;
         }
         return u"<absent>";
     }
@@ -96,7 +98,8 @@ TEST_F(X11, MinimisedAndRestored) {
     StandInWindow hidden(x, "c - olviFM");
     const xcb_atom_t state = x.atom("_NET_WM_STATE");
     const xcb_atom_t h = x.atom("_NET_WM_STATE_HIDDEN");
-    xcb_change_property(x.get(), XCB_PROP_MODE_REPLACE, hidden.id(), state, XCB_ATOM_ATOM, 32, 1, &h);
+    xcb_change_property(x.get(), XCB_PROP_MODE_REPLACE, hidden.id(), state, XCB_ATOM_ATOM, 32, 1,
+                        &h);
     x.sync();
     EXPECT_TRUE(ws->isMinimised(hidden.id()));
 }

@@ -27,7 +27,8 @@ class PlayedWindowManager : public testing::Test {
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
         const xcb_atom_t wmCheck = x.atom("_NET_SUPPORTING_WM_CHECK");
         for (xcb_window_t w : {x.root(), check}) {
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, wmCheck, XCB_ATOM_WINDOW, 32, 1, &check);
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, wmCheck, XCB_ATOM_WINDOW, 32, 1,
+                                &check);
         }
         const xcb_atom_t supported[2] = {x.atom("_NET_ACTIVE_WINDOW"),
                                          x.atom("_NET_CLIENT_LIST_STACKING")};
@@ -43,9 +44,11 @@ class PlayedWindowManager : public testing::Test {
         ASSERT_NE(ws, nullptr);
     }
     void TearDown() override {
-        if (!x.ok()) return;
+        if (!x.ok())
+            return;
         xcb_connection_t* c = x.get();
-        for (const char* p : {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_CLIENT_LIST_STACKING"}) {
+        for (const char* p :
+             {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_CLIENT_LIST_STACKING"}) {
             xcb_delete_property(c, x.root(), x.atom(p));
         }
         const std::uint32_t none = 0;
@@ -70,12 +73,14 @@ class PlayedWindowManager : public testing::Test {
                 const std::uint8_t type = e->response_type & 0x7F;
                 if (type == kind && type == XCB_CLIENT_MESSAGE) {
                     const auto* cm = reinterpret_cast<xcb_client_message_event_t*>(e);
-                    if (cm->type == active && cm->data.data32[0] == 2) got = cm->window;
+                    if (cm->type == active && cm->data.data32[0] == 2)
+                        got = cm->window;
                 } else if (type == kind && type == XCB_MAP_REQUEST) {
                     got = reinterpret_cast<xcb_map_request_event_t*>(e)->window;
                 }
                 std::free(e);
-                if (got) return got;
+                if (got)
+                    return got;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }

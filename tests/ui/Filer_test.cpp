@@ -44,9 +44,7 @@ class Filer : public testing::Test {
     std::unique_ptr<TFormMain> start(const QStringList& args) {
         return vorntest::startMainWindow(args, false);
     }
-    QAction* item(TFormMain& w, const char* name) {
-        return w.menuItem(QString::fromLatin1(name));
-    }
+    QAction* item(TFormMain& w, const char* name) { return w.menuItem(QString::fromLatin1(name)); }
     vorn::IniFile ini() const { return vorn::IniFile(vorn::settingsFilePath()); }
 
     TempHome home;
@@ -112,7 +110,8 @@ TEST_F(Filer, WatcherClosesTheViewerWithinATickOfTheFilerGoing) {
     ws.close(kFiler);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 1500));
     // The ordinary close ran: the file is at the top of the history.
-    EXPECT_EQ(qs(w->state().StrListHistory.at(0)), QStringLiteral("0\t") + qpath(home.path() / "a.csv"));
+    EXPECT_EQ(qs(w->state().StrListHistory.at(0)),
+              QStringLiteral("0\t") + qpath(home.path() / "a.csv"));
 }
 
 TEST_F(Filer, WatcherKeepsTheViewerWhenItCannotLookOrIsNotLinked) {
@@ -158,9 +157,10 @@ TEST_F(Filer, StartUpLogListsFileManagerAndViewerWindows) {
     vornui::TFormLog log(w->state().StrListLog, w.get());
     log.show();
     EXPECT_TRUE(log.Memo1->isReadOnly());
-    EXPECT_EQ(log.Memo1->toPlainText(),
-              QStringLiteral("ParamCount\n2\n\nParamStr(1)\nhwnd=1234\n\nParamStr(2)\n") + path +
-                  QStringLiteral("\n\nName\nHandle\n\nb.csv - VornCsv\n77\n\nC:\\ - olviFM\n1234\n"));
+    EXPECT_EQ(
+        log.Memo1->toPlainText(),
+        QStringLiteral("ParamCount\n2\n\nParamStr(1)\nhwnd=1234\n\nParamStr(2)\n") + path +
+            QStringLiteral("\n\nName\nHandle\n\nb.csv - VornCsv\n77\n\nC:\\ - olviFM\n1234\n"));
     QTest::keyClick(log.Memo1, Qt::Key_Escape);
     EXPECT_FALSE(log.isVisible());
 }
@@ -217,7 +217,8 @@ TEST_F(Filer, PickerEditsSavesAndInitialises) {
     {
         vornui::TFormSelectFiler picker;
         picker.show();
-        for (auto* c : picker.CheckBox) c->setChecked(false);
+        for (auto* c : picker.CheckBox)
+            c->setChecked(false);
         picker.ButtonGetListClick();
         EXPECT_EQ(picker.ListBox1->count(), 0);
         picker.ButtonRunClick();  // nothing to run: closes only
@@ -251,9 +252,8 @@ TEST_F(Filer, PickerEditsSavesAndInitialises) {
 }
 
 TEST_F(Filer, PickerTakesItsKeysFromTheKeyMapAndClosesOnEsc) {
-    home.write("VornCsv-KeyMap.txt",
-               utf16File(u"ファイル\t終了(&Q && &X)\tF12\t1031\r\n"
-                         u"拡張\tファイラーを選択(&I)...\tCtrl+I\t1711\r\n"));
+    home.write("VornCsv-KeyMap.txt", utf16File(u"ファイル\t終了(&Q && &X)\tF12\t1031\r\n"
+                                               u"拡張\tファイラーを選択(&I)...\tCtrl+I\t1711\r\n"));
     vornui::TFormSelectFiler picker;
     picker.show();
     EXPECT_EQ(picker.MenuClose->shortcut(), QKeySequence(Qt::Key_F12));
@@ -319,7 +319,8 @@ TEST_F(Filer, ParameterDialogValidatesAndSavesTheFolder) {
 
     dialogs.folderAnswer = vornui::FolderChoice{qpath(dir), QPoint(10, 20)};
     dlg.ButtonOlviFM->click();
-    EXPECT_EQ(dialogs.folderRequests.at(0).initDir, qpath(home.path() / "nowhere") + QLatin1Char('/'));
+    EXPECT_EQ(dialogs.folderRequests.at(0).initDir,
+              qpath(home.path() / "nowhere") + QLatin1Char('/'));
     EXPECT_EQ(dialogs.folderRequests.at(0).position, QPoint(-1, -1)) << "first browse is centred";
     EXPECT_EQ(dlg.Edit6->text(), qpath(dir) + QLatin1Char('/'));
     dlg.ButtonOlviFM->click();

@@ -57,7 +57,8 @@ TEST_F(FilerOnX11, StartUpLogListsTheFileManagersAndTheViewer) {
     const auto& log = w->state().StrListLog;
     auto listed = [&](const std::u16string& title, xcb_window_t id) {
         for (std::size_t i = 0; i + 1 < log.size(); ++i) {
-            if (log[i] == title && log[i + 1] == vorn::handleText(id)) return true;
+            if (log[i] == title && log[i + 1] == vorn::handleText(id))
+                return true;
         }
         return false;
     };

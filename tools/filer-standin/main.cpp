@@ -38,7 +38,8 @@ std::string pathOf(const std::vector<std::uint8_t>& payload) {
     std::u16string units;
     for (std::size_t i = 0; i + 1 < payload.size(); i += 2) {
         const char16_t u = static_cast<char16_t>(payload[i] | (payload[i + 1] << 8));
-        if (u == 0) break;
+        if (u == 0)
+            break;
         units.push_back(u);
     }
     std::string out(units.size() * 3 + 1, '\0');
@@ -61,7 +62,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screenNumber; ++i) xcb_screen_next(&it);
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&it);
     xcb_screen_t* screen = it.data;
 
     const xcb_window_t window = xcb_generate_id(c);
@@ -115,7 +117,8 @@ int main(int argc, char** argv) {
         // Reap a viewer that has ended.
         while (waitpid(-1, nullptr, WNOHANG) > 0) {
         }
-        if (quit) break;
+        if (quit)
+            break;
     }
     xcb_disconnect(c);
     return 0;

@@ -42,10 +42,9 @@ std::u16string titleLine(bool enabled, std::u16string_view pattern) {
     return std::u16string(enabled ? u"1 " : u"0 ") + std::u16string(pattern);
 }
 
-void EnumWindowsProcFiler(const StringList& patterns, const FoundWindow& window,
-                          StringList& names, StringList& hwnds) {
-    const std::u16string_view title =
-        std::u16string_view(window.title).substr(0, kWindowTitleMax);
+void EnumWindowsProcFiler(const StringList& patterns, const FoundWindow& window, StringList& names,
+                          StringList& hwnds) {
+    const std::u16string_view title = std::u16string_view(window.title).substr(0, kWindowTitleMax);
     if (containsIgnoreAsciiCase(title, u" - VornCsv")) {
         return;
     }

@@ -21,15 +21,15 @@ Status writeTitlePatterns(const std::filesystem::path& path, const StringList& l
 StringList defaultTitlePatterns();
 
 struct TitleSlot {
-    bool enabled = false;      // the line begins with "1"
-    std::u16string pattern;    // characters 3 to the end; empty for a line of under 4
+    bool enabled = false;    // the line begins with "1"
+    std::u16string pattern;  // characters 3 to the end; empty for a line of under 4
 };
 TitleSlot titleSlot(std::u16string_view line);
 std::u16string titleLine(bool enabled, std::u16string_view pattern);
 
 // One window for the picker: listed once for every enabled pattern of at least one
 // character that its title contains, unless the title is a viewer's.
-void EnumWindowsProcFiler(const StringList& patterns, const FoundWindow& window,
-                          StringList& names, StringList& hwnds);
+void EnumWindowsProcFiler(const StringList& patterns, const FoundWindow& window, StringList& names,
+                          StringList& hwnds);
 
 }  // namespace vorn

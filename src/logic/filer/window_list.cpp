@@ -40,8 +40,7 @@ WindowHandle handleFromArgument(std::u16string_view text) {
 }
 
 void EnumWindowsProcMain(ViewerState& state, const FoundWindow& window) {
-    const std::u16string_view title =
-        std::u16string_view(window.title).substr(0, kWindowTitleMax);
+    const std::u16string_view title = std::u16string_view(window.title).substr(0, kWindowTitleMax);
     const std::u16string hwnd = handleText(window.handle);
     state.StrListWindowName3.emplace_back(title);
     state.StrListWindowHwnd3.push_back(hwnd);

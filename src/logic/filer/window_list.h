@@ -20,7 +20,7 @@ struct FoundWindow {
     std::u16string title;
 };
 
-inline constexpr std::size_t kWindowTitleMax = 255;  // UTF-16 units read of a title
+inline constexpr std::size_t kWindowTitleMax = 255;   // UTF-16 units read of a title
 inline constexpr std::uint32_t kFileNameTag = 32816;  // dwData of the file-name message
 
 // A handle as the window lists hold it: signed 32-bit decimal text.

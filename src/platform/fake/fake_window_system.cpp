@@ -13,14 +13,16 @@ void FakeWindowSystem::close(WindowId id) {
 }
 
 void FakeWindowSystem::raise(WindowId id) {
-    const auto it = std::find_if(stack.begin(), stack.end(), [id](const Window& w) { return w.id == id; });
+    const auto it =
+        std::find_if(stack.begin(), stack.end(), [id](const Window& w) { return w.id == id; });
     if (it != stack.end()) {
         std::rotate(stack.begin(), it, it + 1);
     }
 }
 
 FakeWindowSystem::Window* FakeWindowSystem::find(WindowId id) {
-    const auto it = std::find_if(stack.begin(), stack.end(), [id](const Window& w) { return w.id == id; });
+    const auto it =
+        std::find_if(stack.begin(), stack.end(), [id](const Window& w) { return w.id == id; });
     return it == stack.end() ? nullptr : &*it;
 }
 

@@ -37,10 +37,10 @@ class FakeWindowSystem final : public WindowSystem {
     bool sendData(WindowId target, WindowId from, std::uint32_t tag,
                   std::span<const std::uint8_t> payload) override;
 
-    bool connected = true;              // false: the window system cannot be asked
-    std::vector<Window> stack;          // top first
-    std::vector<WindowId> activated;    // every activate() in order
-    std::vector<WindowId> restored;     // every restore() in order
+    bool connected = true;            // false: the window system cannot be asked
+    std::vector<Window> stack;        // top first
+    std::vector<WindowId> activated;  // every activate() in order
+    std::vector<WindowId> restored;   // every restore() in order
     std::vector<SentData> sent;
 };
 

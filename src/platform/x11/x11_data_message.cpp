@@ -32,10 +32,9 @@ bool sendDataMessage(xcb_connection_t* c, const DataAtoms& atoms, xcb_window_t t
     if (atoms.property == XCB_ATOM_NONE || atoms.type == XCB_ATOM_NONE) {
         return false;
     }
-    if (!succeeded(c, xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, from, atoms.property,
-                                                  atoms.type, 8,
-                                                  static_cast<std::uint32_t>(payload.size()),
-                                                  payload.data()))) {
+    if (!succeeded(c, xcb_change_property_checked(
+                          c, XCB_PROP_MODE_REPLACE, from, atoms.property, atoms.type, 8,
+                          static_cast<std::uint32_t>(payload.size()), payload.data()))) {
         return false;
     }
     xcb_client_message_event_t ev{};

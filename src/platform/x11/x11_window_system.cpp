@@ -252,8 +252,8 @@ std::u16string X11WindowSystem::titleFromReplies(xcb_get_property_cookie_t netNa
 }
 
 bool X11WindowSystem::exists(WindowId window) {
-    Reply<xcb_get_window_attributes_reply_t> r{xcb_get_window_attributes_reply(
-        d_->c, xcb_get_window_attributes(d_->c, window), nullptr)};
+    Reply<xcb_get_window_attributes_reply_t> r{
+        xcb_get_window_attributes_reply(d_->c, xcb_get_window_attributes(d_->c, window), nullptr)};
     return static_cast<bool>(r);
 }
 
@@ -261,15 +261,15 @@ void X11WindowSystem::activate(WindowId window) {
     if (d_->wmSupports(d_->ewmh._NET_ACTIVE_WINDOW)) {
         // Source "pager": the user asked for this window, as with a task bar.
         xcb_ewmh_request_change_active_window(&d_->ewmh, d_->screenNumber, window,
-                                              XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER,
-                                              XCB_CURRENT_TIME, XCB_NONE);
+                                              XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, XCB_CURRENT_TIME,
+                                              XCB_NONE);
     } else {
         const std::uint32_t above = XCB_STACK_MODE_ABOVE;
         (void)d_->succeeded(
             xcb_configure_window_checked(d_->c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above));
         // Focus fails on a window that is not viewable; that is no error here.
-        (void)d_->succeeded(xcb_set_input_focus_checked(d_->c, XCB_INPUT_FOCUS_PARENT, window,
-                                                        XCB_CURRENT_TIME));
+        (void)d_->succeeded(
+            xcb_set_input_focus_checked(d_->c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME));
     }
     xcb_flush(d_->c);
 }
@@ -294,8 +294,8 @@ void X11WindowSystem::restore(WindowId window) {
     if (wm) {
         // Activating an iconic window de-iconifies it.
         xcb_ewmh_request_change_active_window(&d_->ewmh, d_->screenNumber, window,
-                                              XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER,
-                                              XCB_CURRENT_TIME, XCB_NONE);
+                                              XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, XCB_CURRENT_TIME,
+                                              XCB_NONE);
     }
     // With a window manager the map request goes to it and de-iconifies the window.
     (void)d_->succeeded(xcb_map_window_checked(d_->c, window));

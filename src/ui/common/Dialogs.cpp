@@ -4,8 +4,8 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace vornui {
 namespace {

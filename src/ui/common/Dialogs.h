@@ -20,9 +20,9 @@ struct FontChoice {
 
 // A folder browser: where it starts and where it opens.
 struct FolderRequest {
-    QString title;     // shown above the folder tree
-    QString rootDir;   // top of the tree; empty for the whole file system
-    QString initDir;   // selected when the browser opens
+    QString title;            // shown above the folder tree
+    QString rootDir;          // top of the tree; empty for the whole file system
+    QString initDir;          // selected when the browser opens
     QPoint position{-1, -1};  // top-left corner; both negative: centred on the screen
     bool onlyFileSystemDirs = true;
 };

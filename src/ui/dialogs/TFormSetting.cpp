@@ -189,8 +189,9 @@ void TFormSetting::resizeEvent(QResizeEvent* e) {
 bool TFormSetting::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        const bool alone = (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
-                                              Qt::AltModifier)) == Qt::NoModifier;
+        const bool alone =
+            (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
+            Qt::NoModifier;
         if (k->key() == Qt::Key_Escape && alone) {
             // Through the close question, as the title bar's close does.
             close();

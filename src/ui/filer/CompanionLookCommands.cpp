@@ -44,8 +44,8 @@ void CompanionLookCommands::MenuSameAsOlviViewClick() {
         const bool wasOff = item->isChecked();
         item->setChecked(false);
         if (wasOff) {
-            dialogs().showMessage(&form_,
-                                  QStringLiteral("olviFM.ini のファイルが無いのでチェックは無効です"));
+            dialogs().showMessage(
+                &form_, QStringLiteral("olviFM.ini のファイルが無いのでチェックは無効です"));
         }
     }
     const bool on = item->isChecked();

@@ -175,7 +175,8 @@ void TFormSelectFiler::ButtonRunClick() {
     const int row = ListBox1->currentRow();
     if (ListBox1->count() > 0 && row >= 0 && ListBox1->currentItem()->isSelected() &&
         static_cast<std::size_t>(row) < StrListWindowHwnd.size()) {
-        if (const auto h = vorn::parseHandleText(StrListWindowHwnd[static_cast<std::size_t>(row)])) {
+        if (const auto h =
+                vorn::parseHandleText(StrListWindowHwnd[static_cast<std::size_t>(row)])) {
             bringToFront(*h);
         }
     }
@@ -214,8 +215,9 @@ void TFormSelectFiler::resizeEvent(QResizeEvent* e) {
 bool TFormSelectFiler::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        const bool alone = (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
-                                              Qt::AltModifier)) == Qt::NoModifier;
+        const bool alone =
+            (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
+            Qt::NoModifier;
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         if (watched == ListBox1 && enter && alone) {
             ButtonRunClick();
