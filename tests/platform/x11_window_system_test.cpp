@@ -68,6 +68,28 @@ TEST_F(X11, EnumeratesTopDownWithTitles) {
     EXPECT_GE(positionOf(filer.id()), 0);
 }
 
+TEST_F(X11, ClientWindowInsideAFrameStandsForTheFrame) {
+    // As a reparenting window manager without EWMH leaves them: frame, then client.
+    xcb_connection_t* c = x.get();
+    const xcb_window_t frame = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, frame, x.root(), 0, 0, 50, 50, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_window_t client = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, client, frame, 0, 0, 50, 50, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const std::string title = "framed - olviFM";
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, client, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        static_cast<std::uint32_t>(title.size()), title.data());
+    const xcb_atom_t wmState = x.atom("WM_STATE");
+    const std::uint32_t normal[2] = {1, XCB_NONE};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, client, wmState, wmState, 32, 2, normal);
+    x.sync();
+    EXPECT_EQ(titleOf(client), u"framed - olviFM");
+    EXPECT_EQ(positionOf(frame), -1);
+    xcb_destroy_window(c, frame);
+    x.sync();
+}
+
 TEST_F(X11, ExistsUntilDestroyed) {
     StandInWindow filer(x, "a - olviFM");
     const xcb_window_t id = filer.id();

@@ -100,39 +100,81 @@ struct X11WindowSystem::Impl {
     }
 
     std::optional<std::uint32_t> wmStateOf(xcb_window_t w) {
-        Reply<xcb_get_property_reply_t> r{
-            xcb_get_property_reply(c, xcb_get_property(c, 0, w, wmState, wmState, 0, 2), nullptr)};
+        return wmStateFrom(xcb_get_property(c, 0, w, wmState, wmState, 0, 2));
+    }
+
+    std::optional<std::uint32_t> wmStateFrom(xcb_get_property_cookie_t cookie) {
+        Reply<xcb_get_property_reply_t> r{xcb_get_property_reply(c, cookie, nullptr)};
         if (!r || r->type != wmState || r->format != 32 || xcb_get_property_value_length(r.p) < 4) {
             return std::nullopt;
         }
         return *static_cast<const std::uint32_t*>(xcb_get_property_value(r.p));
     }
 
-    std::optional<std::vector<xcb_window_t>> children(xcb_window_t w) {
-        Reply<xcb_query_tree_reply_t> r{xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr)};
+    // Children top first.
+    std::optional<std::vector<xcb_window_t>> childrenFrom(xcb_query_tree_cookie_t cookie) {
+        Reply<xcb_query_tree_reply_t> r{xcb_query_tree_reply(c, cookie, nullptr)};
         if (!r) {
             return std::nullopt;
         }
         const xcb_window_t* kids = xcb_query_tree_children(r.p);
-        return std::vector<xcb_window_t>(kids, kids + xcb_query_tree_children_length(r.p));
+        // The server lists them bottom to top.
+        return std::vector<xcb_window_t>(
+            std::make_reverse_iterator(kids + xcb_query_tree_children_length(r.p)),
+            std::make_reverse_iterator(kids));
     }
 
-    // The window inside `w` (or `w` itself) that carries WM_STATE; `w` when none does.
-    xcb_window_t clientWindow(xcb_window_t w, int depth = 0) {
-        if (wmStateOf(w)) {
-            return w;
+    // For each window, the topmost window at the shallowest level inside it (itself,
+    // then up to two levels down) that carries WM_STATE; the window itself when none
+    // does. The requests of one level go out together, not one round trip each.
+    std::vector<xcb_window_t> clientWindows(const std::vector<xcb_window_t>& frames) {
+        std::vector<xcb_window_t> result = frames;
+        std::vector<bool> done(frames.size(), false);
+        std::vector<std::vector<xcb_window_t>> level(frames.size());
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            level[i] = {frames[i]};
         }
-        if (depth < 2) {
-            if (auto kids = children(w)) {
-                for (auto it = kids->rbegin(); it != kids->rend(); ++it) {
-                    const xcb_window_t found = clientWindow(*it, depth + 1);
-                    if (found != *it || wmStateOf(found)) {
-                        return found;
+        for (int depth = 0;; ++depth) {
+            std::vector<std::vector<xcb_get_property_cookie_t>> states(frames.size());
+            for (std::size_t i = 0; i < frames.size(); ++i) {
+                for (xcb_window_t w : done[i] ? std::vector<xcb_window_t>{} : level[i]) {
+                    states[i].push_back(xcb_get_property(c, 0, w, wmState, wmState, 0, 2));
+                }
+            }
+            for (std::size_t i = 0; i < frames.size(); ++i) {
+                for (std::size_t k = 0; k < states[i].size(); ++k) {
+                    const bool carries = wmStateFrom(states[i][k]).has_value();
+                    if (carries && !done[i]) {
+                        result[i] = level[i][k];
+                        done[i] = true;
                     }
                 }
             }
+            if (depth == 2) {
+                break;
+            }
+            std::vector<std::vector<xcb_query_tree_cookie_t>> trees(frames.size());
+            for (std::size_t i = 0; i < frames.size(); ++i) {
+                for (xcb_window_t w : done[i] ? std::vector<xcb_window_t>{} : level[i]) {
+                    trees[i].push_back(xcb_query_tree(c, w));
+                }
+            }
+            bool more = false;
+            for (std::size_t i = 0; i < frames.size(); ++i) {
+                std::vector<xcb_window_t> next;
+                for (xcb_query_tree_cookie_t cookie : trees[i]) {
+                    if (auto kids = childrenFrom(cookie)) {
+                        next.insert(next.end(), kids->begin(), kids->end());
+                    }
+                }
+                more = more || !next.empty();
+                level[i] = std::move(next);
+            }
+            if (!more) {
+                break;
+            }
         }
-        return w;
+        return result;
     }
 };
 
@@ -184,25 +226,11 @@ std::optional<std::vector<TopLevelWindow>> X11WindowSystem::topLevelWindows() {
         xcb_ewmh_get_windows_reply_wipe(&list);
         std::reverse(ids.begin(), ids.end());
     } else {
-        auto kids = d_->children(d_->root);
+        auto kids = d_->childrenFrom(xcb_query_tree(d_->c, d_->root));
         if (!kids) {
             return std::nullopt;
         }
-        // query_tree lists the children bottom to top. The WM_STATE requests go out
-        // together: one round trip for all, not one per window.
-        std::vector<xcb_get_property_cookie_t> states;
-        states.reserve(kids->size());
-        for (xcb_window_t w : *kids) {
-            states.push_back(xcb_get_property(d_->c, 0, w, d_->wmState, d_->wmState, 0, 2));
-        }
-        std::vector<bool> carries(kids->size());
-        for (std::size_t i = 0; i < kids->size(); ++i) {
-            Reply<xcb_get_property_reply_t> r{xcb_get_property_reply(d_->c, states[i], nullptr)};
-            carries[i] = r && r->type == d_->wmState;
-        }
-        for (std::size_t i = kids->size(); i-- > 0;) {
-            ids.push_back(carries[i] ? (*kids)[i] : d_->clientWindow((*kids)[i]));
-        }
+        ids = d_->clientWindows(*kids);
     }
     return titlesOf(ids);
 }
