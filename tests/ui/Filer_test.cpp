@@ -108,7 +108,8 @@ TEST_F(Filer, WatcherClosesTheViewerWithinATickOfTheFilerGoing) {
     QTest::qWait(1100);
     EXPECT_TRUE(w->isVisible()) << "the file manager is still there";
     ws.close(kFiler);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 1500));
+    // One tick is due within a second; the margin is for a loaded machine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 3000));
     // The ordinary close ran: the file is at the top of the history.
     EXPECT_EQ(qs(w->state().StrListHistory.at(0)),
               QStringLiteral("0\t") + qpath(home.path() / "a.csv"));

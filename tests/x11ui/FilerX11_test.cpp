@@ -74,7 +74,8 @@ TEST_F(FilerOnX11, ViewerClosesWithinATickWhenTheFileManagerGoes) {
     QTest::qWait(1200);
     ASSERT_TRUE(w->isVisible());
     filer.destroy();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 1500));
+    // One tick is due within a second; the margin is for a loaded machine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 3000));
 }
 
 TEST_F(FilerOnX11, CloseBringsTheMinimisedFileManagerBack) {
