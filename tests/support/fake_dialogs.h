@@ -3,6 +3,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <vector>
 
 #include "common/Dialogs.h"
 
@@ -28,6 +29,12 @@ class FakeDialogs final : public vornui::Dialogs {
         return openAnswer;
     }
 
+    std::optional<vornui::FolderChoice> chooseFolder(QWidget*,
+                                                     const vornui::FolderRequest& r) override {
+        folderRequests.push_back(r);
+        return folderAnswer;
+    }
+
     QStringList messages;
     QStringList questions;
     QStringList openCalls;
@@ -35,6 +42,8 @@ class FakeDialogs final : public vornui::Dialogs {
     std::optional<vornui::FontChoice> fontAnswer;
     std::optional<QColor> colourAnswer;
     std::optional<QString> openAnswer;
+    std::vector<vornui::FolderRequest> folderRequests;
+    std::optional<vornui::FolderChoice> folderAnswer;
 };
 
 }  // namespace vorntest

@@ -21,6 +21,10 @@
 #include "common/QtText.h"
 #include "common/TStatusBarPanels.h"
 #include "core/FileOpenCommands.h"
+#include "dialogs/DialogCommands.h"
+#include "filer/CompanionLookCommands.h"
+#include "filer/FilerCommands.h"
+#include "filer/window_list.h"
 #include "keys/ShortCutBinding.h"
 #include "keys/command_catalogue.h"
 #include "keys/key_map_file.h"
@@ -31,6 +35,7 @@
 #include "settings/settings_schema.h"
 #include "settings/side_files.h"
 #include "settings/string_list_file.h"
+#include "state/window_placement.h"
 #include "table/CsvTableModel.h"
 #include "table/TFormJump.h"
 #include "table/line_jump.h"
@@ -89,6 +94,12 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
     setAcceptDrops(true);
     buildWindow();
     buildMenus();
+    filer_ = new FilerCommands(*this);
+    filer_->wire();
+    look_ = new CompanionLookCommands(*this);
+    look_->wire();
+    dialogs_ = new DialogCommands(*this);
+    dialogs_->wire();
     FormCreate();
     // Key preview: the window sees every key meant for its controls first.
     qApp->installEventFilter(this);
@@ -374,8 +385,7 @@ void TFormMain::buildMenus() {
 
     // Options whose commands are not built yet keep their saved check mark.
     for (const char* n : {"MenuCsvListLoadAll", "MenuCsvListHiLightNone", "MenuCsvListHiLightRow",
-                          "MenuCsvListHiLightCol", "MenuSameAsOlviView", "MenuSendTopToFiler",
-                          "MenuCloseWithFiler"}) {
+                          "MenuCsvListHiLightCol"}) {
         QAction* a = menuItem(QString::fromLatin1(n));
         connect(a, &QAction::triggered, a, [a](bool on) { a->setChecked(!on); });
     }
@@ -461,13 +471,8 @@ void TFormMain::FormCreate() {
     st_.StrLoadFolderFile = ini.read(k::Load::FolderFile);
     st_.StrOlviFMPath = ini.read(k::OlviFMFolder::Name);
     // The companion look needs the file manager's settings file.
-    const std::filesystem::path companion = st_.StrOlviFMPath.empty()
-                                                ? vorn::sideFileFolder()
-                                                : std::filesystem::path(st_.StrOlviFMPath);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(companion / "olviFM.ini", ec)) {
-        menuItem(QStringLiteral("MenuSameAsOlviView"))->setChecked(false);
-    }
+    look_->uncheckWhenMissing();
+    look_->SetSameAsOlviView();
 
     SetLoadIndexFromMenu();
     SetMenuRecent();
@@ -510,11 +515,9 @@ void TFormMain::FormShow() {
     st_.MonitorHeight = virt.height();
     st_.MonitorRight = st_.MonitorLeft + st_.MonitorWidth;
     st_.MonitorButtom = st_.MonitorTop + st_.MonitorHeight;
-    const bool offScreen =
-        st_.FormPosTop + 9 < st_.MonitorTop || st_.FormPosTop > st_.MonitorButtom ||
-        st_.FormPosButtom < st_.MonitorTop || st_.FormPosButtom > st_.MonitorButtom ||
-        st_.FormPosLeft + 9 < st_.MonitorLeft || st_.FormPosLeft > st_.MonitorRight ||
-        st_.FormPosRight < st_.MonitorLeft || st_.FormPosRight > st_.MonitorRight;
+    const bool offScreen = vorn::boundsOffScreen(
+        {st_.FormPosLeft, st_.FormPosTop, st_.FormPosWidth, st_.FormPosHeight},
+        {st_.MonitorLeft, st_.MonitorTop, st_.MonitorWidth, st_.MonitorHeight});
     if (offScreen) {
         move(0, 0);
         resize(800, 480);
@@ -541,11 +544,8 @@ void TFormMain::FormShow() {
         menuItem(QStringLiteral("MenuOpen"))->setEnabled(false);
         const QString first = args_[0];
         if (first.left(5).toUpper() == QStringLiteral("HWND=")) {
-            const QString handle = first.mid(5);
-            bool ok = false;
-            const qulonglong value = handle.toULongLong(&ok, 10);
-            // "%h" and anything that is not a decimal number mean no file manager.
-            st_.OlviHandle = (handle != QStringLiteral("%h") && ok) ? value : 0;
+            // "%h" and anything that is not a window handle mean no file manager.
+            st_.OlviHandle = vorn::handleFromArgument(u16(first.mid(5)));
         }
         if (QFileInfo(args_[1]).isFile()) {
             openFromCommandLine(args_[1]);
@@ -561,11 +561,12 @@ void TFormMain::FormShow() {
         st_.StrListLog.push_back(u16(args_[i]));
         st_.StrListLog.push_back(u"");
     }
-    st_.StrListWindowName2.clear();
-    st_.StrListWindowHwnd2.clear();
-    st_.BoolSelectOlviFMcsv = false;
+    filer_->logWindowsAtStart();
 
     ListView1->setFocus();
+    if (menuItem(QStringLiteral("MenuCloseWithFiler"))->isChecked()) {
+        Timer8->start();
+    }
 }
 
 void TFormMain::closeEvent(QCloseEvent* e) {
@@ -583,6 +584,7 @@ void TFormMain::closeEvent(QCloseEvent* e) {
 
 void TFormMain::FormClose() {
     UpdateHistory();
+    filer_->closeTimeStep();
 }
 
 void TFormMain::FormDestroy() {
@@ -1109,21 +1111,27 @@ void TFormMain::StatusBarVisibleClick(bool top, bool nowChecked) {
         dialogs().showMessage(this, qs(s->message));
 }
 
-void TFormMain::applyListFont() {
-    ListView1->setFont(FontDialog1Font);
-    QPalette pal = ListView1->palette();
-    pal.setColor(QPalette::Text, FontDialog1Color);
-    ListView1->setPalette(pal);
-    const int rowHeight = QFontMetrics(FontDialog1Font).height() + 6;
+void TFormMain::setListFont(const QFont& font) {
+    ListView1->setFont(font);
+    const int rowHeight = QFontMetrics(font).height() + 6;
     ListView1->verticalHeader()->setDefaultSectionSize(rowHeight);
     ListView1->verticalHeader()->setMinimumSectionSize(rowHeight);
 }
 
-void TFormMain::applyListColours() {
+void TFormMain::setListColour(QPalette::ColorRole role, const QColor& colour) {
     QPalette pal = ListView1->palette();
-    pal.setColor(QPalette::Base, ColorDialog1Color);
-    pal.setColor(QPalette::Text, FontDialog1Color);
+    pal.setColor(role, colour);
     ListView1->setPalette(pal);
+}
+
+void TFormMain::applyListFont() {
+    setListFont(FontDialog1Font);
+    setListColour(QPalette::Text, FontDialog1Color);
+}
+
+void TFormMain::applyListColours() {
+    setListColour(QPalette::Base, ColorDialog1Color);
+    setListColour(QPalette::Text, FontDialog1Color);
 }
 
 void TFormMain::MenuCsvListFontColorClick() {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 #include <QStringList>
 #include <QTableView>
@@ -23,6 +24,9 @@ class BackgroundLoad;
 class CsvTableModel;
 class FileOpenCommands;
 class LauncherCommands;
+class CompanionLookCommands;
+class DialogCommands;
+class FilerCommands;
 class TStatusBarPanels;
 
 class TFormMain : public QMainWindow {
@@ -86,6 +90,13 @@ class TFormMain : public QMainWindow {
     // The load sequence: path, character code, load, first page, build, focus.
     // `resetModes` also switches the all-lines display off and the CSV mode to automatic.
     void openFile(const QString& path, bool resetModes);
+    // The list's look: the viewer's own (the font and colour dialogs) or another.
+    void applyListFont();
+    void applyListColours();
+    void setListFont(const QFont& font);
+    void setListColour(QPalette::ColorRole role, const QColor& colour);
+    FilerCommands& filer() { return *filer_; }
+    CompanionLookCommands& companionLook() { return *look_; }
 
   public slots:
     void MenuCsvListTopClick();
@@ -116,8 +127,6 @@ class TFormMain : public QMainWindow {
     void FormClose();
     void FormDestroy();
     void FormResize();
-    void applyListFont();
-    void applyListColours();
     void openFromCommandLine(const QString& path);
     void resetDisplayModes();
     void setPage(int start, int end);
@@ -146,6 +155,9 @@ class TFormMain : public QMainWindow {
     CsvTableModel* model_ = nullptr;
     FileOpenCommands* fileOpen_ = nullptr;
     LauncherCommands* launcher_ = nullptr;
+    FilerCommands* filer_ = nullptr;
+    CompanionLookCommands* look_ = nullptr;
+    DialogCommands* dialogs_ = nullptr;
     std::map<QString, QAction*> items_;
     BackgroundLoad* load_ = nullptr;  // while a large file loads
     bool shownOnce_ = false;

@@ -3,7 +3,9 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace vornui {
 namespace {
@@ -52,6 +54,32 @@ class QtDialogs final : public Dialogs {
         }
         const QStringList files = dlg.selectedFiles();
         return files.isEmpty() ? QString() : files.first();
+    }
+
+    std::optional<FolderChoice> chooseFolder(QWidget* parent,
+                                             const FolderRequest& request) override {
+        QFileDialog dlg(parent, request.title,
+                        request.initDir.size() > 1 ? request.initDir : request.rootDir);
+        dlg.setFileMode(QFileDialog::Directory);
+        // Qt's own dialog, so that it can be placed and its place recorded.
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        dlg.setOption(QFileDialog::ShowDirsOnly, request.onlyFileSystemDirs);
+        QPoint place = request.position;
+        if (place.x() < 0 && place.y() < 0) {
+            const QSize screen = QGuiApplication::primaryScreen()
+                                     ? QGuiApplication::primaryScreen()->size()
+                                     : QSize(dlg.width(), dlg.height());
+            const QSize size = dlg.sizeHint().expandedTo(dlg.size());
+            place = {(screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2};
+        }
+        dlg.move(place);
+        QPoint seen = place;
+        QObject::connect(&dlg, &QFileDialog::currentChanged, &dlg, [&] { seen = dlg.pos(); });
+        if (dlg.exec() != QDialog::Accepted) {
+            return std::nullopt;
+        }
+        const QStringList files = dlg.selectedFiles();
+        return FolderChoice{files.isEmpty() ? QString() : files.first(), seen};
     }
 
   private:

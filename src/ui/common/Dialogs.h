@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -15,6 +16,19 @@ namespace vornui {
 struct FontChoice {
     QFont font;
     QColor colour;
+};
+
+// A folder browser: where it starts and where it opens.
+struct FolderRequest {
+    QString title;            // shown above the folder tree
+    QString rootDir;          // top of the tree; empty for the whole file system
+    QString initDir;          // selected when the browser opens
+    QPoint position{-1, -1};  // top-left corner; both negative: centred on the screen
+    bool onlyFileSystemDirs = true;
+};
+struct FolderChoice {
+    QString directory;
+    QPoint position;  // where the browser was last seen at a change of selection
 };
 
 class Dialogs {
@@ -30,6 +44,9 @@ class Dialogs {
     // and pattern list alternate, separated by "|"; patterns are separated by ";".
     virtual std::optional<QString> openFileName(QWidget* parent, const QString& folder,
                                                 const QString& fileName, const QString& filter) = 0;
+    // Empty optional when cancelled.
+    virtual std::optional<FolderChoice> chooseFolder(QWidget* parent,
+                                                     const FolderRequest& request) = 0;
 };
 
 // The filter in Qt's form, one entry per choice: "text (pattern pattern ...)". "*.*"

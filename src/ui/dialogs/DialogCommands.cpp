@@ -1,0 +1,50 @@
+#include "dialogs/DialogCommands.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+#include "app/TFormMain.h"
+#include "common/QtText.h"
+#include "dialogs/TFormLog.h"
+#include "dialogs/TFormSetting.h"
+#include "filer/CompanionLookCommands.h"
+#include "settings/ini_file.h"
+#include "settings/settings_schema.h"
+
+namespace vornui {
+
+DialogCommands::DialogCommands(TFormMain& form) : QObject(&form), form_(form) {}
+
+void DialogCommands::wire() {
+    connect(form_.menuItem(QStringLiteral("MenuParameter")), &QAction::triggered, this,
+            &DialogCommands::MenuParameterClick);
+    connect(form_.menuItem(QStringLiteral("MenuShowLog")), &QAction::triggered, this,
+            &DialogCommands::MenuShowLogClick);
+}
+
+void DialogCommands::MenuParameterClick() {
+    int result = QDialog::Rejected;
+    {
+        TFormSetting dlg(&form_);
+        result = dlg.exec();
+    }
+    QCoreApplication::processEvents();
+    form_.ListView1->setFocus();
+    if (result != QDialog::Accepted) {
+        return;
+    }
+    form_.state().StrOlviFMPath =
+        vorn::IniFile(vorn::settingsFilePath()).read(vorn::keys::OlviFMFolder::Name);
+    form_.companionLook().uncheckWhenMissing();
+    form_.companionLook().SetSameAsOlviView();
+}
+
+void DialogCommands::MenuShowLogClick() {
+    {
+        TFormLog dlg(form_.state().StrListLog, &form_);
+        dlg.exec();
+    }
+    form_.ListView1->setFocus();
+}
+
+}  // namespace vornui

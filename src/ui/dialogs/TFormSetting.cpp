@@ -1,0 +1,208 @@
+#include "dialogs/TFormSetting.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "common/Dialogs.h"
+#include "common/QtText.h"
+#include "settings/ini_file.h"
+#include "settings/settings_schema.h"
+#include "state/window_placement.h"
+
+namespace vornui {
+
+namespace k = vorn::keys;
+
+namespace {
+// The trailing delimiter of folder names written here.
+const QChar kDelimiter = QLatin1Char('/');
+
+vorn::IniFile settings() {
+    return vorn::IniFile(vorn::settingsFilePath());
+}
+}  // namespace
+
+TFormSetting::TFormSetting(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("パラメータ設定"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setMinimumSize(770, 540);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setFocusPolicy(Qt::NoFocus);
+    TabSheet4 = new QWidget(PageControl1);
+    PageControl1->addTab(TabSheet4, QStringLiteral("Setting(&1)"));
+    Label9 = new QLabel(QStringLiteral("olviFM.exe フォルダ名(&X)"), TabSheet4);
+    ButtonOlviFM = new QPushButton(QStringLiteral("参照(&B)"), TabSheet4);
+    Edit6 = new QLineEdit(TabSheet4);
+    Edit6->setObjectName(QStringLiteral("Edit6"));
+    Edit6->installEventFilter(this);
+    Label9->setBuddy(Edit6);
+    auto* page = new QVBoxLayout(TabSheet4);
+    auto* head = new QHBoxLayout;
+    head->addWidget(Label9);
+    head->addWidget(ButtonOlviFM);
+    head->addStretch(1);
+    page->addLayout(head);
+    page->addWidget(Edit6);
+    page->addStretch(1);
+
+    ButtonOK = new QPushButton(QStringLiteral("保存(&S)"), this);
+    ButtonCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&C)"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {ButtonOK, ButtonCancel}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(PageControl1, 1);
+    v->addLayout(buttons);
+
+    plBrowseFolderEx1 = std::make_unique<TplBrowseFolderEx>(this);
+
+    connect(ButtonOlviFM, &QPushButton::clicked, this, &TFormSetting::ButtonOlviFMClick);
+    connect(ButtonOK, &QPushButton::clicked, this, &TFormSetting::ButtonOKClick);
+    connect(ButtonCancel, &QPushButton::clicked, this, &TFormSetting::ButtonCancelClick);
+    installEventFilter(this);
+    FormCreate();
+}
+
+TFormSetting::~TFormSetting() {
+    FormDestroy();
+}
+
+void TFormSetting::FormCreate() {
+    bButtomOK = false;
+    bButtomCancel = false;
+    const vorn::IniFile ini = settings();
+    FormPosLeft = ini.read(k::FormSetting.Left);
+    FormPosTop = ini.read(k::FormSetting.Top);
+    FormPosWidth = ini.read(k::FormSetting.Width);
+    FormPosHeight = ini.read(k::FormSetting.Height);
+    StrFormState = qs(ini.read(k::FormSetting.State));
+    FormPosRight = FormPosLeft + FormPosWidth;
+    FormPosButtom = FormPosTop + FormPosHeight;
+}
+
+void TFormSetting::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        FormShow();
+    }
+}
+
+void TFormSetting::FormShow() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect virt = screen ? screen->virtualGeometry() : QRect(0, 0, 800, 480);
+    MonitorTop = virt.top();
+    MonitorLeft = virt.left();
+    MonitorWidth = virt.width();
+    MonitorHeight = virt.height();
+    MonitorRight = MonitorLeft + MonitorWidth;
+    MonitorButtom = MonitorTop + MonitorHeight;
+    const vorn::WindowBounds b =
+        vorn::placeWindow({FormPosLeft, FormPosTop, FormPosWidth, FormPosHeight},
+                          {MonitorLeft, MonitorTop, MonitorWidth, MonitorHeight}, {0, 0, 800, 480});
+    move(b.left, b.top);
+    resize(b.width, b.height);
+    if (StrFormState == QStringLiteral("MAX")) {
+        showMaximized();
+    } else if (StrFormState == QStringLiteral("MIN")) {
+        showMinimized();
+    }
+    Edit6->setText(qs(settings().read(k::OlviFMFolder::Name)));
+}
+
+void TFormSetting::FormDestroy() {
+    if (!shownOnce_) {
+        return;  // never shown: nothing of its bounds to keep
+    }
+    const vorn::IniFile ini = settings();
+    // A failed write loses only the dialog's place; no box at teardown.
+    if (isMaximized()) {
+        (void)ini.write(k::FormSetting.State, u"MAX");
+    } else if (isMinimized()) {
+        (void)ini.write(k::FormSetting.State, u"MIN");
+    } else {
+        (void)ini.write(k::FormSetting.State, u"NORMAL");
+        (void)ini.write(k::FormSetting.Left, pos().x());
+        (void)ini.write(k::FormSetting.Top, pos().y());
+        (void)ini.write(k::FormSetting.Width, width());
+        (void)ini.write(k::FormSetting.Height, height());
+    }
+}
+
+void TFormSetting::ButtonOlviFMClick() {
+    plBrowseFolderEx1->InitDir = Edit6->text();
+    if (plBrowseFolderEx1->Execute()) {
+        Edit6->setText(plBrowseFolderEx1->Directory() + kDelimiter);
+    }
+}
+
+void TFormSetting::ButtonOKClick() {
+    if (Edit6->text().isEmpty()) {
+        dialogs().showMessage(this, QStringLiteral("フォルダ名が設定されていません"));
+        return;
+    }
+    if (!Edit6->text().endsWith(kDelimiter)) {
+        Edit6->setText(Edit6->text() + kDelimiter);
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::path(u16(Edit6->text())), ec)) {
+        dialogs().showMessage(this, QStringLiteral("フォルダが在りません"));
+        return;
+    }
+    if (const auto s = settings().write(k::OlviFMFolder::Name, u16(Edit6->text()))) {
+        // Not saved: say so and stay, rather than close as if it had been.
+        dialogs().showMessage(this, qs(s->message));
+        return;
+    }
+    bButtomOK = true;
+    accept();
+}
+
+void TFormSetting::ButtonCancelClick() {
+    bButtomCancel = true;
+    reject();
+}
+
+void TFormSetting::closeEvent(QCloseEvent* e) {
+    if (!bButtomOK && !bButtomCancel &&
+        !dialogs().askYesNo(this, QStringLiteral("設定が保存されませんが、戻りますか？"))) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void TFormSetting::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    Edit6->setFixedWidth(std::max(PageControl1->width() - 50, 0));
+}
+
+bool TFormSetting::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool alone =
+            (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
+            Qt::NoModifier;
+        if (k->key() == Qt::Key_Escape && alone) {
+            // Through the close question, as the title bar's close does.
+            close();
+            return true;
+        }
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (watched == Edit6 && (enter || k->key() == Qt::Key_Escape)) {
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+}  // namespace vornui

@@ -1,0 +1,55 @@
+#pragma once
+// The parameter dialog: the folder of the file manager, where olviFM.ini lies.
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <memory>
+
+#include "controls/TplBrowseFolderEx.h"
+
+namespace vornui {
+
+class TFormSetting : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TFormSetting(QWidget* parent = nullptr);
+    ~TFormSetting() override;
+
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet4 = nullptr;
+    QLabel* Label9 = nullptr;
+    QPushButton* ButtonOlviFM = nullptr;
+    QLineEdit* Edit6 = nullptr;
+    QPushButton* ButtonOK = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+    std::unique_ptr<TplBrowseFolderEx> plBrowseFolderEx1;
+
+    QString StrFormState;
+    int FormPosLeft = 0, FormPosTop = 0, FormPosWidth = 0, FormPosHeight = 0;
+    int FormPosRight = 0, FormPosButtom = 0;
+    int MonitorTop = 0, MonitorLeft = 0, MonitorWidth = 0, MonitorHeight = 0;
+    int MonitorRight = 0, MonitorButtom = 0;
+    bool bButtomOK = false;
+    bool bButtomCancel = false;
+
+    void ButtonOlviFMClick();
+    void ButtonOKClick();
+    void ButtonCancelClick();
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+    bool shownOnce_ = false;
+};
+
+}  // namespace vornui

@@ -1,0 +1,88 @@
+#include "filer/CompanionLookCommands.h"
+
+#include <QAction>
+#include <filesystem>
+
+#include "app/TFormMain.h"
+#include "common/Dialogs.h"
+#include "common/QtText.h"
+#include "filer/companion_look.h"
+#include "settings/ini_file.h"
+#include "settings/settings_schema.h"
+
+namespace vornui {
+
+namespace {
+QAction* sameAsItem(TFormMain& form) {
+    return form.menuItem(QStringLiteral("MenuSameAsOlviView"));
+}
+}  // namespace
+
+CompanionLookCommands::CompanionLookCommands(TFormMain& form) : QObject(&form), form_(form) {}
+
+void CompanionLookCommands::wire() {
+    connect(sameAsItem(form_), &QAction::triggered, this,
+            &CompanionLookCommands::MenuSameAsOlviViewClick);
+}
+
+bool CompanionLookCommands::companionFileExists() const {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(
+        vorn::companionSettingsPath(form_.state().StrOlviFMPath), ec);
+}
+
+void CompanionLookCommands::uncheckWhenMissing() {
+    if (!companionFileExists()) {
+        sameAsItem(form_)->setChecked(false);
+    }
+}
+
+void CompanionLookCommands::MenuSameAsOlviViewClick() {
+    QAction* item = sameAsItem(form_);
+    // The item has toggled itself already; without the file it cannot be on.
+    if (!companionFileExists()) {
+        const bool wasOff = item->isChecked();
+        item->setChecked(false);
+        if (wasOff) {
+            dialogs().showMessage(
+                &form_, QStringLiteral("olviFM.ini のファイルが無いのでチェックは無効です"));
+        }
+    }
+    const bool on = item->isChecked();
+    form_.menuItem(QStringLiteral("MenuCsvListFontColor"))->setEnabled(!on);
+    form_.menuItem(QStringLiteral("MenuCsvListBackColor"))->setEnabled(!on);
+    SetSameAsOlviView();
+}
+
+void CompanionLookCommands::SetSameAsOlviView() {
+    const bool on = sameAsItem(form_)->isChecked();
+    if (const auto s =
+            vorn::IniFile(vorn::settingsFilePath()).write(vorn::keys::Csv::SameAsOlviView, on)) {
+        dialogs().showMessage(&form_, qs(s->message));
+    }
+    if (!on) {
+        form_.applyListFont();
+        form_.applyListColours();
+        return;
+    }
+    // A missing file reads as the four defaults, the fixed values of this case.
+    const vorn::CompanionLook look =
+        vorn::readCompanionLook(vorn::companionSettingsPath(form_.state().StrOlviFMPath));
+    QFont font = form_.ListView1->font();
+    font.setFamily(qs(look.fontName));
+    if (look.fontSize > 0) {
+        font.setPointSize(look.fontSize);
+    }
+    form_.setListFont(font);
+    if (look.textColour) {
+        form_.setListColour(QPalette::Text, toQColor(*look.textColour));
+    }
+    if (look.backColour) {
+        form_.setListColour(QPalette::Base, toQColor(*look.backColour));
+    }
+    if (look.error) {
+        dialogs().showMessage(&form_, qs(*look.error));
+    }
+}
+
+}  // namespace vornui

@@ -1,0 +1,28 @@
+#pragma once
+// The list's look taken from the companion text viewer (olviFM.ini), or the
+// viewer's own. Owned by TFormMain.
+
+#include <QObject>
+
+namespace vornui {
+
+class TFormMain;
+
+class CompanionLookCommands : public QObject {
+    Q_OBJECT
+  public:
+    explicit CompanionLookCommands(TFormMain& form);
+    void wire();
+
+    void MenuSameAsOlviViewClick();
+    // Writes [Csv] SameAsOlviView and applies the look the check mark asks for.
+    void SetSameAsOlviView();
+    // At start and after the parameter dialog: no olviFM.ini, no companion look.
+    void uncheckWhenMissing();
+    bool companionFileExists() const;
+
+  private:
+    TFormMain& form_;
+};
+
+}  // namespace vornui

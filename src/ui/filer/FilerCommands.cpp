@@ -1,0 +1,133 @@
+#include "filer/FilerCommands.h"
+
+#include <QAction>
+#include <QTimer>
+
+#include "app/TFormMain.h"
+#include "common/Dialogs.h"
+#include "common/QtText.h"
+#include "filer/TFormSelectFiler.h"
+#include "filer/WindowSystemAccess.h"
+#include "filer/viewer_rotation.h"
+#include "filer/window_list.h"
+#include "settings/ini_file.h"
+#include "settings/settings_schema.h"
+#include "settings/string_list_file.h"
+
+namespace vornui {
+
+FilerCommands::FilerCommands(TFormMain& form) : QObject(&form), form_(form) {}
+
+void FilerCommands::wire() {
+    auto on = [this](const char* item, void (FilerCommands::*handler)()) {
+        connect(form_.menuItem(QString::fromLatin1(item)), &QAction::triggered, this, handler);
+    };
+    on("MenuParentShow", &FilerCommands::MenuParentShowClick);
+    on("MenuSendMessageToFiler", &FilerCommands::MenuSendMessageToFilerClick);
+    on("MenuCloseWithFiler", &FilerCommands::MenuCloseWithFilerClick);
+    on("MenuFilerSetFocus", &FilerCommands::MenuFilerSetFocusClick);
+    on("MenuTextSetFocus", &FilerCommands::MenuTextSetFocusClick);
+    connect(form_.Timer8, &QTimer::timeout, this, &FilerCommands::Timer8Timer);
+}
+
+bool FilerCommands::checked(const char* item) const {
+    return form_.menuItem(QString::fromLatin1(item))->isChecked();
+}
+
+void FilerCommands::MenuParentShowClick() {
+    // A minimised file manager stays minimised here; only the close-time step restores.
+    if (const auto h = form_.state().OlviHandle; h != 0) {
+        windowSystem().activate(static_cast<std::uint32_t>(h));
+    }
+}
+
+void FilerCommands::MenuSendMessageToFilerClick() {
+    if (form_.state().OlviHandle != 0 && !form_.state().StrLoadFileName.empty()) {
+        SendMessageToFiler();
+    }
+}
+
+void FilerCommands::SendMessageToFiler() {
+    const auto payload = vorn::fileNamePayload(form_.state().StrLoadFileName);
+    // Whether it arrived is not examined: the link's failures are silent.
+    (void)windowSystem().sendData(static_cast<std::uint32_t>(form_.state().OlviHandle),
+                                  static_cast<std::uint32_t>(form_.winId()), vorn::kFileNameTag,
+                                  payload);
+}
+
+void FilerCommands::MenuCloseWithFilerClick() {
+    if (checked("MenuCloseWithFiler")) {
+        form_.Timer8->start();
+    } else {
+        form_.Timer8->stop();
+    }
+}
+
+bool FilerCommands::enumerateWindows(bool viewerWindows) {
+    vorn::ViewerState& st = form_.state();
+    const auto windows = foundWindows();
+    vorn::enumerateMain(st, windows ? *windows : std::vector<vorn::FoundWindow>{}, viewerWindows);
+    return windows.has_value();
+}
+
+void FilerCommands::Timer8Timer() {
+    vorn::ViewerState& st = form_.state();
+    if (st.OlviHandle == 0) {
+        return;
+    }
+    // Unable to look is not the same as gone: the viewer stays.
+    if (!enumerateWindows(st.BoolSelectOlviFMcsv)) {
+        return;
+    }
+    if (vorn::filerWindowGone(st)) {
+        form_.close();
+    }
+}
+
+void FilerCommands::closeTimeStep() {
+    const auto h = form_.state().OlviHandle;
+    if (h == 0 || !checked("MenuSendTopToFiler")) {
+        return;
+    }
+    bringToFront(static_cast<std::uint32_t>(h));
+}
+
+void FilerCommands::logWindowsAtStart() {
+    enumerateWindows(false);
+    vorn::appendWindowLog(form_.state());
+}
+
+void FilerCommands::MenuFilerSetFocusClick() {
+    {
+        TFormSelectFiler picker(&form_);
+        picker.exec();
+    }
+    form_.ListView1->setFocus();
+}
+
+void FilerCommands::MenuTextSetFocusClick() {
+    vorn::ViewerState& st = form_.state();
+    enumerateWindows(true);
+    st.StrListWindowName = st.StrListWindowName2;
+    st.StrListWindowHwnd = st.StrListWindowHwnd2;
+    if (st.StrListWindowHwnd.size() < 2) {
+        return;
+    }
+    const vorn::IniFile ini(vorn::settingsFilePath());
+    const auto step = vorn::nextViewerWindow(
+        vorn::readStringListFile(vorn::rotationFilePath()).value_or(vorn::StringList{}),
+        st.StrListWindowHwnd, ini.read(vorn::keys::OlviFMText::Index));
+    if (!step) {
+        return;
+    }
+    st.StrListOlviFMcsv = step->rotation;
+    // Failing to keep the rotation only costs its order next time: nothing is shown,
+    // as with every failure of the link.
+    (void)ini.write(vorn::keys::OlviFMText::Index, step->index);
+    (void)vorn::writeStringListFile(vorn::rotationFilePath(), st.StrListOlviFMcsv);
+    if (const auto h = vorn::parseHandleText(step->chosen)) {
+        bringToFront(*h);
+    }
+}
+
+}  // namespace vornui

@@ -1,0 +1,44 @@
+#pragma once
+// The main window's commands for the file manager that started it and for the other
+// viewer windows: bring the file manager to the front, send it the file name, close
+// with it (the watcher, Timer8), the close-time step, the filer picker and the
+// rotation through the viewer windows. Owned by TFormMain; runs on the UI thread.
+
+#include <QObject>
+
+namespace vornui {
+
+class TFormMain;
+
+class FilerCommands : public QObject {
+    Q_OBJECT
+  public:
+    explicit FilerCommands(TFormMain& form);
+
+    // Wires the menu items and Timer8 of the main window to the handlers below. The
+    // check item MenuSendTopToFiler needs no handler: it toggles itself and is read at close.
+    void wire();
+
+    void MenuParentShowClick();
+    void MenuSendMessageToFilerClick();
+    void SendMessageToFiler();
+    void MenuCloseWithFilerClick();
+    void MenuFilerSetFocusClick();
+    void MenuTextSetFocusClick();
+    // One tick of the close-with-filer watcher.
+    void Timer8Timer();
+    // From the main window's close handler, after the history update.
+    void closeTimeStep();
+    // The start-up log's window lines: file-manager mode, filtered list into the log.
+    void logWindowsAtStart();
+
+  private:
+    // Clears the window lists and enumerates; false when the window system cannot
+    // be asked (the lists are then left empty).
+    bool enumerateWindows(bool viewerWindows);
+    bool checked(const char* item) const;
+
+    TFormMain& form_;
+};
+
+}  // namespace vornui

@@ -1,0 +1,24 @@
+#pragma once
+// The window system in force: the X11 backend when Qt runs on X11, else one that
+// cannot be asked; tests set a fake. Used on the UI thread only.
+
+#include <optional>
+#include <vector>
+
+#include "filer/window_list.h"
+#include "window_system.h"
+
+namespace vornui {
+
+vorn::platform::WindowSystem& windowSystem();
+// Takes no ownership; nullptr goes back to the platform's own.
+void setWindowSystem(vorn::platform::WindowSystem* ws);
+
+// Every top-level window, top first, as the logic's rules take them; nullopt when
+// the window system cannot be asked.
+std::optional<std::vector<vorn::FoundWindow>> foundWindows();
+
+// Activates a window and restores it when it is minimised.
+void bringToFront(std::uint32_t window);
+
+}  // namespace vornui

@@ -1,0 +1,166 @@
+// The X11 backend against the real X server of the test run, with small stand-in
+// windows. Other tests may have windows on the same display at the same time, so
+// every check looks at the stand-ins of its own test only.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/x11_stand_in.h"
+#include "x11/x11_data_message.h"
+#include "x11/x11_window_system.h"
+
+namespace {
+
+using vorn::platform::X11WindowSystem;
+using vorntest::StandInWindow;
+using vorntest::X11Connection;
+
+class X11 : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (vorntest::testDisplay() == nullptr) {
+            GTEST_SKIP() << "no test display (VORNCSV_TEST_DISPLAY)";
+        }
+        ASSERT_TRUE(x.ok());
+        ws = X11WindowSystem::open(vorntest::testDisplay());
+        ASSERT_NE(ws, nullptr);
+    }
+    // Position of a window in the enumeration, -1 when absent.
+    int positionOf(xcb_window_t id) {
+        const auto windows = ws->topLevelWindows();
+        EXPECT_TRUE(windows.has_value());
+        for (std::size_t i = 0; windows && i < windows->size(); ++i) {
+            if ((*windows)[i].id == id)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+    std::u16string titleOf(xcb_window_t id) {
+        const auto windows = ws->topLevelWindows();
+        for (const auto& w : windows.value()) {
+            if (w.id == id)
+                return w.title;
+        }
+        return u"<absent>";
+    }
+
+    X11Connection x;
+    std::unique_ptr<X11WindowSystem> ws;
+};
+
+TEST_F(X11, EnumeratesTopDownWithTitles) {
+    StandInWindow filer(x, "C:\\work - olviFM");
+    StandInWindow viewer(x, "データ.csv - VornCsv");
+    StandInWindow old(x, "");
+    old.setLatin1Name("caf\xE9 - VornFMmini");
+    StandInWindow longTitle(x, std::string(300, 'x'));
+    viewer.raise();
+    EXPECT_LT(positionOf(viewer.id()), positionOf(filer.id())) << "raised window comes first";
+    filer.raise();
+    EXPECT_LT(positionOf(filer.id()), positionOf(viewer.id()));
+    EXPECT_EQ(titleOf(filer.id()), u"C:\\work - olviFM");
+    EXPECT_EQ(titleOf(viewer.id()), u"データ.csv - VornCsv");
+    EXPECT_EQ(titleOf(old.id()), u"café - VornFMmini");
+    EXPECT_EQ(titleOf(longTitle.id()), std::u16string(255, u'x'));
+    // Unmapped windows are still top-level windows.
+    filer.minimise();
+    EXPECT_GE(positionOf(filer.id()), 0);
+}
+
+TEST_F(X11, ClientWindowInsideAFrameStandsForTheFrame) {
+    // As a reparenting window manager without EWMH leaves them: frame, then client.
+    xcb_connection_t* c = x.get();
+    const xcb_window_t frame = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, frame, x.root(), 0, 0, 50, 50, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_window_t client = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, client, frame, 0, 0, 50, 50, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const std::string title = "framed - olviFM";
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, client, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        static_cast<std::uint32_t>(title.size()), title.data());
+    const xcb_atom_t wmState = x.atom("WM_STATE");
+    const std::uint32_t normal[2] = {1, XCB_NONE};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, client, wmState, wmState, 32, 2, normal);
+    x.sync();
+    EXPECT_EQ(titleOf(client), u"framed - olviFM");
+    EXPECT_EQ(positionOf(frame), -1);
+    xcb_destroy_window(c, frame);
+    x.sync();
+}
+
+TEST_F(X11, ExistsUntilDestroyed) {
+    StandInWindow filer(x, "a - olviFM");
+    const xcb_window_t id = filer.id();
+    EXPECT_TRUE(ws->exists(id));
+    filer.destroy();
+    EXPECT_FALSE(ws->exists(id));
+    EXPECT_EQ(positionOf(id), -1);
+    // Calls on a vanished window have no effect and do not break the connection.
+    ws->activate(id);
+    ws->restore(id);
+    EXPECT_FALSE(ws->isMinimised(id));
+    EXPECT_TRUE(ws->topLevelWindows().has_value());
+}
+
+TEST_F(X11, MinimisedAndRestored) {
+    StandInWindow filer(x, "b - olviFM");
+    EXPECT_FALSE(ws->isMinimised(filer.id()));
+    filer.minimise();
+    EXPECT_TRUE(ws->isMinimised(filer.id()));
+    EXPECT_FALSE(filer.mapped());
+    ws->restore(filer.id());
+    x.sync();
+    EXPECT_TRUE(filer.mapped());
+    EXPECT_EQ(filer.wmState(), 1u);
+    EXPECT_FALSE(ws->isMinimised(filer.id()));
+
+    // _NET_WM_STATE_HIDDEN alone also counts.
+    StandInWindow hidden(x, "c - olviFM");
+    const xcb_atom_t state = x.atom("_NET_WM_STATE");
+    const xcb_atom_t h = x.atom("_NET_WM_STATE_HIDDEN");
+    xcb_change_property(x.get(), XCB_PROP_MODE_REPLACE, hidden.id(), state, XCB_ATOM_ATOM, 32, 1,
+                        &h);
+    x.sync();
+    EXPECT_TRUE(ws->isMinimised(hidden.id()));
+}
+
+TEST_F(X11, ActivateRaisesAndFocuses) {
+    StandInWindow a(x, "a - olviFM");
+    StandInWindow b(x, "b - olviFM");
+    ASSERT_LT(positionOf(b.id()), positionOf(a.id()));
+    ws->activate(a.id());
+    x.sync();
+    EXPECT_LT(positionOf(a.id()), positionOf(b.id()));
+    xcb_get_input_focus_reply_t* f =
+        xcb_get_input_focus_reply(x.get(), xcb_get_input_focus(x.get()), nullptr);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->focus, a.id());
+    std::free(f);
+}
+
+TEST_F(X11, FileNameMessageArrivesWithItsPayload) {
+    StandInWindow filer(x, "d - olviFM");
+    StandInWindow viewer(x, "e.csv - VornCsv");
+    const std::vector<std::uint8_t> payload = {'C', 0, ':', 0, 0xC7, 0x30, 0, 0};
+    ASSERT_TRUE(ws->sendData(filer.id(), viewer.id(), 32816, payload));
+    const auto got = filer.receive(std::chrono::seconds(5));
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->tag, 32816u);
+    EXPECT_EQ(got->from, viewer.id());
+    EXPECT_EQ(got->payload, payload);
+    // The receiver deleted the property.
+    const xcb_atom_t prop = x.atom(vorn::platform::x11::kDataPropertyName);
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        x.get(), xcb_get_property(x.get(), 0, viewer.id(), prop, XCB_ATOM_ANY, 0, 16), nullptr);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->type, xcb_atom_t{XCB_ATOM_NONE});
+    std::free(r);
+
+    const xcb_window_t gone = filer.id();
+    filer.destroy();
+    EXPECT_FALSE(ws->sendData(gone, viewer.id(), 32816, payload));
+}
+
+}  // namespace
