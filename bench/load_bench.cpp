@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <span>
 
 #include "common/utf.h"
@@ -17,6 +19,21 @@ namespace {
 
 const char* benchFile() {
     return std::getenv("VORNCSV_BENCH_FILE");
+}
+
+// Peak resident memory of this process so far (the file is read, not mapped, so this
+// is the program's own memory: the line index and the buffers).
+double peakMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024;
+        }
+    }
+    return 0;
 }
 
 void BM_LoadFile(benchmark::State& st) {
@@ -40,6 +57,8 @@ void BM_LoadFile(benchmark::State& st) {
     }
     st.SetBytesProcessed(bytes);
     st.counters["lines"] = static_cast<double>(lines);
+    st.counters["peakMiB"] = peakMiB();
+    st.counters["limitMiB"] = 64 + 16.0 * static_cast<double>(lines) / (1 << 20);
 }
 
 void BM_DetectOnly(benchmark::State& st) {
@@ -60,6 +79,25 @@ void BM_DetectOnly(benchmark::State& st) {
     st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * size));
 }
 
+// `wc -l` on the same file in the same run: the floor of one scan for line ends.
+void BM_WcL(benchmark::State& st) {
+    const char* file = benchFile();
+    if (file == nullptr) {
+        st.SkipWithError("set VORNCSV_BENCH_FILE to a large CSV file");
+        return;
+    }
+    const std::string command = std::string("wc -l < '") + file + "' > /dev/null";
+    for (auto _ : st) {
+        if (std::system(command.c_str()) != 0) {
+            st.SkipWithError("wc -l failed");
+            return;
+        }
+    }
+    st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() *
+                                                   std::filesystem::file_size(file)));
+}
+
+BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DetectOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -67,9 +67,27 @@ void BM_PageMove(benchmark::State& st) {
     }
 }
 
+// Go to the last page and back to the first, as the keys do.
+void BM_LastPageAndBack(benchmark::State& st) {
+    if (!benchFile()) {
+        st.SkipWithError("set VORNCSV_BENCH_FILE");
+        return;
+    }
+    vornui::TFormMain w({QString::fromLocal8Bit(benchFile())});
+    w.show();
+    QApplication::processEvents();
+    for (auto _ : st) {
+        w.MenuCsvListEndClick();
+        QApplication::processEvents();
+        w.MenuCsvListTopClick();
+        QApplication::processEvents();
+    }
+}
+
 BENCHMARK(BM_LoadOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenToFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PageMove)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LastPageAndBack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "common/utf.h"
+
 #include <string>
 #include <vector>
 
@@ -91,6 +95,35 @@ TEST(CsvSplit, OnlyTheAutomaticSplitterRunsPendingEvents) {
     vorn::setPendingEventsHook({});
     autoSplit(u"f");
     EXPECT_EQ(calls, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// With a limit, both splitters give the first fields of the whole cut, no more.
+TEST(CsvSplit, StopAfterTheFieldsShown) {
+    const std::u16string_view lines[] = {
+        u"a,b,c,d", u"a\tb\tc", u"\"a\",\"b\",\"c\"", u"\"a,b\",c,\"d\"\"e\",f", u"x", u"a,\"b", u",,,",
+    };
+    for (const auto line : lines) {
+        for (std::size_t limit : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+            for (const bool quoted : {false, true}) {
+                vorn::FieldList all;
+                vorn::FieldList cut;
+                if (quoted) {
+                    vorn::StringToCsvListEx1(line, all);
+                    vorn::StringToCsvListEx1(line, cut, limit);
+                } else {
+                    vorn::StringToCsvList(line, all);
+                    vorn::StringToCsvList(line, cut, limit);
+                }
+                all.resize(std::min(all.size(), limit));
+                EXPECT_EQ(cut, all) << vorn::toUtf8(line) << " limit " << limit << " quoted "
+                                    << quoted;
+            }
+        }
+    }
 }
 
 }  // namespace

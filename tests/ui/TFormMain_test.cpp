@@ -448,3 +448,20 @@ TEST_F(MainWindow, LargeFileLoadsOnAWorkerAndEscStopsItAndCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+// A field of hundreds of thousands of characters paints only its start, with an
+// ellipsis; the whole field is still there for search and copy.
+TEST_F(MainWindow, LongFieldPaintsItsStartOnly) {
+    const std::string field(300000, 'x');
+    auto w = start({qpath(home.write("long.csv", "a," + field + ",c\r\n"))});
+    const QString painted = w->listModel()->data(w->listModel()->index(0, 2), Qt::DisplayRole)
+                                .toString();
+    EXPECT_EQ(painted.size(), vornui::kShownCellUnits + 1);
+    EXPECT_TRUE(painted.endsWith(QChar(0x2026)));
+    EXPECT_EQ(w->listModel()->cellText(0, 2).size(), 300000);
+    EXPECT_EQ(w->listModel()->cellText(0, 3), QStringLiteral("c"));
+}
+
+}  // namespace

@@ -10,9 +10,9 @@ std::function<void()>& pendingEventsHook() {
     return hook;
 }
 
-void cutAt(std::u16string_view s, char16_t sep, FieldList& out) {
+void cutAt(std::u16string_view s, char16_t sep, FieldList& out, std::size_t maxFields) {
     std::size_t from = 0;
-    for (;;) {
+    for (std::size_t n = 0; n < maxFields; ++n) {
         const std::size_t at = s.find(sep, from);
         if (at == std::u16string_view::npos) {
             out.emplace_back(s.substr(from));
@@ -31,12 +31,12 @@ void setPendingEventsHook(std::function<void()> hook) {
     pendingEventsHook() = std::move(hook);
 }
 
-void StringToCsvList(std::u16string_view s, FieldList& out) {
+void StringToCsvList(std::u16string_view s, FieldList& out, std::size_t maxFields) {
     if (const auto& hook = pendingEventsHook()) {
         hook();
     }
     if (s.find(u'\t') != std::u16string_view::npos) {
-        cutAt(s, u'\t', out);
+        cutAt(s, u'\t', out, maxFields);
         return;
     }
     if (!s.empty() && s.front() == kQuote) {
@@ -49,13 +49,16 @@ void StringToCsvList(std::u16string_view s, FieldList& out) {
         }
         constexpr std::u16string_view sep = u"\",\"";
         std::size_t from = 0;
-        for (;;) {
+        for (std::size_t n = 1;; ++n) {
             const std::size_t at = tail.find(sep, from);
             if (at == std::u16string_view::npos) {
                 break;
             }
             out.emplace_back(tail.substr(from, at - from));
             from = at + sep.size();
+            if (n == maxFields) {
+                return;
+            }
         }
         // The last piece loses its final character, the closing quote or not.
         const std::u16string_view last = tail.substr(from);
@@ -63,13 +66,13 @@ void StringToCsvList(std::u16string_view s, FieldList& out) {
         return;
     }
     if (s.find(u',') != std::u16string_view::npos) {
-        cutAt(s, u',', out);
+        cutAt(s, u',', out, maxFields);
         return;
     }
     out.emplace_back(s);
 }
 
-void StringToCsvListEx1(std::u16string_view s, FieldList& out) {
+void StringToCsvListEx1(std::u16string_view s, FieldList& out, std::size_t maxFields) {
     // A leading comma makes every field follow a comma. A doubled quote is one quote
     // character that takes no part in quoting; `escaped` marks it (a real form feed in
     // the line must stay a form feed, so no placeholder character is used).
@@ -96,7 +99,7 @@ void StringToCsvListEx1(std::u16string_view s, FieldList& out) {
         if (w[i] == kQuote && !escaped[i]) {
             open = !open;
             ++(open ? opened : closed);
-        } else if (w[i] == u',' && !open) {
+        } else if (w[i] == u',' && !open && marks.size() <= maxFields) {
             marks.push_back(i);
         }
     }
@@ -109,7 +112,9 @@ void StringToCsvListEx1(std::u16string_view s, FieldList& out) {
         }
         return;
     }
-    marks.push_back(w.size());
+    if (marks.size() <= maxFields) {
+        marks.push_back(w.size());
+    }
     const std::u16string_view v(w);
     for (std::size_t k = 0; k + 1 < marks.size(); ++k) {
         std::u16string_view field = v.substr(marks[k] + 1, marks[k + 1] - marks[k] - 1);

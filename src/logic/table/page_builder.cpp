@@ -22,9 +22,9 @@ void splitLine(std::u16string_view line, int csvIndex, FieldList& out) {
         return;
     }
     if (csvIndex == 1) {
-        StringToCsvListEx1(line, out);
+        StringToCsvListEx1(line, out, kFieldColumns);
     } else {
-        StringToCsvList(line, out);
+        StringToCsvList(line, out, kFieldColumns);
     }
 }
 

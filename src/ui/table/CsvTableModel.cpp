@@ -5,6 +5,19 @@
 
 namespace vornui {
 
+QString shownText(QString text) {
+    if (text.size() <= kShownCellUnits) {
+        return text;
+    }
+    qsizetype cut = kShownCellUnits;
+    if (text.at(cut - 1).isHighSurrogate()) {
+        --cut;  // never half a character
+    }
+    text.truncate(cut);
+    text.append(QChar(0x2026));
+    return text;
+}
+
 CsvTableModel::CsvTableModel(QObject* parent) : QAbstractTableModel(parent) {
     captions_ << QStringLiteral("No");
     for (int c = 1; c < kColumns; ++c) {
@@ -85,7 +98,7 @@ QVariant CsvTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
     if (role == Qt::DisplayRole) {
-        return cellText(index.row(), index.column());
+        return shownText(cellText(index.row(), index.column()));
     }
     return {};
 }

@@ -16,6 +16,12 @@
 
 namespace vornui {
 
+// A cell paints at most this much of its text, then an ellipsis: no column is wide
+// enough for more, and laying out a field of millions of characters freezes the
+// window. Search, highlighting and copying see the whole field (cellText).
+inline constexpr qsizetype kShownCellUnits = 4096;
+QString shownText(QString text);
+
 class CsvTableModel : public QAbstractTableModel {
     Q_OBJECT
   public:
