@@ -8,16 +8,54 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "app/HugePages.h"
 #include "app/TFormMain.h"
+#include "common/Dialogs.h"
 #include "common/QtText.h"
 #include "loading/file_loader.h"
 
 namespace {
 
+// Messages (such as the long-line notice) are not waited on.
+class QuietDialogs final : public vornui::Dialogs {
+  public:
+    void showMessage(QWidget*, const QString&) override {}
+    bool askYesNo(QWidget*, const QString&) override { return true; }
+    std::optional<vornui::FontChoice> chooseFont(QWidget*, const vornui::FontChoice&) override {
+        return std::nullopt;
+    }
+    std::optional<QColor> chooseColour(QWidget*, const QColor&) override { return std::nullopt; }
+    std::optional<QString> openFileName(QWidget*, const QString&, const QString&,
+                                        const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<vornui::FolderChoice> chooseFolder(QWidget*,
+                                                     const vornui::FolderRequest&) override {
+        return std::nullopt;
+    }
+};
+
 const char* benchFile() {
     return std::getenv("VORNCSV_BENCH_FILE");
+}
+
+// Peak resident memory of the process so far.
+double peakMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024;
+        }
+    }
+    return 0;
 }
 
 void BM_LoadOnly(benchmark::State& st) {
@@ -42,6 +80,7 @@ void BM_OpenToFirstPage(benchmark::State& st) {
         w.show();  // the first show opens the file and builds the first page
         QApplication::processEvents();
         st.PauseTiming();
+        st.counters["peakMiB"] = peakMiB();
         w.hide();
         st.ResumeTiming();
     }
@@ -92,12 +131,15 @@ BENCHMARK(BM_LastPageAndBack)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
+    vornui::restartWithHugePages(argv);  // as the viewer itself runs
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     QTemporaryDir home;
     setenv("VORNCSV_HOME", home.path().toLocal8Bit().constData(), 1);
     QApplication app(argc, argv);
+    QuietDialogs quiet;
+    vornui::setDialogs(&quiet);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

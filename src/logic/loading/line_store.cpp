@@ -34,6 +34,7 @@ LineStore& LineStore::operator=(LineStore&& o) noexcept {
         memory_ = std::move(o.memory_);
         cache_ = std::move(o.cache_);
         bytes_ = std::move(o.bytes_);
+        bytesCapacity_ = std::exchange(o.bytesCapacity_, 0);
     }
     return *this;
 }
@@ -51,7 +52,8 @@ void LineStore::clear() {
     decoder_.reset();
     memory_.clear();
     cache_.reset();
-    bytes_ = {};
+    bytes_.reset();
+    bytesCapacity_ = 0;
 }
 
 Result<LineStore> LineStore::overFile(std::shared_ptr<const ShownFile> file, int charCode,
@@ -124,16 +126,18 @@ void LineStore::decode(std::size_t i, std::u16string& out) const {
     const std::uint64_t begin = starts_[i];
     const std::uint64_t end = i + 1 < count_ ? starts_[i + 1] - sepBytes_ : lastEnd_;
     const std::uint64_t n = end - begin;
-    if (bytes_.size() < n) {
-        bytes_.resize(static_cast<std::size_t>(n));
+    if (bytesCapacity_ < n) {
+        bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(n));
+        bytesCapacity_ = static_cast<std::size_t>(n);
     }
-    const auto got = static_cast<std::size_t>(file_->read(begin, n, bytes_.data()));
-    const std::size_t len = textLength(bytes_.data(), got, isUtf16Code(charCode_));
+    const auto got = static_cast<std::size_t>(file_->read(begin, n, bytes_.get()));
+    const std::size_t len = textLength(bytes_.get(), got, isUtf16Code(charCode_));
     StringSink sink(out);
-    decoder_->decodeLine(bytes_.data(), len, sink);
+    decoder_->decodeLine(bytes_.get(), len, sink);
     // A very long line's bytes are not worth keeping around.
-    if (bytes_.size() > (std::size_t{1} << 20)) {
-        bytes_ = {};
+    if (bytesCapacity_ > (std::size_t{1} << 20)) {
+        bytes_.reset();
+        bytesCapacity_ = 0;
     }
 }
 

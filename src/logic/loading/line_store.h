@@ -73,7 +73,8 @@ class LineStore {
     static constexpr std::size_t kCacheSlots = 512;
     static constexpr std::size_t kCachedUnits = 1 << 16;  // longer lines are not kept
     mutable std::unique_ptr<std::array<CacheEntry, kCacheSlots>> cache_;
-    mutable std::vector<std::uint8_t> bytes_;
+    mutable std::unique_ptr<std::uint8_t[]> bytes_;  // a line's bytes, not zero-filled first
+    mutable std::size_t bytesCapacity_ = 0;
 
     void releaseStarts();
     void decode(std::size_t i, std::u16string& out) const;

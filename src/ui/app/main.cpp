@@ -2,9 +2,11 @@
 
 #include <QApplication>
 
+#include "app/HugePages.h"
 #include "app/TFormMain.h"
 
 int main(int argc, char** argv) {
+    vornui::restartWithHugePages(argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VornCsv"));
     QStringList args = QApplication::arguments();
