@@ -365,10 +365,9 @@ bool TFormKeyBoard::eventFilter(QObject* watched, QEvent* e) {
             ButtonCancelClick();
             return true;
         }
-        const bool inBox = watched == ComboBox1 || watched == ComboBox2 || watched == ComboBox3 ||
-                           watched == ComboBox4 || watched == ComboBox5;
-        if (inBox &&
-            (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape))
+        // Enter is swallowed in the boxes and the list: no button runs by default.
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (enter && qobject_cast<QPushButton*>(watched) == nullptr)
             return true;
     }
     return QDialog::eventFilter(watched, e);
