@@ -6,17 +6,23 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "app/TFormMain.h"
 #include "common/QtText.h"
+#include "keys/TFormHelp.h"
+#include "keys/TFormKeyMap.h"
 #include "keys/command_catalogue.h"
 #include "keys/key_map_file.h"
+#include "settings/ini_file.h"
+#include "settings/settings_schema.h"
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"
 #include "support/temp_home.h"
@@ -36,6 +42,20 @@ const QString kQuestionInit = QStringLiteral("設定を初期化して保存し�
 void activate(QWidget* w) {
     w->activateWindow();
     EXPECT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
+}
+
+// Runs `steps` on the modal window of type W as soon as it is up.
+template <class W>
+void whenModal(std::function<void(W&)> steps) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, steps] {
+        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            steps(*w);
+        }
+    });
+    poll->start(5);
 }
 
 class KeyBoardDialog : public testing::Test {
@@ -315,6 +335,38 @@ TEST_F(KeyBoardDialog, WithoutAKeyMapFileTheDialogIsEmptyUntilInitialised) {
     press(d->ButtonInitOlviFM, Qt::Key_I);
     EXPECT_EQ(d->ComboBox1->count(), 9);
     EXPECT_EQ(d->ListView1->topLevelItemCount(), 11);
+}
+
+// The two view buttons tell the viewer which file to show through the settings.
+TEST_F(KeyBoardDialog, TheViewButtonsOpenTheKeyMapViewer) {
+    auto d = open();
+    chooseCategory(*d, QStringLiteral("ヘルプ"));
+    type(d->ComboBox5, Qt::Key_G);  // not saved: the viewer shows the files only
+    press(d->ButtonDiffToFile, Qt::Key_S);
+    for (const auto& [button, key, all, rowCount] :
+         {std::tuple{d->ButtonShowAll, Qt::Key_P, true, 59},
+          {d->ButtonShowDiff, Qt::Key_D, false, 1}}) {
+        int shown = -1;
+        whenModal<vornui::TFormKeyMap>([&shown](vornui::TFormKeyMap& v) {
+            shown = v.ListView1->topLevelItemCount();
+            v.ButtonCancel->click();
+        });
+        press(button, key);
+        EXPECT_EQ(shown, rowCount);
+        EXPECT_EQ(vorn::IniFile(vorn::settingsFilePath()).read(vorn::keys::ShowKeyMapItem::All),
+                  all);
+        activate(d.get());
+    }
+}
+
+TEST_F(KeyBoardDialog, TheHelpCommandOpensTheHelpViewer) {
+    bool shown = false;
+    whenModal<vornui::TFormHelp>([&shown](vornui::TFormHelp& help) {
+        shown = true;
+        QTest::keyClick(help.Memo1, Qt::Key_Escape);
+    });
+    main->menuItem(QStringLiteral("MenuCsvListShowHelp"))->trigger();
+    EXPECT_TRUE(shown);
 }
 
 }  // namespace
