@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "keys/key_text.h"
+
 namespace vorn {
 
 namespace {
@@ -12,12 +14,6 @@ std::u16string_view trim(std::u16string_view s) {
     while (!s.empty() && s.back() <= u' ')
         s.remove_suffix(1);
     return s;
-}
-
-void removeAll(std::u16string& text, std::u16string_view word) {
-    for (auto at = text.find(word); at != std::u16string::npos; at = text.find(word, at)) {
-        text.erase(at, word.size());
-    }
 }
 
 std::u16string joinLine(const KeyMapLineFields& f, std::u16string_view keyText) {
@@ -73,11 +69,7 @@ KeyBoxes keyBoxesFromKeyText(std::u16string_view keyText) {
     b.shift = keyText.find(u"Shift") != std::u16string_view::npos;
     b.ctrl = keyText.find(u"Ctrl") != std::u16string_view::npos;
     b.alt = keyText.find(u"Alt") != std::u16string_view::npos;
-    std::u16string name(keyText);
-    for (std::u16string_view word : {u"Shift", u"Ctrl", u"Alt", u"+"}) {
-        removeAll(name, word);
-    }
-    b.keyName = trim(name);
+    b.keyName = keyNameOf(keyText);
     return b;
 }
 
