@@ -148,6 +148,20 @@ TEST_F(KeyBoardDialog, ListsCategoriesAndShowsTheKeyOfTheChosenCommand) {
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
+// The selected row is painted aqua while the focus is elsewhere, as usual in the list.
+TEST_F(KeyBoardDialog, TheSelectedRowStaysVisibleWithoutFocus) {
+    auto d = open();
+    auto selectedColour = [&d] {
+        const QRect r = d->ListView1->visualItemRect(d->ListView1->currentItem());
+        return d->ListView1->viewport()->grab().toImage().pixelColor(r.left() + 2, r.center().y());
+    };
+    const QColor aqua(0, 255, 255);
+    d->ComboBox5->setFocus();
+    EXPECT_EQ(selectedColour(), aqua);
+    d->ListView1->setFocus();
+    EXPECT_NE(selectedColour(), aqua);
+}
+
 TEST_F(KeyBoardDialog, AssignsByKeyPressesAndRefusesWithTheThreeMessages) {
     auto d = open();
     chooseCategory(*d, QStringLiteral("検索"));

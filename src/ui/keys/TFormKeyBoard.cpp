@@ -60,12 +60,16 @@ TFormKeyBoard::TFormKeyBoard(TFormMain& main) : QDialog(&main), main_(main) {
     const int widths[] = {445, 295, 60, 10};
     for (int c = 0; c < 4; ++c)
         ListView1->setColumnWidth(c, widths[c]);
-    // The chosen command stays plain to see while the user works in the key boxes.
-    QPalette pal = ListView1->palette();
-    pal.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0, 255, 255));
-    pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                 pal.color(QPalette::Active, QPalette::WindowText));
-    ListView1->setPalette(pal);
+    // The chosen command stays plain to see in aqua while the user works in the key
+    // boxes; with the focus in the list the selection looks as usual.
+    listPalette_ = ListView1->palette();
+    unfocusedPalette_ = listPalette_;
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        unfocusedPalette_.setColor(group, QPalette::Highlight, QColor(0, 255, 255));
+        unfocusedPalette_.setColor(group, QPalette::HighlightedText,
+                                   listPalette_.color(group, QPalette::WindowText));
+    }
+    ListView1->setPalette(unfocusedPalette_);
 
     Label1 = new QLabel(QStringLiteral("新キー(&N)"), this);
     const QString blank = QStringLiteral(" ");
@@ -357,6 +361,9 @@ bool TFormKeyBoard::report(const vorn::Status& s) {
 }
 
 bool TFormKeyBoard::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == ListView1 && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+        ListView1->setPalette(e->type() == QEvent::FocusIn ? listPalette_ : unfocusedPalette_);
+    }
     if (e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);
         const auto mods =

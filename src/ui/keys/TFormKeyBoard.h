@@ -4,6 +4,7 @@
 // apply. The main window rebinds from the file after the dialog closes.
 
 #include <QDialog>
+#include <QPalette>
 
 #include "common/result.h"
 #include "state/viewer_state.h"
@@ -77,6 +78,8 @@ class TFormKeyBoard : public QDialog {
     bool report(const vorn::Status& s);
 
     TFormMain& main_;
+    QPalette listPalette_;
+    QPalette unfocusedPalette_;
     vorn::StringList StrListKeyMap;
     bool BoolSaveToFile = false;
 };
