@@ -204,7 +204,9 @@ void TFormKeyBoard::fillCategories() {
 
 void TFormKeyBoard::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    FormShow();
+    // Not on a restore from the task bar: the user's place in the list stays.
+    if (!e->spontaneous())
+        FormShow();
 }
 
 void TFormKeyBoard::FormShow() {
