@@ -41,15 +41,7 @@ std::span<const KeyName> keyNameTable() {
     return kKeyNames;
 }
 
-int shortCutFromKeyText(std::u16string_view keyText) {
-    int modifiers = 0;
-    if (keyText.find(u"Shift") != std::u16string_view::npos)
-        modifiers += kShortCutShift;
-    if (keyText.find(u"Ctrl") != std::u16string_view::npos)
-        modifiers += kShortCutCtrl;
-    if (keyText.find(u"Alt") != std::u16string_view::npos)
-        modifiers += kShortCutAlt;
-
+std::u16string keyNameOf(std::u16string_view keyText) {
     std::u16string name(keyText);
     for (std::u16string_view word : {u"Shift", u"Ctrl", u"Alt", u"+"}) {
         removeAll(name, word);
@@ -59,7 +51,19 @@ int shortCutFromKeyText(std::u16string_view keyText) {
         core.remove_prefix(1);
     while (!core.empty() && trimmed(core.back()))
         core.remove_suffix(1);
+    return std::u16string(core);
+}
 
+int shortCutFromKeyText(std::u16string_view keyText) {
+    int modifiers = 0;
+    if (keyText.find(u"Shift") != std::u16string_view::npos)
+        modifiers += kShortCutShift;
+    if (keyText.find(u"Ctrl") != std::u16string_view::npos)
+        modifiers += kShortCutCtrl;
+    if (keyText.find(u"Alt") != std::u16string_view::npos)
+        modifiers += kShortCutAlt;
+
+    const std::u16string core = keyNameOf(keyText);
     int code = 0;
     for (const auto& k : kKeyNames) {
         if (k.name == core) {

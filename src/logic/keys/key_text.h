@@ -23,6 +23,10 @@ struct KeyName {
 // Every key name a key text may hold, each with its own code.
 std::span<const KeyName> keyNameTable();
 
+// The key name of a key text: every "Shift", "Ctrl", "Alt" and "+" removed, then
+// blanks and control characters trimmed at both ends.
+std::u16string keyNameOf(std::u16string_view keyText);
+
 // Modifiers are found as case-sensitive substrings anywhere in the text, in any
 // order; what is left after removing them and "+" and trimming must be a key name
 // exactly, else the key code is 0 (the modifiers still count). "" gives 0.

@@ -19,7 +19,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path executableFolder() {
+std::u16string describe(const fs::path& p, const std::string& reason) {
+    return fromUtf8(p.u8string().empty()
+                        ? reason
+                        : std::string(reinterpret_cast<const char*>(p.u8string().c_str())) + ": " +
+                              reason);
+}
+
+}  // namespace
+
+fs::path programFolder() {
 #ifdef _WIN32
     std::wstring buf(32768, L'\0');
     const DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
@@ -35,14 +44,6 @@ fs::path executableFolder() {
 #endif
 }
 
-std::u16string describe(const fs::path& p, const std::string& reason) {
-    return fromUtf8(p.u8string().empty() ? reason
-                                         : std::string(reinterpret_cast<const char*>(
-                                               p.u8string().c_str())) + ": " + reason);
-}
-
-}  // namespace
-
 fs::path sideFileFolder() {
     if (const char* home = std::getenv("VORNCSV_HOME"); home != nullptr && *home != '\0') {
         std::error_code ec;
@@ -50,7 +51,7 @@ fs::path sideFileFolder() {
             return fs::path(home);
         }
     }
-    return executableFolder();
+    return programFolder();
 }
 
 fs::path sideFilePath(std::u16string_view fileName) {

@@ -11,6 +11,9 @@
 
 namespace vorn {
 
+// The executable's folder: where the files that come with the program live.
+std::filesystem::path programFolder();
+
 // VORNCSV_HOME when it names a folder, else the executable's folder.
 std::filesystem::path sideFileFolder();
 std::filesystem::path sideFilePath(std::u16string_view fileName);

@@ -25,6 +25,7 @@
 #include "filer/CompanionLookCommands.h"
 #include "filer/FilerCommands.h"
 #include "filer/window_list.h"
+#include "keys/KeyCommands.h"
 #include "keys/ShortCutBinding.h"
 #include "keys/command_catalogue.h"
 #include "keys/key_map_file.h"
@@ -92,6 +93,7 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
     launcher_ = new LauncherCommands(*this);
     // Files dropped from the desktop open here.
     setAcceptDrops(true);
+    keyCommands_ = new KeyCommands(*this);
     buildWindow();
     buildMenus();
     filer_ = new FilerCommands(*this);
@@ -357,7 +359,8 @@ void TFormMain::buildMenus() {
                 [this, name](bool on) { CloseKeyOptionClick(name, on); });
     }
     set->addSeparator();
-    item(set, u"MenuCsvListKeyBoard");
+    connect(item(set, u"MenuCsvListKeyBoard"), &QAction::triggered, keyCommands_,
+            &KeyCommands::MenuCsvListKeyBoardClick);
     set->addSeparator();
     addItem(set, QStringLiteral("MenuSameAsOlviView"),
             QStringLiteral("文字色(サイズ)と背景色、記号表示色はolviViewと同じ(&A)"), true);
@@ -381,7 +384,8 @@ void TFormMain::buildMenus() {
     item(ext, u"MenuCloseWithFiler", true);
 
     QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
-    item(help, u"MenuCsvListShowHelp");
+    connect(item(help, u"MenuCsvListShowHelp"), &QAction::triggered, keyCommands_,
+            &KeyCommands::MenuCsvListShowHelpClick);
 
     // Options whose commands are not built yet keep their saved check mark.
     for (const char* n : {"MenuCsvListLoadAll", "MenuCsvListHiLightNone", "MenuCsvListHiLightRow",
@@ -706,11 +710,15 @@ void TFormMain::dropEvent(QDropEvent* e) {
 
 // ---- keys -----------------------------------------------------------------------
 
-void TFormMain::bindKeysAtFirstShow() {
-    st_.StrListKeyMapOriginal = vorn::InitKeyMap(0, [this](std::u16string_view name) {
+void TFormMain::InitKeyMap(int ExeType) {
+    st_.StrListKeyMapOriginal = vorn::InitKeyMap(ExeType, [this](std::u16string_view name) {
         QAction* a = menuItem(qs(name));
         return a ? u16(a->text()) : std::u16string();
     });
+}
+
+void TFormMain::bindKeysAtFirstShow() {
+    InitKeyMap(0);
     const vorn::KeyMapCheckOutcome check = vorn::startupKeyMapCheck(st_, vorn::keyMapFilePath());
     if (check.error) {
         dialogs().showMessage(this, qs(check.error->message));
@@ -722,8 +730,10 @@ void TFormMain::bindKeysAtFirstShow() {
 }
 
 void TFormMain::SetShortCutKey(bool reportErrors) {
-    const vorn::KeyBinding binding =
-        vorn::SetShortCutKey(st_.StrListKeyMap, vorn::keyMapFilePath());
+    applyKeyBinding(vorn::SetShortCutKey(st_.StrListKeyMap, vorn::keyMapFilePath()), reportErrors);
+}
+
+void TFormMain::applyKeyBinding(const vorn::KeyBinding& binding, bool reportErrors) {
     if (binding.error && reportErrors) {
         dialogs().showMessage(this, qs(binding.error->message));
     }

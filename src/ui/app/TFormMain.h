@@ -16,6 +16,7 @@
 #include <array>
 #include <map>
 
+#include "keys/key_map_file.h"
 #include "state/viewer_state.h"
 
 namespace vornui {
@@ -27,6 +28,7 @@ class LauncherCommands;
 class CompanionLookCommands;
 class DialogCommands;
 class FilerCommands;
+class KeyCommands;
 class TStatusBarPanels;
 
 class TFormMain : public QMainWindow {
@@ -97,6 +99,13 @@ class TFormMain : public QMainWindow {
     void setListColour(QPalette::ColorRole role, const QColor& colour);
     FilerCommands& filer() { return *filer_; }
     CompanionLookCommands& companionLook() { return *look_; }
+    // Rebuilds the catalogue StrListKeyMapOriginal from the menu captions of the moment:
+    // ExeType 0 the olviFM key set, any other value the Notepad key set.
+    void InitKeyMap(int ExeType);
+    // Gives the menu items the shortcuts of `binding`; a failed read or write of the
+    // key map file is shown when `reportErrors`.
+    void applyKeyBinding(const vorn::KeyBinding& binding, bool reportErrors = true);
+    KeyCommands* keyCommands() const { return keyCommands_; }
 
   public slots:
     void MenuCsvListTopClick();
@@ -158,6 +167,7 @@ class TFormMain : public QMainWindow {
     FilerCommands* filer_ = nullptr;
     CompanionLookCommands* look_ = nullptr;
     DialogCommands* dialogs_ = nullptr;
+    KeyCommands* keyCommands_ = nullptr;
     std::map<QString, QAction*> items_;
     BackgroundLoad* load_ = nullptr;  // while a large file loads
     bool shownOnce_ = false;

@@ -1,0 +1,73 @@
+#include "keys/help_text.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "common/utf.h"
+#include "keys/command_catalogue.h"
+#include "settings/string_list_file.h"
+
+namespace {
+
+TEST(HelpText, DisplayWidthCountsWideCharactersTwice) {
+    EXPECT_EQ(vorn::displayWidth(u"F3"), 2);
+    EXPECT_EQ(vorn::displayWidth(u"検索(&F)"), 8);
+    EXPECT_EQ(vorn::displayWidth(u"ｸﾘｱ"), 3);      // half-width katakana
+    EXPECT_EQ(vorn::displayWidth(u"外部 １"), 7);  // full-width digit
+}
+
+TEST(HelpText, TheTemplateMarkerBecomesTheTableWithCrLf) {
+    const std::u16string merged =
+        vorn::mergeHelpTemplate(u"前\n@COMMAND_TABLE@\n後\n", u"表1\n表2\n");
+    EXPECT_EQ(merged, u"前\r\n表1\r\n表2\r\n後\r\n");
+    // Only a line that is the marker alone is replaced.
+    EXPECT_EQ(vorn::mergeHelpTemplate(u"x @COMMAND_TABLE@", u"t\n"), u"x @COMMAND_TABLE@\r\n");
+}
+
+// Every command with both default keys, aligned: a line per command whose key
+// columns start at the same display column.
+TEST(HelpText, TheCommandTableListsEveryCommandAligned) {
+    const vorn::StringList lines = vorn::splitEntries(vorn::helpCommandTable());
+    int keyColumn = -1;
+    for (const auto& c : vorn::commandCatalogue()) {
+        int found = 0;
+        for (const auto& l : lines) {
+            if (!l.ends_with(c.id) || l.find(c.caption) == std::u16string::npos)
+                continue;
+            ++found;
+            const std::u16string_view rest =
+                std::u16string_view(l).substr(l.find(c.caption) + c.caption.size());
+            const std::u16string_view keys = rest.substr(rest.find_first_not_of(u' '));
+            const std::u16string olvi = c.olviFMKey.empty() ? u"-" : std::u16string(c.olviFMKey);
+            const std::u16string note = c.notepadKey.empty() ? u"-" : std::u16string(c.notepadKey);
+            EXPECT_TRUE(keys.starts_with(olvi)) << vorn::toUtf8(l);
+            EXPECT_NE(keys.find(note), std::u16string_view::npos) << vorn::toUtf8(l);
+            const int col = vorn::displayWidth(
+                std::u16string_view(l).substr(0, static_cast<std::size_t>(keys.data() - l.data())));
+            if (keyColumn < 0)
+                keyColumn = col;
+            EXPECT_EQ(col, keyColumn) << vorn::toUtf8(l);
+        }
+        EXPECT_EQ(found, 1) << vorn::toUtf8(c.id);
+    }
+}
+
+// The file the build wrote beside the program holds the generated table.
+TEST(HelpText, TheBuiltHelpFileCarriesTheTable) {
+    std::ifstream f(VORNCSV_HELP_FILE, std::ios::binary);
+    ASSERT_TRUE(f) << VORNCSV_HELP_FILE;
+    std::ostringstream bytes;
+    bytes << f.rdbuf();
+    const std::string s = bytes.str();
+    ASSERT_TRUE(s.starts_with("\xEF\xBB\xBF"));
+    const std::u16string text = vorn::fromUtf8(s.substr(3));
+    EXPECT_EQ(text.find(vorn::kHelpCommandTableMarker), std::u16string::npos);
+    const std::u16string table = vorn::mergeHelpTemplate(vorn::helpCommandTable(), u"");
+    EXPECT_NE(text.find(table), std::u16string::npos);
+    EXPECT_NE(text.find(u"VornCsv-KeyMap.txt"), std::u16string::npos);
+    EXPECT_NE(text.find(u"hwnd="), std::u16string::npos);
+}
+
+}  // namespace
