@@ -1,11 +1,14 @@
 // The main window on a large file: the time to the first page beside the load
-// alone, and the rebuild of a page move.
+// alone, the rebuild of a page move, and the table tools on every line: the
+// all-lines display, scrolling it, a search through every row, fitting the 96
+// columns and highlight marks for a thousand words.
 //   VORNCSV_BENCH_FILE=/path/to/big.csv build/default/bench/ui_bench
 // Runs on the offscreen platform with a private side-file folder.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +21,12 @@
 #include "common/Dialogs.h"
 #include "common/QtText.h"
 #include "loading/file_loader.h"
+#include "settings/ini_file.h"
+#include "settings/settings_schema.h"
+#include "table/CsvTableModel.h"
+#include "table/SearchCommands.h"
+#include "table/TableCommands.h"
+#include "table/page_builder.h"
 
 namespace {
 
@@ -123,10 +132,146 @@ void BM_LastPageAndBack(benchmark::State& st) {
     }
 }
 
+// Answers every question with Yes and shows no message box.
+class YesDialogs final : public vornui::Dialogs {
+  public:
+    void showMessage(QWidget*, const QString& text) override { last = text; }
+    bool askYesNo(QWidget*, const QString&) override { return true; }
+    std::optional<vornui::FontChoice> chooseFont(QWidget*, const vornui::FontChoice&) override {
+        return std::nullopt;
+    }
+    std::optional<QColor> chooseColour(QWidget*, const QColor&) override { return std::nullopt; }
+    std::optional<QString> openFileName(QWidget*, const QString&, const QString&,
+                                        const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<vornui::FolderChoice> chooseFolder(QWidget*,
+                                                     const vornui::FolderRequest&) override {
+        return std::nullopt;
+    }
+    QString last;
+};
+
+// The window with the bench file open, first page shown.
+std::unique_ptr<vornui::TFormMain> openWindow() {
+    auto w = std::make_unique<vornui::TFormMain>(QStringList{QString::fromLocal8Bit(benchFile())});
+    w->resize(1280, 800);
+    w->show();
+    // The load may finish on a worker: wait for the first page.
+    QElapsedTimer waited;
+    waited.start();
+    while (w->listModel()->rowCount() == 0 && waited.elapsed() < 60000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return w;
+}
+
+void BM_AllLinesOn(benchmark::State& st) {
+    if (!benchFile()) {
+        st.SkipWithError("set VORNCSV_BENCH_FILE");
+        return;
+    }
+    YesDialogs answers;
+    vornui::setDialogs(&answers);
+    auto w = openWindow();
+    for (auto _ : st) {
+        w->tableCommands()->MenuCsvListLoadAllClick();
+        w->ListView1->viewport()->repaint();  // shown and painted
+    }
+    st.counters["rows"] = w->listModel()->rowCount();
+    vornui::setDialogs(nullptr);
+}
+
+void BM_AllLinesScrollEndAndBack(benchmark::State& st) {
+    if (!benchFile()) {
+        st.SkipWithError("set VORNCSV_BENCH_FILE");
+        return;
+    }
+    YesDialogs answers;
+    vornui::setDialogs(&answers);
+    auto w = openWindow();
+    w->tableCommands()->MenuCsvListLoadAllClick();
+    for (auto _ : st) {
+        w->ListView1->scrollToBottom();
+        w->ListView1->viewport()->repaint();
+        w->ListView1->scrollToTop();
+        w->ListView1->viewport()->repaint();
+    }
+    st.counters["frames"] =
+        benchmark::Counter(2.0 * static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
+    vornui::setDialogs(nullptr);
+}
+
+// A word found nowhere: the search visits every cell of every row, which is what
+// a search from the first row to a word on the last row costs.
+void BM_AllLinesSearchThroughEveryRow(benchmark::State& st) {
+    if (!benchFile()) {
+        st.SkipWithError("set VORNCSV_BENCH_FILE");
+        return;
+    }
+    YesDialogs answers;
+    vornui::setDialogs(&answers);
+    auto w = openWindow();
+    w->tableCommands()->MenuCsvListLoadAllClick();
+    vorn::IniFile(vorn::settingsFilePath())
+        .write(vorn::keys::Options::SearchWord, u"ｚｚｚ存在しない語");
+    for (auto _ : st) {
+        w->ListView1->selectRow(0);
+        w->state().IntSearchCol = -1;
+        w->searchCommands()->MenuCsvListSearchNextClick();
+    }
+    if (!answers.last.startsWith(QStringLiteral("検索しましたが"))) {
+        st.SkipWithError("the word was found");
+    }
+    vornui::setDialogs(nullptr);
+}
+
+void BM_AllLinesFit96Columns(benchmark::State& st) {
+    if (!benchFile()) {
+        st.SkipWithError("set VORNCSV_BENCH_FILE");
+        return;
+    }
+    YesDialogs answers;
+    vornui::setDialogs(&answers);
+    auto w = openWindow();
+    w->tableCommands()->MenuCsvListLoadAllClick();
+    for (auto _ : st) {
+        w->tableCommands()->MenuCsvListFitColumnWidthClick();
+    }
+    vornui::setDialogs(nullptr);
+}
+
+// A thousand words that occur nowhere: every field of every line is tested (words
+// that do occur fill the 65535 marks early and stop the pass).
+void BM_AllLinesMarks1000Words(benchmark::State& st) {
+    if (!benchFile()) {
+        st.SkipWithError("set VORNCSV_BENCH_FILE");
+        return;
+    }
+    YesDialogs answers;
+    vornui::setDialogs(&answers);
+    auto w = openWindow();
+    w->tableCommands()->MenuCsvListLoadAllClick();
+    auto& state = w->state();
+    state.StrListHighLight.clear();
+    for (int i = 0; i < 1000; ++i) {
+        state.StrListHighLight.push_back(u"語" + vornui::u16(QString::number(100000 + i)) + u"ｘ");
+    }
+    for (auto _ : st) {
+        vorn::recomputeHighLightMarks(state);
+    }
+    vornui::setDialogs(nullptr);
+}
+
 BENCHMARK(BM_LoadOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenToFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PageMove)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LastPageAndBack)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AllLinesOn)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AllLinesScrollEndAndBack)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AllLinesSearchThroughEveryRow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AllLinesFit96Columns)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AllLinesMarks1000Words)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "table/page_builder.h"
+#include "table/highlight_marks.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,8 @@ namespace {
 
 vorn::ViewerState stateWith(std::initializer_list<std::u16string> lines) {
     vorn::ViewerState st;
-    for (const auto& l : lines) st.StrListLoadFile.append(l);
+    for (const auto& l : lines)
+        st.StrListLoadFile.append(l);
     return st;
 }
 
@@ -67,15 +69,17 @@ TEST(PageBuilder, CellsShowTheReturnMark) {
 
 TEST(PageBuilder, HighLightMarksByAsciiCaseOnly) {
     const vorn::StringList words{u"", u"abc", u"ｘ"};
-    EXPECT_TRUE(vorn::fieldHasHighLightWord(u"zABCz", words));
-    EXPECT_FALSE(vorn::fieldHasHighLightWord(u"ab", words));
-    EXPECT_FALSE(vorn::fieldHasHighLightWord(u"Ｘ", words));  // full-width letters keep their case
-    EXPECT_TRUE(vorn::fieldHasHighLightWord(u"ｘ", words));
-    EXPECT_FALSE(vorn::fieldHasHighLightWord(u"abc", {}));
+    EXPECT_TRUE(vorn::HighLightMatcher(words).matches(u"zABCz"));
+    EXPECT_FALSE(vorn::HighLightMatcher(words).matches(u"ab"));
+    EXPECT_FALSE(
+        vorn::HighLightMatcher(words).matches(u"Ｘ"));  // full-width letters keep their case
+    EXPECT_TRUE(vorn::HighLightMatcher(words).matches(u"ｘ"));
+    EXPECT_FALSE(vorn::HighLightMatcher({}).matches(u"abc"));
 
     // Marks: row number with the page offset, field index; the line feed is still seen.
     std::u16string wide;
-    for (int i = 0; i < 100; ++i) wide += u"hit,";
+    for (int i = 0; i < 100; ++i)
+        wide += u"hit,";
     auto st = stateWith({u"x", u"no,a\nb,hit", u"", wide});
     st.StrListHighLight = {u"A\nB", u"hit"};
     st.IntLineStart = 1;
@@ -96,10 +100,69 @@ TEST(PageBuilder, StoresAtMost65535Marks) {
     st.StrListHighLight = {u"h"};
     vorn::FieldList fields(96, u"h");
     std::int64_t count = 0;
-    for (int row = 0; row < 700; ++row) vorn::recordHighLightMarks(st, row, fields, count);
+    const vorn::HighLightMatcher matcher(st.StrListHighLight);
+    for (int row = 0; row < 700; ++row)
+        vorn::recordHighLightMarks(st, matcher, row, fields, count);
     EXPECT_EQ(count, 700 * 96);
     EXPECT_EQ(st.ArrayListHighLightRow[65534], 65534 / 96);
     EXPECT_EQ(st.ArrayListHighLightRow[65535], -1);
+}
+
+TEST(AllLinesBuild, EveryLineWithProgressLengthsAndMarks) {
+    auto st = stateWith({u"a,hit", std::u16string(16385, u'x'), u"", u"HIT"});
+    for (int i = 0; i < 246; ++i)
+        st.StrListLoadFile.append(u"z");
+    st.StrListHighLight = {u"hit"};
+    st.IntLineStart = 0;
+    std::vector<std::int64_t> progress;
+    const auto b = vorn::buildAllLines(st, [&](std::int64_t i) { progress.push_back(i); });
+    EXPECT_EQ(b.rows, 250);
+    EXPECT_EQ(b.firstCaption, u"00001");
+    EXPECT_EQ(b.lastCaption, u"00250");
+    EXPECT_TRUE(st.BoolStrLengthOver);
+    EXPECT_EQ(progress, (std::vector<std::int64_t>{0, 100, 200}));
+    EXPECT_TRUE(st.StrListEditorAllLines.empty());  // rows are read from the store
+    EXPECT_EQ(st.ArrayListHighLightRow[0], 0);
+    EXPECT_EQ(st.ArrayListHighLightCol[0], 1);
+    EXPECT_EQ(st.ArrayListHighLightRow[1], 3);
+    EXPECT_EQ(st.ArrayListHighLightRow[2], -1);
+
+    st.BoolLoadAll = true;
+    std::u16string line;
+    vorn::tableLine(st, 3, line);
+    EXPECT_EQ(line, u"HIT");
+    EXPECT_EQ(vorn::tableRowCount(st), 250);
+}
+
+TEST(AllLinesBuild, MarksStopAt65535) {
+    vorn::ViewerState st;
+    std::u16string line = u"h";
+    for (int j = 1; j < 96; ++j)
+        line += u",h";
+    for (int i = 0; i < 800; ++i)
+        st.StrListLoadFile.append(line);
+    st.StrListHighLight = {u"H"};
+    vorn::buildAllLines(st, {});
+    EXPECT_EQ(vorn::highLightMarkCount(st), 65535);
+    EXPECT_EQ(st.ArrayListHighLightRow[65534], 65534 / 96);
+    EXPECT_EQ(st.ArrayListHighLightCol[65534], 65534 % 96);
+
+    // A new word list recomputes the marks of the rows on display.
+    st.BoolLoadAll = true;
+    st.StrListHighLight = {u"nothing"};
+    vorn::recomputeHighLightMarks(st);
+    EXPECT_EQ(vorn::highLightMarkCount(st), 0);
+}
+
+TEST(ShownCells, SplitCutAndReturnMarks) {
+    vorn::FieldList out;
+    std::u16string wide;
+    for (int i = 0; i < 100; ++i)
+        wide += u"f,";
+    vorn::shownCells(wide, 0, u"<Lf>", out);
+    EXPECT_EQ(out.size(), 96u);
+    vorn::shownCells(u"\"a\nb\",c", 1, u"<Lf>", out);
+    EXPECT_EQ(out, (vorn::FieldList{u"a<Lf>b", u"c"}));
 }
 
 }  // namespace

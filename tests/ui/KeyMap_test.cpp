@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "app/TFormMain.h"
@@ -69,12 +71,20 @@ TEST_F(Keys, DefaultKeysRunTheirCommands) {
     QSignalSpy find(item(*w, "MenuCsvListSearchWord"), &QAction::triggered);
     QSignalSpy next(item(*w, "MenuCsvListSearchNext"), &QAction::triggered);
     QSignalSpy prev(item(*w, "MenuCsvListSearchPrev"), &QAction::triggered);
+    // F opens the modal search dialog: close it once it is up.
+    QTimer::singleShot(0, [] {
+        if (QWidget* d = QApplication::activeModalWidget())
+            d->close();
+    });
     QTest::keyClick(w->ListView1, Qt::Key_F);
     QTest::keyClick(w->ListView1, Qt::Key_V);
     QTest::keyClick(w->ListView1, Qt::Key_T);
     EXPECT_EQ(find.count(), 1);
     EXPECT_EQ(next.count(), 1);
     EXPECT_EQ(prev.count(), 1);
+    // The dialog closed without a search: no word for the next and previous search.
+    EXPECT_EQ(dialogs.messages, QStringList(2, QStringLiteral("検索語が設定されていません")));
+    dialogs.messages.clear();
 
     // 3 forces Shift_JIS and reloads the file, keeping the CSV mode.
     item(*w, "MenuCsvEx1")->trigger();

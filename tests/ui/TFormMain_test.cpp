@@ -373,14 +373,12 @@ TEST_F(MainWindow, LongLineMessageAndReturnMark) {
     EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("a<Ret>b"));
 }
 
-TEST_F(MainWindow, OptionsOfLaterCommandsKeepTheirCheck) {
+TEST_F(MainWindow, ChoosingTheCheckedHighLightModeAgainKeepsIt) {
     auto w = start({});
-    for (const char* n :
-         {"MenuCsvListHiLightNone", "MenuCsvListHiLightRow", "MenuCsvListLoadAll"}) {
-        const bool before = w->menuItem(QString::fromLatin1(n))->isChecked();
-        trigger(*w, n);
-        EXPECT_EQ(w->menuItem(QString::fromLatin1(n))->isChecked(), before) << n;
-    }
+    ASSERT_TRUE(w->menuItem(QStringLiteral("MenuCsvListHiLightNone"))->isChecked());
+    trigger(*w, "MenuCsvListHiLightNone");
+    EXPECT_TRUE(w->menuItem(QStringLiteral("MenuCsvListHiLightNone"))->isChecked());
+    EXPECT_FALSE(w->menuItem(QStringLiteral("MenuCsvListHiLightRow"))->isChecked());
 }
 
 TEST_F(MainWindow, DisplayOptions) {
@@ -418,7 +416,8 @@ TEST_F(MainWindow, RefusedFileChangesNothing) {
     const auto fifo = home.path() / "pipe";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     w->openFile(qpath(fifo), true);
-    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("通常のファイルではないため開けません")});
+    EXPECT_EQ(dialogs.messages,
+              QStringList{QStringLiteral("通常のファイルではないため開けません")});
     EXPECT_EQ(w->windowTitle(), caption);
     EXPECT_EQ(w->state().StrLoadFileName, vornui::u16(qpath(path)));
     EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("line1"));

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "common/ascii_case.h"
-#include "common/ascii_case.h"
 #include "common/utf.h"
 #include "loading/file_loader.h"
+#include "table/highlight_marks.h"
 
 namespace vorn {
 
@@ -41,38 +40,6 @@ std::u16string cellText(std::u16string_view field, std::u16string_view returnMar
     return out;
 }
 
-bool fieldHasHighLightWord(std::u16string_view field, const StringList& words) {
-    for (const auto& w : words) {
-        if (containsIgnoreAsciiCase(field, w)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void clearHighLightMarks(ViewerState& state) {
-    std::fill(state.ArrayListHighLightRow.begin(), state.ArrayListHighLightRow.end(), -1);
-    std::fill(state.ArrayListHighLightCol.begin(), state.ArrayListHighLightCol.end(), -1);
-}
-
-void recordHighLightMarks(ViewerState& state, int rowNumber, const FieldList& fields,
-                          std::int64_t& count) {
-    if (state.StrListHighLight.empty()) {
-        return;
-    }
-    const std::size_t shown = std::min<std::size_t>(fields.size(), kFieldColumns);
-    for (std::size_t j = 0; j < shown; ++j) {
-        if (!fieldHasHighLightWord(fields[j], state.StrListHighLight)) {
-            continue;
-        }
-        if (count < kHighLightSlots - 1) {
-            state.ArrayListHighLightRow[static_cast<std::size_t>(count)] = rowNumber;
-            state.ArrayListHighLightCol[static_cast<std::size_t>(count)] = static_cast<int>(j);
-        }
-        ++count;
-    }
-}
-
 PageBuild buildPage(ViewerState& state) {
     PageBuild b;
     const auto total = static_cast<std::int64_t>(state.StrListLoadFile.size());
@@ -94,14 +61,8 @@ PageBuild buildPage(ViewerState& state) {
     }
     clearHighLightMarks(state);
 
-    std::int64_t marks = 0;
-    FieldList fields;
+    recomputeHighLightMarks(state);
     const auto rows = static_cast<std::int64_t>(state.StrListEditorLines.size());
-    for (std::int64_t k = 0; k < rows && !state.StrListHighLight.empty(); ++k) {
-        splitLine(state.StrListEditorLines[static_cast<std::size_t>(k)], state.IntStrToCsvIndex,
-                  fields);
-        recordHighLightMarks(state, static_cast<int>(state.IntLineStart + k), fields, marks);
-    }
     b.rows = rows;
     if (rows > 0) {
         b.firstCaption = lineCaption(state.IntLineStart + 1);
@@ -109,6 +70,88 @@ PageBuild buildPage(ViewerState& state) {
     }
     b.lengthOver = state.BoolStrLengthOver;
     return b;
+}
+
+PageBuild buildAllLines(ViewerState& state, const BuildProgress& progress) {
+    PageBuild b;
+    const auto total = static_cast<std::int64_t>(state.StrListLoadFile.size());
+    b.lineCountText = lineCaption(total);
+    state.StrListEditorAllLines.clear();
+    clearHighLightMarks(state);
+    if (total == 0) {
+        b.noLines = true;
+        return b;
+    }
+    state.BoolStrLengthOver = false;
+    const HighLightMatcher matcher(state.StrListHighLight);
+    std::int64_t marks = 0;
+    std::u16string line;
+    FieldList fields;
+    for (std::int64_t i = 0; i < total; ++i) {
+        if (i % 100 == 0 && progress) {
+            progress(i);
+        }
+        if (GetLine(state, i, line) > kLineLengthLimit) {
+            state.BoolStrLengthOver = true;
+        }
+        // Past the last slot further marks would only be counted: no need to look.
+        if (!matcher.empty() && marks < kHighLightSlots - 1) {
+            splitLine(line, state.IntStrToCsvIndex, fields);
+            recordHighLightMarks(state, matcher, static_cast<int>(state.IntLineStart + i), fields,
+                                 marks);
+        }
+    }
+    b.rows = total;
+    b.firstCaption = lineCaption(1);
+    b.lastCaption = lineCaption(total);
+    b.lengthOver = state.BoolStrLengthOver;
+    return b;
+}
+
+std::int64_t tableRowCount(const ViewerState& state) {
+    return state.BoolLoadAll ? static_cast<std::int64_t>(state.StrListLoadFile.size())
+                             : static_cast<std::int64_t>(state.StrListEditorLines.size());
+}
+
+void tableLine(const ViewerState& state, std::int64_t row, std::u16string& out) {
+    if (state.BoolLoadAll) {
+        GetLine(state, row, out);
+    } else if (row >= 0 && static_cast<std::size_t>(row) < state.StrListEditorLines.size()) {
+        out = state.StrListEditorLines[static_cast<std::size_t>(row)];
+    } else {
+        out.clear();
+    }
+}
+
+void shownCells(std::u16string_view line, int csvIndex, std::u16string_view returnMark,
+                FieldList& out) {
+    splitLine(line, csvIndex, out);
+    if (out.size() > static_cast<std::size_t>(kFieldColumns)) {
+        out.resize(kFieldColumns);
+    }
+    for (auto& f : out) {
+        if (f.find(u'\n') != std::u16string::npos) {
+            f = cellText(f, returnMark);
+        }
+    }
+}
+
+void recomputeHighLightMarks(ViewerState& state) {
+    clearHighLightMarks(state);
+    const HighLightMatcher matcher(state.StrListHighLight);
+    if (matcher.empty()) {
+        return;
+    }
+    std::int64_t marks = 0;
+    std::u16string line;
+    FieldList fields;
+    const std::int64_t rows = tableRowCount(state);
+    for (std::int64_t k = 0; k < rows && marks < kHighLightSlots - 1; ++k) {
+        tableLine(state, k, line);
+        splitLine(line, state.IntStrToCsvIndex, fields);
+        recordHighLightMarks(state, matcher, static_cast<int>(state.IntLineStart + k), fields,
+                             marks);
+    }
 }
 
 std::u16string lengthOverMessage() {

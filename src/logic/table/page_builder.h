@@ -3,6 +3,7 @@
 // every line), line captions, cells, highlight marks and the line-count texts.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,17 +25,6 @@ void splitLine(std::u16string_view line, int csvIndex, FieldList& out);
 // What a cell shows for a field: every line feed replaced by the return mark.
 std::u16string cellText(std::u16string_view field, std::u16string_view returnMark);
 
-// True when some word of the list occurs in the field, comparing with the ASCII
-// letters a-z upper-cased only. Empty words are never found.
-bool fieldHasHighLightWord(std::u16string_view field, const StringList& words);
-
-// Marks for one row's fields, appended after `count` marks already stored.
-// Marks beyond the 65535th are counted but not stored.
-void recordHighLightMarks(ViewerState& state, int rowNumber, const FieldList& fields,
-                          std::int64_t& count);
-
-void clearHighLightMarks(ViewerState& state);
-
 struct PageBuild {
     bool noLines = false;          // the file has no lines: the list is emptied
     std::int64_t rows = 0;         // rows the list shows
@@ -47,6 +37,28 @@ struct PageBuild {
 // The page build: fills StrListEditorLines with lines IntLineStart ... IntLineEnd,
 // resets and records the highlight marks, sets BoolStrLengthOver.
 PageBuild buildPage(ViewerState& state);
+
+// Called with the 0-based index of every 100th line while every line is built.
+using BuildProgress = std::function<void(std::int64_t line)>;
+
+// The all-lines build: the list shows every line of the file, read through GetLine
+// when it is painted (no copy is kept). One pass over the lines sets
+// BoolStrLengthOver and records the marks (row number IntLineStart + index).
+PageBuild buildAllLines(ViewerState& state, const BuildProgress& progress);
+
+// The rows the list holds: the page, or every line in the all-lines display.
+std::int64_t tableRowCount(const ViewerState& state);
+// The text of row `row` of the list.
+void tableLine(const ViewerState& state, std::int64_t row, std::u16string& out);
+
+// The cells of a line as the list shows them: split by the CSV mode, at most 96,
+// every line feed replaced by the return mark.
+void shownCells(std::u16string_view line, int csvIndex, std::u16string_view returnMark,
+                FieldList& out);
+
+// Recomputes the marks of the rows the list holds from the current words (texts
+// and row numbers as the last build made them).
+void recomputeHighLightMarks(ViewerState& state);
 
 // "１行の行数が 16384 文字を超えた行があります"
 std::u16string lengthOverMessage();

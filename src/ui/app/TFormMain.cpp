@@ -38,7 +38,10 @@
 #include "settings/string_list_file.h"
 #include "state/window_placement.h"
 #include "table/CsvTableModel.h"
+#include "table/HighLightCommands.h"
+#include "table/SearchCommands.h"
 #include "table/TFormJump.h"
+#include "table/TableCommands.h"
 #include "table/line_jump.h"
 #include "table/page_builder.h"
 #include "table/paging.h"
@@ -69,9 +72,6 @@ const QStringList kRetMarkItems = {QStringLiteral("MenuCsvListRetMarkRet"),
                                    QStringLiteral("MenuCsvListRetMarkNone")};
 const QStringList kFileNameItems = {QStringLiteral("MenuShowFileNameOnly"),
                                     QStringLiteral("MenuShowFileNameFull")};
-const QStringList kHiLightItems = {QStringLiteral("MenuCsvListHiLightNone"),
-                                   QStringLiteral("MenuCsvListHiLightRow"),
-                                   QStringLiteral("MenuCsvListHiLightCol")};
 // The text shown for the character-code choice of index 0 ... 10.
 QString charCodeChoiceText(int index) {
     return index == 0 ? QStringLiteral("自動検出") : qs(vorn::charCodeText(index));
@@ -94,6 +94,8 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
     // Files dropped from the desktop open here.
     setAcceptDrops(true);
     keyCommands_ = new KeyCommands(*this);
+    table_ = new TableCommands(*this);
+    highlight_ = new HighLightCommands(*this);
     buildWindow();
     buildMenus();
     filer_ = new FilerCommands(*this);
@@ -103,6 +105,8 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
     dialogs_ = new DialogCommands(*this);
     dialogs_->wire();
     FormCreate();
+    // After the main window, as at program start: this one never shows.
+    search_ = new SearchCommands(*this);
     // Key preview: the window sees every key meant for its controls first.
     qApp->installEventFilter(this);
 }
@@ -110,6 +114,10 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
 TFormMain::~TFormMain() {
     qApp->removeEventFilter(this);
     FormDestroy();
+}
+
+bool TFormMain::listBusy() const {
+    return table_->busy();
 }
 
 QAction* TFormMain::menuItem(const QString& name) const {
@@ -135,6 +143,8 @@ void TFormMain::buildWindow() {
     ListView1->setObjectName(QStringLiteral("ListView1"));
     model_ = new CsvTableModel(this);
     ListView1->setModel(model_);
+    model_->setDecoration(
+        [this](int row, int column, int role) { return highlight_->paint(row, column, role); });
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -235,6 +245,13 @@ void TFormMain::buildWindow() {
     connect(ButtonCancel, &QPushButton::clicked, this, &TFormMain::MenuCsvListCloseClick);
     connect(ComboBox1, &QComboBox::activated, this, &TFormMain::ComboBox1Change);
     connect(ComboBox2, &QComboBox::activated, this, &TFormMain::ComboBox2Change);
+    connect(ButtonSearchNext, &QPushButton::clicked, this,
+            [this] { search_->MenuCsvListSearchNextClick(); });
+    connect(ButtonSearchPrev, &QPushButton::clicked, this,
+            [this] { search_->MenuCsvListSearchPrevClick(); });
+    connect(ButtonFitColumnWidth, &QPushButton::clicked, this,
+            [this] { table_->MenuCsvListFitColumnWidthClick(); });
+    connect(ListView1, &QTableView::clicked, this, [this] { search_->ListView1Click(); });
     ComboBox1->installEventFilter(this);
     ComboBox2->installEventFilter(this);
 }
@@ -278,18 +295,25 @@ void TFormMain::buildMenus() {
         connect(a, &QAction::triggered, this, [this, i] { MenuRecentClick(i); });
     }
     file->addSeparator();
-    item(file, u"MenuCsvListLoadAll", true);
-    item(file, u"MenuCsvListFitColumnWidth");
-    item(file, u"MenuAddHeader");
-    item(file, u"MenuInitHeader");
+    connect(item(file, u"MenuCsvListLoadAll", true), &QAction::triggered, this,
+            [this] { table_->MenuCsvListLoadAllClick(); });
+    connect(item(file, u"MenuCsvListFitColumnWidth"), &QAction::triggered, this,
+            [this] { table_->MenuCsvListFitColumnWidthClick(); });
+    connect(item(file, u"MenuAddHeader"), &QAction::triggered, this,
+            [this] { table_->MenuAddHeaderClick(); });
+    connect(item(file, u"MenuInitHeader"), &QAction::triggered, this,
+            [this] { table_->MenuInitHeaderClick(); });
     file->addSeparator();
     connect(item(file, u"MenuCsvListClose"), &QAction::triggered, this,
             &TFormMain::MenuCsvListCloseClick);
 
     QMenu* search = bar->addMenu(QStringLiteral("検索(&S)"));
-    item(search, u"MenuCsvListSearchWord");
-    item(search, u"MenuCsvListSearchNext");
-    item(search, u"MenuCsvListSearchPrev");
+    connect(item(search, u"MenuCsvListSearchWord"), &QAction::triggered, this,
+            [this] { search_->MenuCsvListSearchWordClick(); });
+    connect(item(search, u"MenuCsvListSearchNext"), &QAction::triggered, this,
+            [this] { search_->MenuCsvListSearchNextClick(); });
+    connect(item(search, u"MenuCsvListSearchPrev"), &QAction::triggered, this,
+            [this] { search_->MenuCsvListSearchPrevClick(); });
 
     QMenu* move = bar->addMenu(QStringLiteral("移動(&M)"));
     connect(item(move, u"MenuCsvListJump"), &QAction::triggered, this,
@@ -315,9 +339,12 @@ void TFormMain::buildMenus() {
             [this](bool on) { MenuReadClick(0, on); });
 
     QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
-    item(view, u"MenuCsvListHiLightNone", true);
-    item(view, u"MenuCsvListHiLightRow", true);
-    item(view, u"MenuCsvListHiLightCol", true);
+    connect(item(view, u"MenuCsvListHiLightNone", true), &QAction::triggered, this,
+            [this] { highlight_->MenuCsvListHiLightNoneClick(); });
+    connect(item(view, u"MenuCsvListHiLightRow", true), &QAction::triggered, this,
+            [this] { highlight_->MenuCsvListHiLightRowClick(); });
+    connect(item(view, u"MenuCsvListHiLightCol", true), &QAction::triggered, this,
+            [this] { highlight_->MenuCsvListHiLightColClick(); });
     view->addSeparator();
     connect(item(view, u"MenuStatusBarTopVisible", true), &QAction::triggered, this,
             [this](bool on) { StatusBarVisibleClick(true, on); });
@@ -344,10 +371,14 @@ void TFormMain::buildMenus() {
     connect(item(set, u"MenuCsvListBackColor"), &QAction::triggered, this,
             &TFormMain::MenuCsvListBackColorClick);
     set->addSeparator();
-    item(set, u"MenuCsvListHiligtFile");
-    item(set, u"MenuCsvListFontColorHilightRow");
-    item(set, u"MenuCsvListFontColorHilightCol");
-    item(set, u"MenuCsvListHiligtFileShow");
+    connect(item(set, u"MenuCsvListHiligtFile"), &QAction::triggered, this,
+            [this] { highlight_->MenuCsvListHiligtFileClick(); });
+    connect(item(set, u"MenuCsvListFontColorHilightRow"), &QAction::triggered, this,
+            [this] { highlight_->MenuCsvListFontColorHilightRowClick(); });
+    connect(item(set, u"MenuCsvListFontColorHilightCol"), &QAction::triggered, this,
+            [this] { highlight_->MenuCsvListFontColorHilightColClick(); });
+    connect(item(set, u"MenuCsvListHiligtFileShow"), &QAction::triggered, this,
+            [this] { highlight_->MenuCsvListHiligtFileShowClick(); });
     set->addSeparator();
     connect(item(set, u"MenuLauncherSetting"), &QAction::triggered, launcher_,
             &LauncherCommands::MenuLauncherSettingClick);
@@ -386,13 +417,6 @@ void TFormMain::buildMenus() {
     QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
     connect(item(help, u"MenuCsvListShowHelp"), &QAction::triggered, keyCommands_,
             &KeyCommands::MenuCsvListShowHelpClick);
-
-    // Options whose commands are not built yet keep their saved check mark.
-    for (const char* n : {"MenuCsvListLoadAll", "MenuCsvListHiLightNone", "MenuCsvListHiLightRow",
-                          "MenuCsvListHiLightCol"}) {
-        QAction* a = menuItem(QString::fromLatin1(n));
-        connect(a, &QAction::triggered, a, [a](bool on) { a->setChecked(!on); });
-    }
 }
 
 // ---- lifecycle ----------------------------------------------------------------
@@ -823,9 +847,7 @@ bool TFormMain::LoadFile() {
     const QFileInfo info(qs(st_.StrLoadFileName));
     if (info.isFile() && static_cast<std::uint64_t>(info.size()) >= BackgroundLoad::threshold) {
         BackgroundLoad load(this, [this](std::uint64_t done, std::uint64_t total) {
-            setPanelText(1, QStringLiteral("読込中 %1 / %2 MB")
-                                .arg(done >> 20)
-                                .arg(total >> 20));
+            setPanelText(1, QStringLiteral("読込中 %1 / %2 MB").arg(done >> 20).arg(total >> 20));
         });
         load_ = &load;
         prepared = load.run(st_.StrLoadFileName, st_.IntLoadCharIndex);
@@ -873,18 +895,23 @@ void TFormMain::InformationUpDate() {
 }
 
 void TFormMain::SetListData() {
-    const vorn::PageBuild b = vorn::buildPage(st_);
+    // A second build from inside a running one would pull the rows from under it.
+    if (listBusy()) {
+        return;
+    }
+    const bool allLines = st_.BoolLoadAll;
+    const vorn::PageBuild b = allLines ? table_->buildAllLines() : vorn::buildPage(st_);
+    highlight_->marksChanged();
     if (b.noLines) {
         model_->clearRows();
         StatusBar2->setPanelText(4, qs(b.lineCountText));
         StatusBar3->setPanelText(4, qs(b.lineCountText));
         return;
     }
-    model_->setRows(
-        [this](std::int64_t r) {
-            return std::u16string_view(st_.StrListEditorLines[static_cast<std::size_t>(r)]);
-        },
-        b.rows, st_.IntLineStart + 1, st_.IntStrToCsvIndex, st_.StrReturnMark);
+    // Rows are read from the line store when painted: no copy per row.
+    model_->setRows([this](std::int64_t r, std::u16string& out) { vorn::tableLine(st_, r, out); },
+                    b.rows, allLines ? 1 : st_.IntLineStart + 1, st_.IntStrToCsvIndex,
+                    st_.StrReturnMark);
     for (TStatusBarPanels* bar : {StatusBar2, StatusBar3}) {
         bar->setPanelText(4, qs(b.lineCountText));
         bar->repaintNow();
@@ -897,7 +924,7 @@ void TFormMain::SetListData() {
     setPanelText(2, qs(b.firstCaption));
     setPanelText(3, qs(b.lastCaption));
     setPanelText(4, qs(b.lineCountText));
-    if (b.lengthOver) {
+    if (!allLines && b.lengthOver) {
         dialogs().showMessage(this, qs(vorn::lengthOverMessage()));
     } else {
         ListView1->viewport()->update();
@@ -921,6 +948,9 @@ void TFormMain::resetDisplayModes() {
 void TFormMain::openFile(const QString& path, bool resetModes) {
     // A file that cannot be shown leaves everything as it was, its name included.
     const std::u16string previous = st_.StrLoadFileName;
+    if (listBusy()) {
+        return;
+    }
     st_.StrLoadFileName = u16(path);
     SetLoadIndexFromMenu();
     if (!LoadFile()) {
@@ -984,6 +1014,13 @@ int lineCount(const vorn::ViewerState& st) {
 }  // namespace
 
 void TFormMain::MenuCsvListTopClick() {
+    if (listBusy()) {
+        return;
+    }
+    if (st_.BoolLoadAll) {
+        table_->postListKey(Qt::Key_Home, Qt::ControlModifier);
+        return;
+    }
     if (auto p = vorn::pageFirst(windowOf(st_), st_.IntMoveNum, lineCount(st_))) {
         setPage(p->start, p->end);
         SetListData();
@@ -991,6 +1028,13 @@ void TFormMain::MenuCsvListTopClick() {
 }
 
 void TFormMain::MenuCsvListPrevClick() {
+    if (listBusy()) {
+        return;
+    }
+    if (st_.BoolLoadAll) {
+        table_->postListKey(Qt::Key_PageUp);
+        return;
+    }
     if (auto p = vorn::pagePrev(windowOf(st_), st_.IntMoveNum, lineCount(st_))) {
         setPage(p->start, p->end);
         SetListData();
@@ -998,6 +1042,13 @@ void TFormMain::MenuCsvListPrevClick() {
 }
 
 void TFormMain::MenuCsvListNextClick() {
+    if (listBusy()) {
+        return;
+    }
+    if (st_.BoolLoadAll) {
+        table_->postListKey(Qt::Key_PageDown);
+        return;
+    }
     if (auto p = vorn::pageNext(windowOf(st_), st_.IntMoveNum, lineCount(st_))) {
         setPage(p->start, p->end);
         SetListData();
@@ -1005,6 +1056,13 @@ void TFormMain::MenuCsvListNextClick() {
 }
 
 void TFormMain::MenuCsvListEndClick() {
+    if (listBusy()) {
+        return;
+    }
+    if (st_.BoolLoadAll) {
+        table_->postListKey(Qt::Key_End, Qt::ControlModifier);
+        return;
+    }
     if (auto p = vorn::pageLast(windowOf(st_), lineCount(st_))) {
         setPage(p->start, p->end);
         SetListData();
@@ -1012,6 +1070,9 @@ void TFormMain::MenuCsvListEndClick() {
 }
 
 void TFormMain::ComboBox1Change(int index) {
+    if (listBusy()) {
+        return;
+    }
     st_.IntMoveNum = vorn::dispNumRows(index);
     if (st_.BoolLoadAll) {
         return;
@@ -1022,13 +1083,13 @@ void TFormMain::ComboBox1Change(int index) {
 }
 
 void TFormMain::ComboBox2Change(int index) {
-    const int w = 25 * (index + 1);
-    for (int c = 1; c < CsvTableModel::kColumns; ++c) {
-        ListView1->setColumnWidth(c, w);
-    }
+    table_->ComboBox2Change(index);
 }
 
 void TFormMain::MenuCsvListJumpClick() {
+    if (listBusy()) {
+        return;
+    }
     QString text;
     {
         TFormJump dlg(this);
@@ -1075,6 +1136,10 @@ void TFormMain::checkInGroup(const QStringList& group, const QString& chosen) {
 }
 
 void TFormMain::MenuReadClick(int index, bool nowChecked) {
+    if (listBusy()) {
+        menuItem(kReadItems[index])->setChecked(!nowChecked);
+        return;
+    }
     if (!nowChecked) {
         // It was checked already: choosing it again does nothing.
         menuItem(kReadItems[index])->setChecked(true);
@@ -1097,11 +1162,20 @@ void TFormMain::RetMarkClick(const QString& item, bool nowChecked) {
         menuItem(item)->setChecked(true);
         return;
     }
+    if (listBusy()) {
+        menuItem(item)->setChecked(false);
+        return;
+    }
     checkInGroup(kRetMarkItems, item);
     st_.StrReturnMark = item == kRetMarkItems[0]   ? u"<Ret>"
                         : item == kRetMarkItems[1] ? u"<Lf>"
                                                    : u"";
-    SetListData();
+    if (st_.BoolLoadAll) {
+        // The all-lines command again, question included; a No keeps the old texts.
+        table_->MenuCsvListLoadAllClick();
+    } else {
+        SetListData();
+    }
 }
 
 void TFormMain::FileNameClick(const QString& item, bool nowChecked) {
@@ -1164,6 +1238,10 @@ void TFormMain::MenuCsvListBackColorClick() {
 }
 
 void TFormMain::MenuCsvAutoClick(bool) {
+    if (listBusy()) {
+        menuItem(QStringLiteral("MenuCsvAuto"))->setChecked(st_.IntStrToCsvIndex != 1);
+        return;
+    }
     checkInGroup({QStringLiteral("MenuCsvAuto"), QStringLiteral("MenuCsvEx1")},
                  QStringLiteral("MenuCsvAuto"));
     st_.IntStrToCsvIndex = 0;
@@ -1171,6 +1249,10 @@ void TFormMain::MenuCsvAutoClick(bool) {
 }
 
 void TFormMain::MenuCsvEx1Click(bool) {
+    if (listBusy()) {
+        menuItem(QStringLiteral("MenuCsvEx1"))->setChecked(st_.IntStrToCsvIndex == 1);
+        return;
+    }
     checkInGroup({QStringLiteral("MenuCsvAuto"), QStringLiteral("MenuCsvEx1")},
                  QStringLiteral("MenuCsvEx1"));
     st_.IntStrToCsvIndex = 1;

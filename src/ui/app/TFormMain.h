@@ -29,6 +29,9 @@ class CompanionLookCommands;
 class DialogCommands;
 class FilerCommands;
 class KeyCommands;
+class HighLightCommands;
+class SearchCommands;
+class TableCommands;
 class TStatusBarPanels;
 
 class TFormMain : public QMainWindow {
@@ -49,6 +52,11 @@ class TFormMain : public QMainWindow {
     // Feature commands.
     FileOpenCommands& fileOpen() { return *fileOpen_; }
     LauncherCommands& launcher() { return *launcher_; }
+    SearchCommands* searchCommands() const { return search_; }
+    TableCommands* tableCommands() const { return table_; }
+    HighLightCommands* highLightCommands() const { return highlight_; }
+    // True while a long loop over the list runs: no command may rebuild the list then.
+    bool listBusy() const;
 
     // Controls.
     TStatusBarPanels* StatusBar3 = nullptr;  // top
@@ -168,6 +176,9 @@ class TFormMain : public QMainWindow {
     CompanionLookCommands* look_ = nullptr;
     DialogCommands* dialogs_ = nullptr;
     KeyCommands* keyCommands_ = nullptr;
+    SearchCommands* search_ = nullptr;
+    TableCommands* table_ = nullptr;
+    HighLightCommands* highlight_ = nullptr;
     std::map<QString, QAction*> items_;
     BackgroundLoad* load_ = nullptr;  // while a large file loads
     bool shownOnce_ = false;

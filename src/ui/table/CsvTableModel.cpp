@@ -25,9 +25,8 @@ CsvTableModel::CsvTableModel(QObject* parent) : QAbstractTableModel(parent) {
     }
 }
 
-void CsvTableModel::setRows(std::function<std::u16string_view(std::int64_t)> line,
-                            std::int64_t rows, std::int64_t firstNumber, int csvIndex,
-                            std::u16string returnMark) {
+void CsvTableModel::setRows(LineSource line, std::int64_t rows, std::int64_t firstNumber,
+                            int csvIndex, std::u16string returnMark) {
     beginResetModel();
     line_ = std::move(line);
     rows_ = rows;
@@ -37,6 +36,10 @@ void CsvTableModel::setRows(std::function<std::u16string_view(std::int64_t)> lin
     for (auto& c : cache_)
         c.row = -1;
     endResetModel();
+}
+
+void CsvTableModel::setDecoration(Decoration decoration) {
+    decoration_ = std::move(decoration);
 }
 
 void CsvTableModel::clearRows() {
@@ -67,8 +70,25 @@ const vorn::FieldList& CsvTableModel::fieldsOf(int row) const {
     CachedRow& slot = cache_[nextSlot_];
     nextSlot_ = (nextSlot_ + 1) % cache_.size();
     slot.row = row;
-    vorn::splitLine(line_(row), csvIndex_, slot.fields);
+    line_(row, lineBuffer_);
+    vorn::splitLine(lineBuffer_, csvIndex_, slot.fields);
     return slot.fields;
+}
+
+void CsvTableModel::rowLine(std::int64_t row, std::u16string& out) const {
+    out.clear();
+    if (row >= 0 && row < rows_ && line_) {
+        line_(row, out);
+    }
+}
+
+void CsvTableModel::rowCells(std::int64_t row, vorn::FieldList& out) const {
+    out.clear();
+    if (row < 0 || row >= rows_ || !line_) {
+        return;
+    }
+    line_(row, lineBuffer_);
+    vorn::shownCells(lineBuffer_, csvIndex_, returnMark_, out);
 }
 
 QString CsvTableModel::cellText(int row, int column) const {
@@ -99,6 +119,9 @@ QVariant CsvTableModel::data(const QModelIndex& index, int role) const {
         return {};
     if (role == Qt::DisplayRole) {
         return shownText(cellText(index.row(), index.column()));
+    }
+    if (decoration_ && (role == Qt::ForegroundRole || role == Qt::FontRole)) {
+        return decoration_(index.row(), index.column(), role);
     }
     return {};
 }

@@ -29,9 +29,15 @@ class CsvTableModel : public QAbstractTableModel {
 
     explicit CsvTableModel(QObject* parent = nullptr);
 
+    // Fills `out` with the text of row r; called when a row is painted or asked for.
+    using LineSource = std::function<void(std::int64_t row, std::u16string& out)>;
+    // Colours and fonts of a cell (roles other than the display text); may be empty.
+    using Decoration = std::function<QVariant(int row, int column, int role)>;
+
     // Shows `rows` lines: line(r) gives row r's text, its caption is firstNumber + r.
-    void setRows(std::function<std::u16string_view(std::int64_t)> line, std::int64_t rows,
-                 std::int64_t firstNumber, int csvIndex, std::u16string returnMark);
+    void setRows(LineSource line, std::int64_t rows, std::int64_t firstNumber, int csvIndex,
+                 std::u16string returnMark);
+    void setDecoration(Decoration decoration);
     void clearRows();
 
     // Captions of columns 1 ... 96 (column 0 is always "No").
@@ -40,6 +46,11 @@ class CsvTableModel : public QAbstractTableModel {
 
     // The text of a cell as shown (return marks included).
     QString cellText(int row, int column) const;
+    // The text of a row before it is cut into cells.
+    void rowLine(std::int64_t row, std::u16string& out) const;
+    const std::u16string& returnMark() const { return returnMark_; }
+    // The field cells of a row as shown (at most 96).
+    void rowCells(std::int64_t row, vorn::FieldList& out) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -49,7 +60,9 @@ class CsvTableModel : public QAbstractTableModel {
   private:
     const vorn::FieldList& fieldsOf(int row) const;
 
-    std::function<std::u16string_view(std::int64_t)> line_;
+    LineSource line_;
+    Decoration decoration_;
+    mutable std::u16string lineBuffer_;
     std::int64_t rows_ = 0;
     std::int64_t firstNumber_ = 1;
     int csvIndex_ = 0;

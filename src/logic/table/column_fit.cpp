@@ -1,0 +1,59 @@
+#include "table/column_fit.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
+#include <algorithm>
+
+namespace vorn {
+
+int estimatedTextWidth(std::u16string_view text) {
+    int width = 0;
+    const auto n = static_cast<std::int32_t>(text.size());
+    const char16_t* s = text.data();
+    for (std::int32_t i = 0; i < n;) {
+        if (s[i] < 0x1100) {  // nothing below U+1100 is wide
+            ++width;
+            ++i;
+            continue;
+        }
+        UChar32 cp;
+        U16_NEXT(s, i, n, cp);
+        const auto eaw = u_getIntPropertyValue(cp, UCHAR_EAST_ASIAN_WIDTH);
+        width += (eaw == U_EA_WIDE || eaw == U_EA_FULLWIDTH) ? 2 : 1;
+    }
+    return width;
+}
+
+WidestCells::WidestCells(int columns, int keep)
+    : keep_(keep), columns_(static_cast<std::size_t>(columns)) {}
+
+void WidestCells::offer(int column, std::int64_t row, int estimate) {
+    if (column < 0 || static_cast<std::size_t>(column) >= columns_.size() || estimate <= 0) {
+        return;
+    }
+    auto& kept = columns_[static_cast<std::size_t>(column)];
+    if (static_cast<int>(kept.size()) == keep_) {
+        // Kept sorted widest first: the last is the one to beat.
+        if (estimate <= kept.back().estimate) {
+            return;
+        }
+        kept.pop_back();
+    }
+    const auto at = std::upper_bound(kept.begin(), kept.end(), estimate,
+                                     [](int e, const Entry& x) { return e > x.estimate; });
+    kept.insert(at, Entry{estimate, row});
+}
+
+std::vector<std::int64_t> WidestCells::rows(int column) const {
+    std::vector<std::int64_t> out;
+    if (column < 0 || static_cast<std::size_t>(column) >= columns_.size()) {
+        return out;
+    }
+    for (const auto& e : columns_[static_cast<std::size_t>(column)]) {
+        out.push_back(e.row);
+    }
+    return out;
+}
+
+}  // namespace vorn

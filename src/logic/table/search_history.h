@@ -1,0 +1,30 @@
+#pragma once
+// The search history VornCsv-Find.txt: the last 32 words, most recent first,
+// UTF-16 little-endian with byte-order mark, one word per CR LF ended line.
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "common/result.h"
+#include "state/viewer_state.h"
+
+namespace vorn {
+
+inline constexpr std::size_t kSearchHistoryMax = 32;
+
+std::filesystem::path searchHistoryFilePath();
+
+// Always read as UTF-16 little-endian (a leading mark is skipped); a missing or
+// unreadable file is an empty history.
+StringList readSearchHistory(const std::filesystem::path& path);
+
+// The word goes first; its first earlier copy (exact comparison) goes; the list is
+// cut back to 32 entries.
+void pushSearchWord(StringList& history, std::u16string_view word);
+
+// Replaces the file whole with the first 32 entries.
+Status writeSearchHistory(const std::filesystem::path& path, const StringList& history);
+
+}  // namespace vorn

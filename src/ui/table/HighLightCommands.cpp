@@ -1,0 +1,123 @@
+#include "table/HighLightCommands.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QFont>
+#include <QTableView>
+
+#include "app/TFormMain.h"
+#include "common/Dialogs.h"
+#include "common/QtText.h"
+#include "settings/string_list_file.h"
+#include "table/TFormHiLite.h"
+#include "table/highlight_marks.h"
+#include "table/page_builder.h"
+
+namespace vornui {
+
+namespace {
+
+const QStringList kModeItems = {QStringLiteral("MenuCsvListHiLightNone"),
+                                QStringLiteral("MenuCsvListHiLightRow"),
+                                QStringLiteral("MenuCsvListHiLightCol")};
+
+// The folder part of a path, with its trailing delimiter, and the name after it.
+QString folderPart(const QString& path) {
+    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+QString namePart(const QString& path) {
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+}  // namespace
+
+HighLightCommands::HighLightCommands(TFormMain& form) : QObject(&form), form_(form) {}
+
+void HighLightCommands::chooseMode(const QString& item) {
+    for (const QString& n : kModeItems) {
+        form_.menuItem(n)->setChecked(n == item);
+    }
+    form_.ListView1->viewport()->update();
+}
+
+void HighLightCommands::MenuCsvListHiLightNoneClick() {
+    chooseMode(kModeItems[0]);
+}
+
+void HighLightCommands::MenuCsvListHiLightRowClick() {
+    chooseMode(kModeItems[1]);
+}
+
+void HighLightCommands::MenuCsvListHiLightColClick() {
+    chooseMode(kModeItems[2]);
+}
+
+void HighLightCommands::marksChanged() {
+    markCount_ = vorn::highLightMarkCount(form_.state());
+}
+
+QVariant HighLightCommands::paint(int row, int column, int role) const {
+    const auto& st = form_.state();
+    const int rowNumber = st.IntLineStart + row;
+    if (form_.menuItem(kModeItems[1])->isChecked()) {
+        if (role != Qt::ForegroundRole) {
+            return {};
+        }
+        return vorn::rowHasMark(st, markCount_, rowNumber) ? form_.ColorDialog2Color
+                                                           : form_.FontDialog1Color;
+    }
+    if (form_.menuItem(kModeItems[2])->isChecked() && column > 0) {
+        const bool marked = vorn::cellHasMark(st, markCount_, rowNumber, column - 1);
+        if (role == Qt::ForegroundRole) {
+            return marked ? QColor(Qt::red) : QColor(Qt::blue);
+        }
+        QFont f = form_.ListView1->font();
+        f.setBold(marked);
+        return f;
+    }
+    return {};
+}
+
+void HighLightCommands::MenuCsvListHiligtFileClick() {
+    if (form_.listBusy()) {
+        return;
+    }
+    auto& st = form_.state();
+    const QString current = qs(st.StrHighLightFileName);
+    const auto chosen =
+        dialogs().openFileName(&form_, folderPart(current), namePart(current),
+                               QStringLiteral("Text(*.csv;*.txt)|*.csv;*.txt|All(*.*)|*.*"));
+    if (!chosen) {
+        return;
+    }
+    st.StrHighLightFileName = u16(*chosen);
+    if (QFileInfo(*chosen).isFile()) {
+        if (auto words = vorn::readStringListFile(std::filesystem::path(st.StrHighLightFileName))) {
+            st.StrListHighLight = std::move(*words);
+        }
+    }
+    vorn::recomputeHighLightMarks(st);
+    marksChanged();
+    form_.ListView1->viewport()->update();
+}
+
+void HighLightCommands::MenuCsvListFontColorHilightRowClick() {
+    if (const auto c = dialogs().chooseColour(&form_, form_.ColorDialog2Color)) {
+        form_.ColorDialog2Color = *c;
+        form_.ListView1->viewport()->update();
+    }
+}
+
+void HighLightCommands::MenuCsvListFontColorHilightColClick() {
+    dialogs().showMessage(&form_, QStringLiteral("通常表示は青色、強調表示は赤色(太字)に固定です"));
+}
+
+void HighLightCommands::MenuCsvListHiligtFileShowClick() {
+    {
+        TFormHiLite viewer(form_.state().StrListHighLight, &form_);
+        viewer.exec();
+    }
+    form_.ListView1->setFocus();
+}
+
+}  // namespace vornui

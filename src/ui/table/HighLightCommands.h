@@ -1,0 +1,37 @@
+#pragma once
+// Highlighting: the three modes, the colours, the word file and the word viewer.
+// The table model asks paint() for the colour and font of each cell.
+
+#include <QObject>
+#include <QVariant>
+
+namespace vornui {
+
+class TFormMain;
+
+class HighLightCommands : public QObject {
+    Q_OBJECT
+  public:
+    explicit HighLightCommands(TFormMain& form);
+
+    void MenuCsvListHiLightNoneClick();
+    void MenuCsvListHiLightRowClick();
+    void MenuCsvListHiLightColClick();
+    void MenuCsvListHiligtFileClick();
+    void MenuCsvListFontColorHilightRowClick();
+    void MenuCsvListFontColorHilightColClick();
+    void MenuCsvListHiligtFileShowClick();
+
+    // The marks in the state changed (a build or a new word file).
+    void marksChanged();
+    // Foreground colour and font of a cell of the list for the mode in force.
+    QVariant paint(int row, int column, int role) const;
+
+  private:
+    void chooseMode(const QString& item);
+
+    TFormMain& form_;
+    int markCount_ = 0;
+};
+
+}  // namespace vornui

@@ -1,0 +1,61 @@
+#pragma once
+// The search dialog: the word with its history, forward and backward search in
+// the main window's list while the dialog stays open.
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+#include "state/viewer_state.h"
+
+class QAction;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+
+namespace vornui {
+
+class TFormFind : public QDialog {
+    Q_OBJECT
+
+  public:
+    // `search(forward)` runs the main window's search with the word just stored.
+    explicit TFormFind(std::function<void(bool forward)> search, QWidget* parent = nullptr);
+    ~TFormFind() override;
+
+    QLabel* Label1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QPushButton* ButtonPrev = nullptr;
+    QPushButton* ButtonNext = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+    QAction* MenuClose = nullptr;
+    QAction* MenuSearchNext = nullptr;
+    QAction* MenuSearchPrev = nullptr;
+
+    std::u16string StrSearchValue;
+    vorn::StringList StrListKeyMap;
+
+    void ButtonNextClick();
+    void ButtonPrevClick();
+    void ButtonCancelClick();
+    void ReadIniFileValue();
+    void WriteIniFileValue();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void FormShow();
+    void FormDestroy();
+    bool FormKeyDown(const QKeyEvent* event);
+    void searchFromDialog(bool forward);
+
+    std::function<void(bool)> search_;
+    bool shown_ = false;
+};
+
+}  // namespace vornui

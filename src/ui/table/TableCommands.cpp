@@ -1,0 +1,206 @@
+#include "table/TableCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableView>
+#include <algorithm>
+
+#include "app/TFormMain.h"
+#include "common/Dialogs.h"
+#include "common/QtText.h"
+#include "common/TStatusBarPanels.h"
+#include "table/CsvTableModel.h"
+#include "table/all_lines.h"
+#include "table/column_fit.h"
+
+namespace vornui {
+
+class BusyScope {
+  public:
+    explicit BusyScope(TableCommands& c) : c_(c) { ++c_.busy_; }
+    ~BusyScope() { --c_.busy_; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+  private:
+    TableCommands& c_;
+};
+
+namespace {
+
+// Cells measured with the font per column: the widest few by the estimate.
+constexpr int kMeasuredPerColumn = 8;
+constexpr qint64 kEventsEveryMs = 30;
+
+QString columnNumber(int c) {
+    return QString::asprintf("%02d", c);
+}
+
+}  // namespace
+
+TableCommands::TableCommands(TFormMain& form) : QObject(&form), form_(form) {
+    sinceEvents_.start();
+}
+
+void TableCommands::letEventsRun(bool now) {
+    if (!now && sinceEvents_.elapsed() < kEventsEveryMs) {
+        return;
+    }
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    sinceEvents_.restart();
+}
+
+void TableCommands::repaintBars() {
+    form_.StatusBar2->repaintNow();
+    form_.StatusBar3->repaintNow();
+}
+
+void TableCommands::postListKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QApplication::postEvent(form_.ListView1, new QKeyEvent(QEvent::KeyPress, key, modifiers));
+}
+
+void TableCommands::MenuCsvListLoadAllClick() {
+    QAction* item = form_.menuItem(QStringLiteral("MenuCsvListLoadAll"));
+    auto& st = form_.state();
+    item->setChecked(st.BoolLoadAll);
+    if (form_.listBusy()) {
+        return;
+    }
+    const auto lines = static_cast<std::int64_t>(st.StrListLoadFile.size());
+    if (vorn::asksBeforeLongWork(lines) &&
+        !dialogs().askYesNo(&form_, qs(vorn::allLinesQuestion(lines)))) {
+        return;
+    }
+    st.BoolLoadAll = true;
+    item->setChecked(true);
+    form_.ComboBox1->setEnabled(false);
+    st.IntStrToCsvIndex = 0;
+    form_.menuItem(QStringLiteral("MenuCsvAuto"))->setChecked(true);
+    form_.menuItem(QStringLiteral("MenuCsvEx1"))->setChecked(false);
+    form_.SetListData();
+    form_.ListView1->setFocus();
+    if (st.BoolStrLengthOver) {
+        dialogs().showMessage(&form_, qs(vorn::lengthOverMessage()));
+    }
+}
+
+vorn::PageBuild TableCommands::buildAllLines() {
+    BusyScope busy(*this);
+    auto& st = form_.state();
+    const QString count =
+        qs(vorn::lineCaption(static_cast<std::int64_t>(st.StrListLoadFile.size())));
+    letEventsRun(true);
+    return vorn::buildAllLines(st, [&](std::int64_t i) {
+        const QString at = qs(vorn::lineCaption(i + 1));
+        form_.setPanelText(2, at);
+        form_.setPanelText(3, at);
+        form_.setPanelText(4, count);
+        if (sinceEvents_.elapsed() >= kEventsEveryMs || i == 0) {
+            repaintBars();
+            letEventsRun(true);
+        }
+    });
+}
+
+void TableCommands::ComboBox2Change(int index) {
+    const int w = 25 * (index + 1);
+    form_.ListView1->setUpdatesEnabled(false);
+    for (int c = 1; c < CsvTableModel::kColumns; ++c) {
+        form_.ListView1->setColumnWidth(c, w);
+    }
+    form_.ListView1->setUpdatesEnabled(true);
+}
+
+void TableCommands::MenuCsvListFitColumnWidthClick() {
+    if (form_.listBusy()) {
+        return;
+    }
+    auto& st = form_.state();
+    const auto lines = static_cast<std::int64_t>(st.StrListLoadFile.size());
+    if (st.BoolLoadAll && vorn::asksBeforeLongWork(lines) &&
+        !dialogs().askYesNo(&form_, qs(vorn::fitColumnsQuestion(lines)))) {
+        return;
+    }
+    BusyScope busy(*this);
+    QTableView* list = form_.ListView1;
+    CsvTableModel* model = form_.listModel();
+
+    // One pass over the rows finds the candidates of every column.
+    vorn::WidestCells widest(CsvTableModel::kColumns, kMeasuredPerColumn);
+    vorn::FieldList cells;
+    const int rows = model->rowCount();
+    for (int r = 0; r < rows; ++r) {
+        if (r % 1024 == 0) {
+            letEventsRun();
+        }
+        model->rowCells(r, cells);
+        for (std::size_t j = 0; j < cells.size(); ++j) {
+            widest.offer(static_cast<int>(j) + 1, r, vorn::estimatedTextWidth(cells[j]));
+        }
+    }
+
+    list->setUpdatesEnabled(false);
+    for (int c = 1; c < CsvTableModel::kColumns; ++c) {
+        letEventsRun(true);
+        if (c % 10 == 1) {
+            form_.setPanelText(1, columnNumber(c));
+            repaintBars();
+        }
+        int cellsWidth = 0;
+        for (const std::int64_t r : widest.rows(c)) {
+            cellsWidth = std::max(
+                cellsWidth, list->sizeHintForIndex(model->index(static_cast<int>(r), c)).width());
+        }
+        // The grid line takes a pixel of the cell, as the view's own fitting allows for.
+        if (cellsWidth > 0 && list->showGrid()) {
+            ++cellsWidth;
+        }
+        const int w = std::max(list->horizontalHeader()->sectionSizeHint(c), cellsWidth);
+        list->setColumnWidth(c, w);
+    }
+    form_.setPanelText(1, QStringLiteral("96"));
+    repaintBars();
+    list->setUpdatesEnabled(true);
+    list->setFocus();
+}
+
+void TableCommands::MenuAddHeaderClick() {
+    headerFrame(true);
+}
+
+void TableCommands::MenuInitHeaderClick() {
+    headerFrame(false);
+}
+
+void TableCommands::headerFrame(bool fromRow) {
+    if (form_.listBusy()) {
+        return;
+    }
+    CsvTableModel* model = form_.listModel();
+    const QModelIndexList selected = form_.ListView1->selectionModel()->selectedRows();
+    if (model->rowCount() == 0 || selected.isEmpty()) {
+        return;
+    }
+    BusyScope busy(*this);
+    const int row = selected.first().row();
+    for (int c = 1; c < CsvTableModel::kColumns; ++c) {
+        const QString number = columnNumber(c);
+        model->setColumnCaption(
+            c, fromRow ? number + QLatin1Char(' ') + model->cellText(row, c) : number);
+        letEventsRun(true);
+        if (c % 10 == 1) {
+            form_.setPanelText(1, number);
+            form_.setPanelText(2, QStringLiteral("96"));
+            repaintBars();
+        }
+    }
+    form_.ListView1->setFocus();
+    form_.setPanelText(1, QStringLiteral("96"));
+    form_.setPanelText(2, QStringLiteral("96"));
+    repaintBars();
+}
+
+}  // namespace vornui

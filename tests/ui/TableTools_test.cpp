@@ -1,0 +1,359 @@
+// Search, highlighting, column widths, header captions and the all-lines display,
+// driven through the main window on the offscreen platform.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "app/TFormMain.h"
+#include "common/QtText.h"
+#include "common/TStatusBarPanels.h"
+#include "settings/ini_file.h"
+#include "settings/settings_schema.h"
+#include "settings/string_list_file.h"
+#include "support/fake_dialogs.h"
+#include "support/main_window.h"
+#include "support/temp_home.h"
+#include "table/CsvTableModel.h"
+#include "table/HighLightCommands.h"
+#include "table/SearchCommands.h"
+#include "table/TFormFind.h"
+#include "table/TFormHiLite.h"
+#include "table/TableCommands.h"
+#include "table/search_history.h"
+
+namespace {
+
+using vorntest::FakeDialogs;
+using vorntest::qpath;
+using vorntest::TempHome;
+using vornui::TFormMain;
+
+std::string numberedLines(int n) {
+    std::string s;
+    for (int i = 1; i <= n; ++i)
+        s += "line" + std::to_string(i) + ",x\r\n";
+    return s;
+}
+
+void trigger(TFormMain& w, const char* item) {
+    QAction* a = w.menuItem(QString::fromLatin1(item));
+    ASSERT_NE(a, nullptr) << item;
+    a->trigger();
+}
+
+QString panel(TFormMain& w, int i) {
+    EXPECT_EQ(w.StatusBar2->panelText(i), w.StatusBar3->panelText(i)) << "panel " << i;
+    return w.StatusBar2->panelText(i);
+}
+
+int selectedRow(TFormMain& w) {
+    const auto rows = w.ListView1->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+// Runs `step` on the modal dialog once it is up.
+template <class Dialog>
+void whenModal(std::function<void(Dialog&)> step) {
+    QTimer::singleShot(0, [step] {
+        auto* dlg = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        step(*dlg);
+    });
+}
+
+class TableTools : public testing::Test {
+  protected:
+    TempHome home;
+    FakeDialogs dialogs;
+    vorn::IniFile ini{vorn::settingsFilePath()};
+
+    std::unique_ptr<TFormMain> open(const std::string& text) {
+        return vorntest::startMainWindow({qpath(home.write("t.csv", text))}, false);
+    }
+    void setWord(const std::u16string& w) { ini.write(vorn::keys::Options::SearchWord, w); }
+};
+
+TEST_F(TableTools, SearchForwardBackwardAndWithoutHit) {
+    auto w = open("a,b,c\r\nx,ｈｉｔ,y,HIT\r\nnone\r\nhit\r\n");
+    setWord(u"Ｈit");  // not found: full-width H differs from h only in width
+    trigger(*w, "MenuCsvListSearchNext");
+    EXPECT_EQ(dialogs.messages.value(0),
+              QStringLiteral("検索しましたが見つかりませんでした\r\nＨit"));
+    EXPECT_EQ(w->Edit1->text(), QStringLiteral("行:      桁:  "));
+    EXPECT_EQ(selectedRow(*w), 0);
+
+    setWord(u"ＨＩＴ");  // full-width upper case finds full-width lower case
+    trigger(*w, "MenuCsvListSearchNext");
+    EXPECT_EQ(w->Edit1->text(), QStringLiteral("行:00002 桁:02"));
+    setWord(u"hit");
+    QTest::mouseClick(w->ButtonSearchNext, Qt::LeftButton);  // goes on after column 2
+    EXPECT_EQ(w->Edit1->text(), QStringLiteral("行:00002 桁:04"));
+    trigger(*w, "MenuCsvListSearchNext");
+    EXPECT_EQ(w->Edit1->text(), QStringLiteral("行:00004 桁:01"));
+    EXPECT_EQ(selectedRow(*w), 3);
+    EXPECT_EQ(w->state().IntSearchRow, 3);
+    EXPECT_EQ(w->state().IntSearchCol, 0);
+    trigger(*w, "MenuCsvListSearchPrev");
+    EXPECT_EQ(w->Edit1->text(), QStringLiteral("行:00002 桁:04"));
+    EXPECT_EQ(dialogs.messages.size(), 1);
+
+    // A click starts the row again from its first field.
+    w->searchCommands()->ListView1Click();
+    EXPECT_EQ(w->state().IntSearchCol, -1);
+
+    setWord(u"");
+    trigger(*w, "MenuCsvListSearchNext");
+    EXPECT_EQ(dialogs.messages.last(), QStringLiteral("検索語が設定されていません"));
+}
+
+TEST_F(TableTools, SearchDialogTypesBoundKeysKeepsHistoryAndEmptiesTheWord) {
+    // Made at start, never shown, the start dialog emptied the stored word.
+    setWord(u"old");
+    auto w = open("avt,b\r\nx,vt\r\n");
+    EXPECT_EQ(ini.read(vorn::keys::Options::SearchWord), u"");
+    ASSERT_EQ(w->menuItem(QStringLiteral("MenuCsvListSearchNext"))->shortcut(),
+              QKeySequence(Qt::Key_V));  // the default key set binds V and T
+    std::vector<std::u16string> history;
+    for (int i = 0; i < 32; ++i)
+        history.push_back(u"w" + vornui::u16(QString::number(i)));
+    history[3] = u"vt";
+    ini.write(vorn::keys::Options::SearchWord, u"");
+    vorn::writeStringListFile(home.path() / "VornCsv-Find.txt", history);
+
+    bool ran = false;
+    whenModal<vornui::TFormFind>([&](vornui::TFormFind& d) {
+        EXPECT_EQ(d.MenuSearchNext->shortcut(), QKeySequence(Qt::Key_V));
+        EXPECT_EQ(d.ComboBox1->count(), 32);
+        EXPECT_TRUE(d.ComboBox1->currentText().isEmpty());
+        // Shortcuts act only in the active window: make it so, or the typing proves nothing.
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.ComboBox1->setFocus();
+        QTest::keyClicks(d.ComboBox1->lineEdit(), QStringLiteral("vt"));
+        EXPECT_EQ(d.ComboBox1->currentText(), QStringLiteral("vt"));  // typed, not searched
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+        QTest::keyClick(d.ComboBox1->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(w->Edit1->text(), QStringLiteral("行:00001 桁:01"));
+        EXPECT_EQ(d.ComboBox1->itemText(0), QStringLiteral("vt"));
+        EXPECT_EQ(d.ComboBox1->count(), 32);  // moved up, no duplicate
+        // Elsewhere in the dialog the bound key searches.
+        d.ButtonCancel->setFocus();
+        QTest::keyClick(d.ButtonCancel, Qt::Key_V);
+        EXPECT_EQ(w->Edit1->text(), QStringLiteral("行:00002 桁:02"));
+        d.ComboBox1->setEditText(QStringLiteral("brand new"));
+        d.ButtonNextClick();  // a 33rd word pushes the oldest out
+        ran = true;
+        QTest::keyClick(d.ComboBox1->lineEdit(), Qt::Key_Escape);
+    });
+    trigger(*w, "MenuCsvListSearchWord");
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(w->state().StrSearchValue, u"brand new");
+    const auto saved = vorn::readSearchHistory(home.path() / "VornCsv-Find.txt");
+    ASSERT_EQ(saved.size(), 32u);
+    EXPECT_EQ(saved[0], u"brand new");
+    EXPECT_EQ(saved[1], u"vt");
+    EXPECT_EQ(saved[31], u"w30");
+    EXPECT_EQ(ini.read(vorn::keys::FormFind.State), u"NORMAL");
+
+    // Opening and closing without a search empties the word again.
+    whenModal<vornui::TFormFind>([](vornui::TFormFind& d) {
+        EXPECT_EQ(d.ComboBox1->currentText(), QStringLiteral("brand new"));
+        d.ButtonCancelClick();
+    });
+    trigger(*w, "MenuCsvListSearchWord");
+    trigger(*w, "MenuCsvListSearchNext");
+    EXPECT_EQ(dialogs.messages.last(), QStringLiteral("検索語が設定されていません"));
+}
+
+TEST_F(TableTools, AllLinesAsksAbove500LinesAndPagesWithKeys) {
+    for (int n : {500, 501}) {
+        SCOPED_TRACE(n);
+        dialogs.questions.clear();
+        dialogs.answerYes = false;
+        auto w = open(numberedLines(n));
+        trigger(*w, "MenuCsvEx1");
+        trigger(*w, "MenuCsvListLoadAll");
+        EXPECT_EQ(dialogs.questions.size(), n > 500 ? 1 : 0);
+        if (n > 500) {
+            EXPECT_EQ(
+                dialogs.questions[0],
+                QStringLiteral("500行以上では時間がかかります(500行で約5秒)\r\nこのファイルは "
+                               "501 行ですが、実行しますか？"));
+            EXPECT_FALSE(w->state().BoolLoadAll);  // declined: nothing changed
+            EXPECT_FALSE(w->menuItem(QStringLiteral("MenuCsvListLoadAll"))->isChecked());
+            EXPECT_EQ(w->state().IntStrToCsvIndex, 1);
+            dialogs.answerYes = true;
+            trigger(*w, "MenuCsvListLoadAll");
+        }
+        EXPECT_TRUE(w->state().BoolLoadAll);
+        EXPECT_TRUE(w->menuItem(QStringLiteral("MenuCsvListLoadAll"))->isChecked());
+        EXPECT_FALSE(w->ComboBox1->isEnabled());
+        EXPECT_EQ(w->state().IntStrToCsvIndex, 0);
+        EXPECT_TRUE(w->menuItem(QStringLiteral("MenuCsvAuto"))->isChecked());
+        EXPECT_EQ(w->listModel()->rowCount(), n);
+        EXPECT_EQ(w->listModel()->cellText(n - 1, 0), vornui::qs(n == 500 ? u"00500" : u"00501"));
+        EXPECT_EQ(panel(*w, 2), QStringLiteral("00001"));
+        EXPECT_EQ(panel(*w, 3), QString::asprintf("%05d", n));
+
+        // The page commands move the selection as the keys would.
+        trigger(*w, "MenuCsvListEnd");
+        QApplication::processEvents();
+        EXPECT_EQ(selectedRow(*w), n - 1);
+        trigger(*w, "MenuCsvListPrev");
+        QApplication::processEvents();
+        EXPECT_LT(selectedRow(*w), n - 1);
+        trigger(*w, "MenuCsvListTop");
+        QApplication::processEvents();
+        EXPECT_EQ(selectedRow(*w), 0);
+        trigger(*w, "MenuCsvListNext");
+        QApplication::processEvents();
+        EXPECT_GT(selectedRow(*w), 0);
+        EXPECT_EQ(panel(*w, 2), QStringLiteral("00001"));  // no rebuild
+    }
+}
+
+TEST_F(TableTools, NoCommandRebuildsTheListWhileTheAllLinesBuildRuns) {
+    const std::string text = numberedLines(250);
+    auto w = open(text);
+    home.write("other.csv", "other\r\n");
+    bool ranInside = false;
+    QTimer::singleShot(0, [&] {
+        ranInside = w->listBusy();
+        trigger(*w, "MenuCsvEx1");
+        trigger(*w, "MenuCsvListNext");
+        trigger(*w, "MenuCsvListRetMarkLf");
+        trigger(*w, "MenuCsvListLoadAll");
+        trigger(*w, "MenuCsvListFitColumnWidth");
+        trigger(*w, "MenuReadUTF8");
+    });
+    trigger(*w, "MenuCsvListLoadAll");
+    ASSERT_TRUE(ranInside) << "the commands must run inside the build";
+    EXPECT_FALSE(w->listBusy());
+    EXPECT_TRUE(w->state().BoolLoadAll);
+    EXPECT_EQ(w->state().IntStrToCsvIndex, 0);
+    EXPECT_TRUE(w->menuItem(QStringLiteral("MenuCsvAuto"))->isChecked());
+    EXPECT_FALSE(w->menuItem(QStringLiteral("MenuCsvEx1"))->isChecked());
+    EXPECT_FALSE(w->menuItem(QStringLiteral("MenuCsvListRetMarkLf"))->isChecked());
+    EXPECT_TRUE(w->menuItem(QStringLiteral("MenuCsvListRetMarkNone"))->isChecked());
+    EXPECT_EQ(w->state().IntLineStart, 0);
+    EXPECT_EQ(w->listModel()->rowCount(), 250);
+    EXPECT_EQ(w->listModel()->cellText(249, 1), QStringLiteral("line250"));
+    EXPECT_EQ(panel(*w, 3), QStringLiteral("00250"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(TableTools, HeaderCaptionsFromTheSelectedRowAndBack) {
+    auto w = open("a,b,c\r\nd,e\r\n");
+    auto* m = w->listModel();
+    trigger(*w, "MenuAddHeader");
+    EXPECT_EQ(m->columnCaption(1), QStringLiteral("01 a"));
+    EXPECT_EQ(m->columnCaption(3), QStringLiteral("03 c"));
+    EXPECT_EQ(m->columnCaption(4), QStringLiteral("04 "));
+    EXPECT_EQ(m->columnCaption(96), QStringLiteral("96 "));
+    EXPECT_EQ(panel(*w, 1), QStringLiteral("96"));
+    EXPECT_EQ(panel(*w, 2), QStringLiteral("96"));
+    trigger(*w, "MenuCsvListNext");  // page builds keep the captions
+    EXPECT_EQ(m->columnCaption(1), QStringLiteral("01 a"));
+
+    w->ListView1->clearSelection();  // no row selected: nothing happens
+    trigger(*w, "MenuInitHeader");
+    EXPECT_EQ(m->columnCaption(1), QStringLiteral("01 a"));
+    w->ListView1->selectRow(0);
+    trigger(*w, "MenuInitHeader");
+    EXPECT_EQ(m->columnCaption(1), QStringLiteral("01"));
+    EXPECT_EQ(m->columnCaption(96), QStringLiteral("96"));
+}
+
+TEST_F(TableTools, FitColumnsAsksOnlyInTheAllLinesDisplay) {
+    auto w = open("short," + std::string(60, 'W') + ",日本語日本語日本語日本語\r\n" +
+                  numberedLines(600));
+    w->ComboBox2Change(1);
+    EXPECT_EQ(w->ListView1->columnWidth(1), 50);
+    trigger(*w, "MenuCsvListFitColumnWidth");  // page display: never asks
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    const int w1 = w->ListView1->columnWidth(1);
+    const int w2 = w->ListView1->columnWidth(2);
+    EXPECT_GT(w2, w1 * 3);
+    EXPECT_GE(w2,
+              QFontMetrics(w->ListView1->font()).horizontalAdvance(QString(60, QLatin1Char('W'))));
+    EXPECT_GE(w->ListView1->columnWidth(3),
+              QFontMetrics(w->ListView1->font())
+                  .horizontalAdvance(QStringLiteral("日本語日本語日本語日本語")));
+    EXPECT_EQ(panel(*w, 1), QStringLiteral("96"));
+    // As wide as the view's own fitting makes them, so no text is cut short.
+    for (int c : {1, 2, 3, 4}) {
+        const int fitted = w->ListView1->columnWidth(c);
+        w->ListView1->resizeColumnToContents(c);
+        EXPECT_EQ(fitted, w->ListView1->columnWidth(c)) << c;
+    }
+
+    trigger(*w, "MenuCsvListLoadAll");
+    dialogs.answerYes = false;
+    trigger(*w, "MenuCsvListFitColumnWidth");
+    ASSERT_EQ(dialogs.questions.size(), 2);
+    EXPECT_EQ(dialogs.questions[1],
+              QStringLiteral("500行以上では時間がかかります(500行で約10秒)\r\nこのファイルは 601 "
+                             "行ですが、実行しますか？"));
+}
+
+TEST_F(TableTools, HighLightModesColourRowsAndCells) {
+    auto w = open("a,b,c,d,ABC\r\nx,y\r\n");
+    const auto words = home.write("words.txt", "\r\nabc\r\n");
+    dialogs.openAnswer = qpath(words);
+    trigger(*w, "MenuCsvListHiligtFile");
+    EXPECT_EQ(w->state().StrHighLightFileName, vornui::u16(qpath(words)));
+    auto* m = w->listModel();
+    auto fg = [m](int r, int c) { return m->data(m->index(r, c), Qt::ForegroundRole); };
+    auto bold = [m](int r, int c) {
+        return m->data(m->index(r, c), Qt::FontRole).value<QFont>().bold();
+    };
+    trigger(*w, "MenuCsvListHiLightNone");
+    EXPECT_FALSE(fg(0, 5).isValid());
+
+    w->ColorDialog2Color = Qt::green;
+    trigger(*w, "MenuCsvListHiLightRow");
+    EXPECT_FALSE(w->menuItem(QStringLiteral("MenuCsvListHiLightNone"))->isChecked());
+    EXPECT_EQ(fg(0, 0).value<QColor>(), QColor(Qt::green));  // line number included
+    EXPECT_EQ(fg(0, 1).value<QColor>(), QColor(Qt::green));
+    EXPECT_EQ(fg(1, 1).value<QColor>(), w->FontDialog1Color);
+
+    trigger(*w, "MenuCsvListHiLightCol");
+    EXPECT_EQ(fg(0, 5).value<QColor>(), QColor(Qt::red));
+    EXPECT_TRUE(bold(0, 5));
+    EXPECT_EQ(fg(0, 4).value<QColor>(), QColor(Qt::blue));
+    EXPECT_FALSE(bold(0, 4));
+    EXPECT_EQ(fg(1, 96).value<QColor>(), QColor(Qt::blue));
+    EXPECT_FALSE(fg(0, 0).isValid());
+
+    trigger(*w, "MenuCsvListFontColorHilightCol");
+    EXPECT_EQ(dialogs.messages.last(),
+              QStringLiteral("通常表示は青色、強調表示は赤色(太字)に固定です"));
+
+    // A chosen file that does not exist keeps the old words.
+    dialogs.openAnswer = qpath(home.path() / "gone.txt");
+    trigger(*w, "MenuCsvListHiligtFile");
+    EXPECT_EQ(dialogs.openCalls.value(1),
+              qpath(home.path()) + QStringLiteral("/|words.txt|") +
+                  QStringLiteral("Text(*.csv;*.txt)|*.csv;*.txt|All(*.*)|*.*"));
+    EXPECT_EQ(fg(0, 5).value<QColor>(), QColor(Qt::red));
+
+    bool shown = false;
+    whenModal<vornui::TFormHiLite>([&](vornui::TFormHiLite& v) {
+        shown = true;
+        EXPECT_EQ(v.windowTitle(), QStringLiteral("強調表示"));
+        EXPECT_EQ(v.Memo1->toPlainText(), QStringLiteral("\nabc"));
+        QTest::keyClick(v.Memo1, Qt::Key_Escape);
+    });
+    trigger(*w, "MenuCsvListHiligtFileShow");
+    EXPECT_TRUE(shown);
+}
+
+}  // namespace
