@@ -35,11 +35,15 @@ for n in $(seq 140 170); do
 done
 [ -n "$display" ] || { echo "no free display"; exit 1; }
 
-# A Shift_JIS file, as most Japanese CSV files still are.
+# A smaller font and wider columns than on a first start, so that the fields show whole.
 mkdir "$work/home"
-iconv -f UTF-8 -t CP932 >"$work/社員名簿.csv" <<'CSV'
+printf '[CsvListColor]\r\nFontSize=10\r\n[CsvList]\r\nColWidth=3\r\n' |
+  iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$work/home/VornCsv.ini"
+
+# A Shift_JIS file with CR LF, as most Japanese CSV files still are.
+sed 's/$/\r/' <<'CSV' | iconv -f UTF-8 -t CP932 >"$work/社員名簿.csv"
 社員番号,氏名,ふりがな,部署,入社日,内線,メモ
-1001,山田 太郎,やまだ たろう,営業部,2015/04/01,2101,"大阪支店から異動, 担当: 関西"
+1001,山田 太郎,やまだ たろう,営業部,2015/04/01,2101,大阪支店から異動
 1002,佐藤 花子,さとう はなこ,経理部,2018/10/15,2302,
 1003,鈴木 一郎,すずき いちろう,開発部,2020/04/01,2405,"""VornCsv"" 担当"
 1004,高橋 美咲,たかはし みさき,総務部,2012/07/01,2010,備品管理
