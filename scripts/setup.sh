@@ -11,6 +11,7 @@ packages=(
   libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev
   xvfb xauth x11-utils
   fonts-noto-cjk
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

@@ -150,10 +150,12 @@ TEST_F(Filer, StartUpLogListsFileManagerAndViewerWindows) {
     ws.open(77, u"b.csv - VornCsv");
     const QString path = qpath(home.write("a.csv", "a\r\n"));
     auto w = start({QStringLiteral("hwnd=1234"), path});
-    EXPECT_EQ(w->state().StrListLog,
-              (vorn::StringList{u"ParamCount", u"2", u"", u"ParamStr(1)", u"hwnd=1234", u"",
-                                u"ParamStr(2)", u16(path), u"", u"Name", u"Handle", u"",
-                                u"b.csv - VornCsv", u"77", u"", u"C:\\ - olviFM", u"1234", u""}));
+    vorn::StringList expected{
+        u"ParamCount",      u"2",      u"", u"ParamStr(1)",   u"hwnd=1234", u"",
+        u"ParamStr(2)",     u16(path), u"", u"Name",          u"Handle",    u"",
+        u"b.csv - VornCsv", u"77",     u"", u"C:\\ - olviFM", u"1234",      u""};
+    expected.insert(expected.end(), {u"SideFileFolder", home.path().u16string(), u""});
+    EXPECT_EQ(w->state().StrListLog, expected);
     ws.open(99, u"later - olviFM");
     vornui::TFormLog log(w->state().StrListLog, w.get());
     log.show();
@@ -161,7 +163,9 @@ TEST_F(Filer, StartUpLogListsFileManagerAndViewerWindows) {
     EXPECT_EQ(
         log.Memo1->toPlainText(),
         QStringLiteral("ParamCount\n2\n\nParamStr(1)\nhwnd=1234\n\nParamStr(2)\n") + path +
-            QStringLiteral("\n\nName\nHandle\n\nb.csv - VornCsv\n77\n\nC:\\ - olviFM\n1234\n"));
+            QStringLiteral("\n\nName\nHandle\n\nb.csv - VornCsv\n77\n\nC:\\ - olviFM\n1234\n\n"
+                           "SideFileFolder\n") +
+            qpath(home.path()) + QStringLiteral("\n"));
     QTest::keyClick(log.Memo1, Qt::Key_Escape);
     EXPECT_FALSE(log.isVisible());
 }

@@ -76,7 +76,8 @@ TEST_F(MainWindow, NoArgumentsGivesAnEmptyWindow) {
     EXPECT_FALSE(w->menuItem(QStringLiteral("MenuSendMessageToFiler"))->isEnabled());
     EXPECT_TRUE(w->menuItem(QStringLiteral("MenuOpen"))->isEnabled());
     EXPECT_EQ(w->state().StrListLog,
-              (vorn::StringList{u"ParamCount", u"0", u"", u"Name", u"Handle", u""}));
+              (vorn::StringList{u"ParamCount", u"0", u"", u"Name", u"Handle", u"",
+                                u"SideFileFolder", home.path().u16string(), u""}));
     EXPECT_EQ(w->minimumSize(), QSize(800, 480));
     EXPECT_EQ(panel(*w, 6), QStringLiteral("自動検出"));
     EXPECT_TRUE(dialogs.messages.isEmpty());

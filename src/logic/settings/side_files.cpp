@@ -10,6 +10,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 #include "common/utf.h"
@@ -18,6 +20,24 @@ namespace vorn {
 namespace fs = std::filesystem;
 
 namespace {
+
+bool folderIsWritable(const fs::path& folder) {
+#ifdef _WIN32
+    // Try it: the access bits do not tell on Windows.
+    static thread_local std::mt19937_64 probeRng{std::random_device{}()};
+    const fs::path probe = folder / fs::path(".vorncsv-probe" + std::to_string(probeRng()));
+    std::FILE* f = _wfopen(probe.c_str(), L"wbx");
+    if (f == nullptr) {
+        return false;
+    }
+    std::fclose(f);
+    std::error_code ec;
+    fs::remove(probe, ec);
+    return true;
+#else
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+#endif
+}
 
 std::u16string describe(const fs::path& p, const std::string& reason) {
     return fromUtf8(p.u8string().empty()
@@ -44,14 +64,47 @@ fs::path programFolder() {
 #endif
 }
 
-fs::path sideFileFolder() {
-    if (const char* home = std::getenv("VORNCSV_HOME"); home != nullptr && *home != '\0') {
+fs::path sideFileFolderIn(const SideFolderSurroundings& s) {
+    if (!s.vornHome.empty()) {
         std::error_code ec;
-        if (fs::is_directory(home, ec)) {
-            return fs::path(home);
+        if (fs::is_directory(s.vornHome, ec)) {
+            return fs::path(s.vornHome);
         }
     }
-    return programFolder();
+    if (s.exeFolderWritable) {
+        return s.exeFolder;
+    }
+    // A relative XDG_CONFIG_HOME is invalid and to be ignored.
+    fs::path config;
+    if (!s.xdgConfigHome.empty() && fs::path(s.xdgConfigHome).is_absolute()) {
+        config = fs::path(s.xdgConfigHome);
+    } else if (!s.userHome.empty()) {
+        config = fs::path(s.userHome) / ".config";
+    } else {
+        return s.exeFolder;  // nowhere better to go; writes will report their failure
+    }
+    config /= "VornCsv";
+    std::error_code ec;
+    fs::create_directories(config, ec);  // a failure shows when a file is written
+    return config;
+}
+
+fs::path sideFileFolder() {
+    auto env = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string(v != nullptr ? v : "");
+    };
+    SideFolderSurroundings s;
+    s.vornHome = env("VORNCSV_HOME");
+    s.exeFolder = programFolder();
+    s.exeFolderWritable = folderIsWritable(s.exeFolder);
+#ifdef _WIN32
+    s.xdgConfigHome = env("APPDATA");
+#else
+    s.xdgConfigHome = env("XDG_CONFIG_HOME");
+    s.userHome = env("HOME");
+#endif
+    return sideFileFolderIn(s);
 }
 
 fs::path sideFilePath(std::u16string_view fileName) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "common/result.h"
@@ -14,8 +15,22 @@ namespace vorn {
 // The executable's folder: where the files that come with the program live.
 std::filesystem::path programFolder();
 
-// VORNCSV_HOME when it names a folder, else the executable's folder.
+// Where the side files live, in this order: VORNCSV_HOME when it names a folder; the
+// executable's folder when it is writable (a portable copy); else the per-user config
+// folder ($XDG_CONFIG_HOME/VornCsv, by default ~/.config/VornCsv), created on first use.
 std::filesystem::path sideFileFolder();
+
+// The rule behind sideFileFolder, on given surroundings; creates the config folder when
+// it is the one chosen.
+struct SideFolderSurroundings {
+    std::string vornHome;  // VORNCSV_HOME, empty when unset
+    std::filesystem::path exeFolder;
+    bool exeFolderWritable = false;
+    std::string xdgConfigHome;  // XDG_CONFIG_HOME, empty when unset
+    std::string userHome;       // HOME, empty when unset
+};
+std::filesystem::path sideFileFolderIn(const SideFolderSurroundings& s);
+
 std::filesystem::path sideFilePath(std::u16string_view fileName);
 
 // Writes the whole content to a temporary file beside `target` and renames it into

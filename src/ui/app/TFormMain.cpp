@@ -590,6 +590,9 @@ void TFormMain::FormShow() {
         st_.StrListLog.push_back(u"");
     }
     filer_->logWindowsAtStart();
+    // Where settings and lists are kept: beside a portable copy or in the user's config.
+    st_.StrListLog.insert(st_.StrListLog.end(),
+                          {u"SideFileFolder", vorn::sideFileFolder().u16string(), u""});
 
     ListView1->setFocus();
     if (menuItem(QStringLiteral("MenuCloseWithFiler"))->isChecked()) {

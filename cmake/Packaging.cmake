@@ -1,0 +1,21 @@
+# A Debian package of what `cmake --install` puts under the prefix (scripts/package.sh).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vorncsv)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "VornCsv")
+set(CPACK_PACKAGE_CONTACT "VornCsv developers <vorncsv@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Read-only viewer for CSV, TSV and line-oriented text files")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "VornCsv shows CSV, TSV and other line-oriented text files as a table, with a\n\
+Japanese user interface. It detects Shift_JIS, JIS, EUC-JP, UTF-7, UTF-8 and UTF-16,\n\
+searches and highlights, and never writes to the file it shows.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_STRIP_FILES ON)
+# The libraries come from the binary itself (dpkg-shlibdeps); the X11 platform plugin
+# ships in libqt6gui6, which that already names.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Japanese glyphs and Qt's own Japanese texts: the window is usable without, not right.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-translations-l10n")
+include(CPack)

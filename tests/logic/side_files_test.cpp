@@ -1,0 +1,72 @@
+#include "settings/side_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "support/temp_home.h"
+
+namespace {
+namespace fs = std::filesystem;
+using vorn::SideFolderSurroundings;
+
+// Where the side files go: the named folder, the portable copy's own folder, or the
+// per-user config folder of an installed copy.
+TEST(SideFileFolder, ChoosesByEnvironmentAndWritableExecutableFolder) {
+    vorntest::TempHome t;
+    const fs::path root = t.path();
+    const fs::path named = root / "named";
+    fs::create_directories(named);
+    const fs::path exe = root / "bin";
+    struct Case {
+        const char* what;
+        std::string vornHome;
+        bool exeWritable;
+        std::string xdg;
+        std::string home;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"named folder wins over a writable exe folder", named.string(), true, "", "", named},
+        {"named folder wins over the config folder", named.string(), false, (root / "xdg").string(),
+         "", named},
+        {"a name that is no folder is passed over", (root / "missing").string(), true, "", "", exe},
+        {"portable copy", "", true, (root / "xdg").string(), (root / "home").string(), exe},
+        {"installed copy, XDG_CONFIG_HOME", "", false, (root / "xdg").string(),
+         (root / "home").string(), root / "xdg" / "VornCsv"},
+        {"installed copy, no XDG_CONFIG_HOME", "", false, "", (root / "home").string(),
+         root / "home" / ".config" / "VornCsv"},
+        {"installed copy, relative XDG_CONFIG_HOME is ignored", "", false, "rel/cfg",
+         (root / "home2").string(), root / "home2" / ".config" / "VornCsv"},
+        {"installed copy, no home at all", "", false, "", "", exe},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path got = vorn::sideFileFolderIn(
+            SideFolderSurroundings{c.vornHome, exe, c.exeWritable, c.xdg, c.home});
+        EXPECT_EQ(got, c.expected);
+        if (got != exe) {
+            EXPECT_TRUE(fs::is_directory(got)) << "created on first use";
+        }
+    }
+    EXPECT_FALSE(fs::exists(root / "missing"));
+    EXPECT_FALSE(fs::exists(exe)) << "the executable's folder is never made";
+}
+
+TEST(SideFileFolder, RealEnvironment) {
+    {
+        vorntest::TempHome t;
+        EXPECT_EQ(vorn::sideFileFolder(), t.path());
+        EXPECT_EQ(vorn::sideFilePath(u"VornCsv.ini"), t.path() / "VornCsv.ini");
+    }
+    // Without VORNCSV_HOME the tests' own build folder is a writable, portable copy.
+    const char* saved = std::getenv("VORNCSV_HOME");
+    const std::string keep = saved != nullptr ? saved : "";
+    unsetenv("VORNCSV_HOME");
+    EXPECT_EQ(vorn::sideFileFolder(), fs::read_symlink("/proc/self/exe").parent_path());
+    if (saved != nullptr) {
+        setenv("VORNCSV_HOME", keep.c_str(), 1);
+    }
+}
+
+}  // namespace
