@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -222,6 +223,28 @@ TEST(LoadFile, CleanedCopyIsNotRewrittenWhileShown) {
     ASSERT_EQ(vorn::LoadFile(st).outcome, Outcome::Loaded);
     EXPECT_TRUE(st.BoolUnKnownCharCode);
     EXPECT_EQ(home.read("VornCsv-UnKnown.txt"), again);
+}
+
+}  // namespace
+
+namespace {
+
+// Offsets past 4 GiB: a sparse file whose holes read as zero bytes, then two lines.
+TEST(LineStore, FileOverFourGiB) {
+    TempHome home;
+    const auto path = home.path() / "sparse.csv";
+    {
+        std::ofstream f(path, std::ios::binary);
+        f.seekp((std::int64_t{4} << 30) + 5);
+        f << "last,line\r\nreally,last\r\n";
+    }
+    vorn::ViewerState st;
+    st.StrLoadFileName = path.u16string();
+    ASSERT_EQ(vorn::LoadFile(st).outcome, Outcome::Loaded);
+    ASSERT_EQ(st.StrListLoadFile.size(), 2u);
+    EXPECT_EQ(st.StrListLoadFile.line(0), u"");  // the text ends at the first zero byte
+    EXPECT_EQ(st.StrListLoadFile.line(1), u"really,last");
+    EXPECT_TRUE(st.BoolUnKnownCharCode);
 }
 
 }  // namespace

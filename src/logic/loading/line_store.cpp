@@ -1,5 +1,6 @@
 #include "loading/line_store.h"
 
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -126,14 +127,33 @@ void LineStore::decode(std::size_t i, std::u16string& out) const {
     const std::uint64_t begin = starts_[i];
     const std::uint64_t end = i + 1 < count_ ? starts_[i + 1] - sepBytes_ : lastEnd_;
     const std::uint64_t n = end - begin;
-    if (bytesCapacity_ < n) {
-        bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(n));
-        bytesCapacity_ = static_cast<std::size_t>(n);
+    // Read in growing pieces up to the first zero byte (or unit), where the text ends:
+    // a line of gigabytes of zeros (a sparse file) must not be read whole for nothing.
+    const bool wide = isUtf16Code(charCode_);
+    std::size_t have = 0;
+    std::size_t len = 0;
+    for (;;) {
+        const std::uint64_t step =
+            std::min<std::uint64_t>(n - have, std::max<std::size_t>(have, std::size_t{1} << 16));
+        const std::size_t need = have + static_cast<std::size_t>(step);
+        if (bytesCapacity_ < need) {
+            auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(need);
+            if (have > 0) {
+                std::memcpy(bigger.get(), bytes_.get(), have);
+            }
+            bytes_ = std::move(bigger);
+            bytesCapacity_ = need;
+        }
+        const auto got = static_cast<std::size_t>(file_->read(begin + have, step, bytes_.get() + have));
+        const std::size_t from = wide ? have & ~std::size_t{1} : have;
+        len = from + textLength(bytes_.get() + from, have + got - from, wide);
+        have += got;
+        if (len < have || got < step || have == n) {
+            break;
+        }
     }
-    const auto got = static_cast<std::size_t>(file_->read(begin, n, bytes_.get()));
-    const std::size_t len = textLength(bytes_.get(), got, isUtf16Code(charCode_));
     StringSink sink(out);
-    decoder_->decodeLine(bytes_.get(), len, sink);
+    decoder_->decodeLine(bytes_.get(), std::min(len, have), sink);
     // A very long line's bytes are not worth keeping around.
     if (bytesCapacity_ > (std::size_t{1} << 20)) {
         bytes_.reset();
