@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages VornCsv builds, tests and runs with. Idempotent:
 # only missing packages are installed, and apt-get update runs only when needed.
+# Extra packages may be named as arguments (scripts/fuzz.sh adds clang this way).
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev
   xvfb xauth x11-utils
   fonts-noto-cjk
+  "$@"
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -42,6 +43,19 @@ fs::path programFolder() {
     }
     return exe.parent_path();
 #endif
+}
+
+namespace {
+
+std::function<void(const fs::path&)>& beforeRenameHook() {
+    static std::function<void(const fs::path&)> hook;
+    return hook;
+}
+
+}  // namespace
+
+void setBeforeRenameHook(std::function<void(const std::filesystem::path& temp)> hook) {
+    beforeRenameHook() = std::move(hook);
 }
 
 fs::path sideFileFolder() {
@@ -96,6 +110,9 @@ Status writeFileAtomically(const fs::path& target,
     if (!good) {
         fs::remove(temp, ec);
         return Error{describe(target, std::strerror(savedErrno != 0 ? savedErrno : EIO))};
+    }
+    if (beforeRenameHook()) {
+        beforeRenameHook()(temp);
     }
     fs::rename(temp, target, ec);
     if (ec) {
