@@ -33,7 +33,7 @@ int inChild(const std::function<void()>& write, bool killAtRename) {
             vorn::setBeforeRenameHook([](const fs::path&) { kill(getpid(), SIGKILL); });
         }
         write();
-        _exit(0);
+        _exit(testing::Test::HasFailure() ? 1 : 0);
     }
     int status = 0;
     waitpid(pid, &status, 0);
@@ -79,14 +79,14 @@ TEST(AtomicWrite, KilledAtTheRenameLeavesTheOldFile) {
         ASSERT_FALSE(before.empty());
         const int status = inChild([&] { f.write(p, 2); }, true);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-        EXPECT_EQ(home.read(f.name), before);
+        EXPECT_TRUE(home.read(f.name) == before);
 
         // The same write left to finish replaces it whole.
         ASSERT_EQ(inChild([&] { f.write(p, 2); }, false), 0);
         const std::string after = home.read(f.name);
-        EXPECT_NE(after, before);
+        EXPECT_TRUE(after != before);
         f.write(p, 2);
-        EXPECT_EQ(home.read(f.name), after);
+        EXPECT_TRUE(home.read(f.name) == after);
     }
 }
 
