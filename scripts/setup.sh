@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages VornCsv builds, tests and runs with. Idempotent:
 # only missing packages are installed, and apt-get update runs only when needed.
+# Extra packages may be named as arguments (scripts/fuzz.sh adds clang this way).
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,7 @@ packages=(
   xvfb xauth x11-utils
   fonts-noto-cjk
   dpkg-dev file desktop-file-utils appstream
+  "$@"
 )
 
 missing=()

@@ -194,11 +194,12 @@ void CharCodeScanner::scan(const Byte* w, std::uint64_t w0, std::size_t n, std::
         std::uint8_t cl[kLanes] = {};
         for (std::size_t r = 0; r < rows; ++r) {
             const Byte* q = b + i + r * kLanes;
+            const Byte* before = q - 1;  // q[k - 1] would wrap k - 1 at k = 0
             for (std::size_t k = 0; k < kLanes; ++k) {
                 const Byte x = q[k];
                 c[k] += x == 0x0D;
                 l[k] += x == 0x0A;
-                cl[k] += (x == 0x0A) & (q[k - 1] == 0x0D);
+                cl[k] += (x == 0x0A) & (before[k] == 0x0D);
             }
         }
         for (std::size_t k = 0; k < kLanes; ++k) {

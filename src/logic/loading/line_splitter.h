@@ -25,6 +25,9 @@ inline bool isUtf16Code(int charCode) {
 
 // The length of a line's text: it ends at its first zero byte, or zero unit in UTF-16.
 inline std::size_t textLength(const std::uint8_t* p, std::size_t n, bool wide) {
+    if (n == 0) {
+        return 0;  // p may be null: memchr must not see it
+    }
     if (!wide) {
         const void* z = std::memchr(p, 0, n);
         return z ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(z) - p) : n;

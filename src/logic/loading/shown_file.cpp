@@ -115,7 +115,9 @@ std::uint64_t ShownFile::readDirect(std::uint64_t offset, std::uint64_t n,
             return 0;
         }
         n = std::min<std::uint64_t>(n, memory_.size() - offset);
-        std::memcpy(dst, memory_.data() + offset, static_cast<std::size_t>(n));
+        if (n != 0) {
+            std::memcpy(dst, memory_.data() + offset, static_cast<std::size_t>(n));
+        }
         return n;
     }
 #ifndef _WIN32
@@ -149,7 +151,10 @@ std::uint64_t ShownFile::read(std::uint64_t offset, std::uint64_t n, std::uint8_
     }
     const std::uint64_t avail =
         offset < aheadAt_ + aheadLen_ ? std::min(n, aheadAt_ + aheadLen_ - offset) : 0;
-    std::memcpy(dst, ahead_.data() + (offset - aheadAt_), static_cast<std::size_t>(avail));
+    // An empty line may come with no buffer at all: memcpy must not see a null pointer.
+    if (avail != 0) {
+        std::memcpy(dst, ahead_.data() + (offset - aheadAt_), static_cast<std::size_t>(avail));
+    }
     return avail;
 }
 

@@ -63,7 +63,8 @@ template <class Visit>
 bool forEachBlock(const ShownFile& file, std::vector<std::uint8_t>& buffer, Visit&& visit) {
     constexpr std::uint64_t kBlock = std::uint64_t{4} << 20;
     const std::uint64_t s = file.size();
-    buffer.resize(static_cast<std::size_t>(kBlock + 4));
+    // A small file needs no block of full size.
+    buffer.resize(static_cast<std::size_t>(std::min(s, kBlock) + 4));
     for (std::uint64_t from = 0; from < s; from += kBlock) {
         const std::uint64_t to = std::min(s, from + kBlock);
         const std::uint64_t w0 = from == 0 ? 0 : from - 1;

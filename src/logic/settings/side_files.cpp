@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -64,6 +65,19 @@ fs::path programFolder() {
 #endif
 }
 
+namespace {
+
+std::function<void(const fs::path&)>& beforeRenameHook() {
+    static std::function<void(const fs::path&)> hook;
+    return hook;
+}
+
+}  // namespace
+
+void setBeforeRenameHook(std::function<void(const std::filesystem::path& temp)> hook) {
+    beforeRenameHook() = std::move(hook);
+}
+
 fs::path sideFileFolderIn(const SideFolderSurroundings& s) {
     if (!s.vornHome.empty()) {
         std::error_code ec;
@@ -118,14 +132,21 @@ Status writeFileAtomically(const fs::path& target, std::span<const std::uint8_t>
 Status writeFileAtomically(const fs::path& target,
                            const std::function<bool(const ByteSink& put)>& produce) {
     static thread_local std::mt19937_64 rng{std::random_device{}()};
-    fs::path temp = target;
-    temp += fs::path(".tmp" + std::to_string(rng() % 1000000000ULL));
-
+    // A name left by a writer that was killed is skipped, not fatal.
+    fs::path temp;
+    std::FILE* f = nullptr;
+    for (int attempt = 0; attempt < 16 && f == nullptr; ++attempt) {
+        temp = target;
+        temp += fs::path(".tmp" + std::to_string(rng() % 1000000000ULL));
 #ifdef _WIN32
-    std::FILE* f = _wfopen(temp.c_str(), L"wbx");
+        f = _wfopen(temp.c_str(), L"wbx");
 #else
-    std::FILE* f = std::fopen(temp.c_str(), "wbx");
+        f = std::fopen(temp.c_str(), "wbx");
 #endif
+        if (f == nullptr && errno != EEXIST) {
+            break;
+        }
+    }
     if (f == nullptr) {
         return Error{describe(target, std::strerror(errno))};
     }
@@ -149,6 +170,9 @@ Status writeFileAtomically(const fs::path& target,
     if (!good) {
         fs::remove(temp, ec);
         return Error{describe(target, std::strerror(savedErrno != 0 ? savedErrno : EIO))};
+    }
+    if (beforeRenameHook()) {
+        beforeRenameHook()(temp);
     }
     fs::rename(temp, target, ec);
     if (ec) {

@@ -43,4 +43,8 @@ using ByteSink = std::function<bool(std::span<const std::uint8_t>)>;
 Status writeFileAtomically(const std::filesystem::path& target,
                            const std::function<bool(const ByteSink& put)>& produce);
 
+// Fault injection for tests: runs when the temporary file is complete and closed,
+// just before it is renamed over the target. Empty by default.
+void setBeforeRenameHook(std::function<void(const std::filesystem::path& temp)> hook);
+
 }  // namespace vorn

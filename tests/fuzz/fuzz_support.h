@@ -1,0 +1,40 @@
+#pragma once
+// Shared by the fuzz targets: one private side-file folder per process, and the
+// ways raw input becomes text.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "support/temp_home.h"
+
+namespace vornfuzz {
+
+// Created on first use and kept for the life of the process (VORNCSV_HOME).
+inline vorntest::TempHome& home() {
+    static vorntest::TempHome* h = new vorntest::TempHome;
+    return *h;
+}
+
+inline std::string_view bytes(const std::uint8_t* data, std::size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+// Pairs of bytes as UTF-16 units, little-endian; an odd last byte is dropped.
+inline std::u16string units(const std::uint8_t* data, std::size_t size) {
+    std::u16string s(size / 2, u'\0');
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        s[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+    }
+    return s;
+}
+
+// A broken invariant: reported by libFuzzer as a crash with this input.
+[[noreturn]] inline void fail(const char* what) {
+    __builtin_printf("invariant broken: %s\n", what);
+    std::abort();
+}
+
+}  // namespace vornfuzz
