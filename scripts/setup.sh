@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev
   xvfb xauth x11-utils
-  fonts-noto-cjk
+  fonts-noto-cjk qt6-translations-l10n
   dpkg-dev file desktop-file-utils appstream
   "$@"
 )

@@ -128,6 +128,7 @@ TEST(LauncherCaption, FileNameAfterLastSlash) {
     EXPECT_EQ(vorn::launcherCaption(5, u""), u"外部プログラム ５ 起動(&Z) ");
     EXPECT_EQ(vorn::launcherCaption(3, u"/opt/a:b/edit"), u"外部プログラム ３ 起動(&W) edit");
     EXPECT_EQ(vorn::launcherCaption(4, u"vi"), u"外部プログラム ４ 起動(&Y) vi");
+    EXPECT_EQ(vorn::launcherCaption(2, u"/opt/a\\b.exe"), u"外部プログラム ２ 起動(&V) a\\b.exe");
 }
 
 }  // namespace

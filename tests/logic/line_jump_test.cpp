@@ -10,7 +10,7 @@ namespace {
 using vorn::jumpIndex;
 using vorn::parseLineNumber;
 
-TEST(ParseLineNumber, AcceptsSignedDecimalWithin32Bits) {
+TEST(ParseLineNumber, ReadsIntegerTextAsThePlatformConversionDoes) {
     const struct {
         std::u16string text;
         std::optional<int> expected;
@@ -19,21 +19,44 @@ TEST(ParseLineNumber, AcceptsSignedDecimalWithin32Bits) {
         {u"0", 0},
         {u"007", 7},
         {u"-5", -5},
+        {u"+7", 7},
+        {u" 12", 12},
+        {u"   -3", -3},
         {u"2147483647", 2147483647},
         {u"-2147483648", -2147483647 - 1},
         {u"000000000002147483647", 2147483647},
+        {u"$A", 10},
+        {u"$a", 10},
+        {u"0x10", 16},
+        {u"0X1f", 31},
+        {u"x10", 16},
+        {u"X10", 16},
+        {u"-$A", -10},
+        {u"+0x10", 16},
+        {u"$7FFFFFFF", 2147483647},
+        {u"$FFFFFFFF", -1},  // 32 bits taken as a signed pattern
+        {u"$80000000", -2147483647 - 1},
+        {u"$100000000", std::nullopt},
+        {u"$", std::nullopt},
+        {u"0x", std::nullopt},
+        {u"$G", std::nullopt},
+        {u"1A", std::nullopt},  // hexadecimal digits only after a prefix
         {u"2147483648", std::nullopt},
         {u"-2147483649", std::nullopt},
         {u"99999999999999999999999", std::nullopt},
         {u"", std::nullopt},
+        {u" ", std::nullopt},
         {u"-", std::nullopt},
+        {u"+", std::nullopt},
         {u"--1", std::nullopt},
-        {u"+1", std::nullopt},
-        {u" 1", std::nullopt},
-        {u"1 ", std::nullopt},
+        {u"+-1", std::nullopt},
+        {u"- 1", std::nullopt},
+        {u"1 ", 1},
+        {u"\t1\t", 1},
+        {u" +0x1F ", 31},
+        {u"1 2", std::nullopt},
         {u"1.5", std::nullopt},
         {u"12a", std::nullopt},
-        {u"0x10", std::nullopt},
         {u"1-", std::nullopt},
         {u"１２", std::nullopt},  // full-width digits
         {u"1\r\n", std::nullopt},

@@ -121,7 +121,7 @@ TEST(RecentHistoryFiles, MissingOrUnreadableFilesGiveTheInitialLists) {
 TEST(RecentHistoryFiles, ShortFilesAreFilledUpAndExtraLinesKept) {
     TempHome home;
     home.write("VornCsv-Recent.txt", utf16File(u"C:\\a.csv\r\nC:\\b.csv\r\n"));
-    home.write("VornCsv-History.txt", "0\tC:\\a.csv\n");  // no mark, LF
+    home.write("VornCsv-History.txt", utf16File(u"0\tC:\\a.csv\n").substr(2));  // no mark, LF
     EXPECT_EQ(vorn::loadRecent(), (StringList{u"C:\\a.csv", u"C:\\b.csv", u"", u"", u"", u""}));
     StringList history = vorn::loadHistory();
     ASSERT_EQ(history.size(), 128u);
@@ -143,6 +143,29 @@ TEST(RecentHistoryFiles, ShortFilesAreFilledUpAndExtraLinesKept) {
     for (int i = 0; i < 128; ++i)
         tabs += u"\t\r\n";
     EXPECT_EQ(home.read("VornCsv-History.txt"), utf16File(tabs));
+}
+
+// Without a mark the files are still the program's own form, UTF-16 little-endian; a
+// mark, when there is one, decides.
+TEST(RecentHistoryFiles, FilesWithoutAMarkAreUtf16LittleEndian) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::u16string first;
+    } cases[] = {
+        {"no mark", utf16File(u"/data/表.csv\r\n/b.csv\r\n").substr(2), u"/data/表.csv"},
+        {"no mark, ASCII only", utf16File(u"/a.csv\r\n").substr(2), u"/a.csv"},
+        {"mark FF FE", utf16File(u"/data/表.csv\r\n"), u"/data/表.csv"},
+        {"UTF-8 mark", "\xEF\xBB\xBF/data/\xE8\xA1\xA8.csv\r\n", u"/data/表.csv"},
+        {"big-endian mark", std::string("\xFE\xFF\0/\0a", 6), u"/a"},
+    };
+    for (const auto& c : cases) {
+        TempHome home;
+        home.write("VornCsv-Recent.txt", c.bytes);
+        home.write("VornCsv-History.txt", c.bytes);
+        EXPECT_EQ(vorn::loadRecent().at(0), c.first) << c.name;
+        EXPECT_EQ(vorn::loadHistory().at(0), c.first) << c.name;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "common/path_text.h"
+
 namespace vorn {
 
 std::int64_t launcherCurrentLine(std::int64_t lineStart, std::int64_t selectedRow, bool loadAll) {
@@ -114,10 +116,8 @@ std::u16string launcherCaption(int slot, std::u16string_view folderFile) {
         u"外部プログラム １ 起動(&U) ", u"外部プログラム ２ 起動(&V) ",
         u"外部プログラム ３ 起動(&W) ", u"外部プログラム ４ 起動(&Y) ",
         u"外部プログラム ５ 起動(&Z) "};
-    const std::size_t cut = folderFile.rfind(u'/');
-    const std::u16string_view name =
-        cut == std::u16string_view::npos ? folderFile : folderFile.substr(cut + 1);
-    return std::u16string(kPrefixes.at(static_cast<std::size_t>(slot - 1))) + std::u16string(name);
+    return std::u16string(kPrefixes.at(static_cast<std::size_t>(slot - 1))) +
+           std::u16string(fileNamePart(folderFile));
 }
 
 }  // namespace vorn

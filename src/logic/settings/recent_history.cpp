@@ -33,14 +33,13 @@ void moveToTop(StringList& list, std::size_t count, std::u16string top, Matches 
 
 StringList loadFilled(const std::filesystem::path& path, std::size_t count,
                       std::u16string_view filler) {
-    StringList list = readStringListFile(path).value_or(StringList{});
+    StringList list = readStringListFile(path, Unmarked::Utf16LittleEndian).value_or(StringList{});
     if (list.size() < count)
         list.resize(count, std::u16string(filler));
     return list;
 }
 
 }  // namespace
-
 
 bool recentEntryMatches(std::u16string_view entry, std::u16string_view loadFileName) {
     return containsUpper(entry, loadFileName);

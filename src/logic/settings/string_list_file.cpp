@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "common/utf.h"
+#include "loading/decoded_lines.h"
 #include "loading/file_bytes.h"
 #include "loading/line_decoder.h"
-#include "loading/decoded_lines.h"
 #include "settings/side_files.h"
 
 namespace vorn {
@@ -25,7 +25,7 @@ std::u16string decodeWhole(std::span<const std::uint8_t> bytes, int charCode) {
 
 }  // namespace
 
-std::u16string decodeTextFile(std::span<const std::uint8_t> b) {
+std::u16string decodeTextFile(std::span<const std::uint8_t> b, Unmarked unmarked) {
     if (b.size() >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
         return decodeWhole(b.subspan(2), 9);
     }
@@ -34,6 +34,9 @@ std::u16string decodeTextFile(std::span<const std::uint8_t> b) {
     }
     if (b.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
         return decodeWhole(b.subspan(3), 5);
+    }
+    if (unmarked == Unmarked::Utf16LittleEndian) {
+        return decodeWhole(b, 10);
     }
     return decodeWhole(b, checkUtf8(b).wellFormed ? 6 : 1);
 }
@@ -58,7 +61,7 @@ StringList splitEntries(std::u16string_view text) {
     return out;
 }
 
-std::optional<StringList> readStringListFile(const std::filesystem::path& path) {
+std::optional<StringList> readStringListFile(const std::filesystem::path& path, Unmarked unmarked) {
     const FileLookUp look = lookUpFile(path);
     if (!look.exists || look.isDirectory) {
         return std::nullopt;
@@ -67,7 +70,7 @@ std::optional<StringList> readStringListFile(const std::filesystem::path& path) 
     if (!bytes) {
         return std::nullopt;
     }
-    return splitEntries(decodeTextFile(bytes.value().bytes()));
+    return splitEntries(decodeTextFile(bytes.value().bytes(), unmarked));
 }
 
 std::string stringListFileBytes(std::span<const std::u16string> entries) {

@@ -15,10 +15,17 @@ namespace vorn {
 
 using StringList = std::vector<std::u16string>;
 
-// Entries of the file; nullopt when it does not exist or cannot be read. A file
-// without a byte-order mark is taken as UTF-8 when it is valid UTF-8, else as
-// Shift_JIS (code page 932). A final line end does not make an empty entry.
-std::optional<StringList> readStringListFile(const std::filesystem::path& path);
+// What a file without a byte-order mark holds.
+enum class Unmarked {
+    Guess,              // UTF-8 when valid, else Shift_JIS (code page 932)
+    Utf16LittleEndian,  // the form the program writes, with its mark lost
+};
+
+// Entries of the file; nullopt when it does not exist or cannot be read. A mark
+// decides the code; without one, `unmarked` does. A final line end does not make an
+// empty entry.
+std::optional<StringList> readStringListFile(const std::filesystem::path& path,
+                                             Unmarked unmarked = Unmarked::Guess);
 
 // Splits decoded text into entries the same way.
 StringList splitEntries(std::u16string_view text);
@@ -31,7 +38,8 @@ Status writeStringListFile(const std::filesystem::path& path,
                            std::span<const std::u16string> entries);
 
 // Decodes the text of a file chosen by the user or kept by the program: UTF-16 with
-// either mark, UTF-8 with mark, else UTF-8 when valid, else code page 932.
-std::u16string decodeTextFile(std::span<const std::uint8_t> bytes);
+// either mark, UTF-8 with mark, else as `unmarked` says.
+std::u16string decodeTextFile(std::span<const std::uint8_t> bytes,
+                              Unmarked unmarked = Unmarked::Guess);
 
 }  // namespace vorn

@@ -6,8 +6,11 @@
 
 namespace vorn {
 
-// An optional leading minus, then decimal digits only, within signed 32 bits.
-// Empty text, any other character or a value out of range give nullopt.
+// The go-to-line number as the settings file gives it back and the platform's integer
+// conversion reads it: blanks around it are dropped; an optional sign, then decimal
+// digits within signed 32 bits, or after "$", "x", "X", "0x" or "0X" hexadecimal digits
+// within 32 bits taken as a signed pattern ("$FFFFFFFF" is -1). Empty text, a missing
+// digit, any other character or a value out of range give nullopt.
 std::optional<int> parseLineNumber(std::u16string_view text);
 
 // The 0-based index of a 1-based line number: below the first line gives 0, beyond

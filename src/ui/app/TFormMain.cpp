@@ -20,6 +20,7 @@
 #include "common/Dialogs.h"
 #include "common/QtText.h"
 #include "common/TStatusBarPanels.h"
+#include "common/path_text.h"
 #include "core/FileOpenCommands.h"
 #include "dialogs/DialogCommands.h"
 #include "filer/CompanionLookCommands.h"
@@ -77,12 +78,18 @@ QString charCodeChoiceText(int index) {
     return index == 0 ? QStringLiteral("自動検出") : qs(vorn::charCodeText(index));
 }
 
-// The file-name part of a path: after the last path delimiter (or drive colon).
-QString fileNamePart(const QString& path) {
-    const qsizetype cut =
-        std::max({path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')),
-                  path.lastIndexOf(QLatin1Char(':'))});
-    return path.mid(cut + 1);
+// Home and End go to the first and last row as Ctrl+Home and Ctrl+End do; by
+// themselves a table's keys would move along the row. True when the key was sent on.
+bool listKeyToRowEnds(QTableView& list, QEvent* e) {
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if ((k->key() != Qt::Key_Home && k->key() != Qt::Key_End) ||
+        (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0) {
+        return false;
+    }
+    QKeyEvent rowEnd(QEvent::KeyPress, k->key(), k->modifiers() | Qt::ControlModifier, k->text(),
+                     k->isAutoRepeat(), static_cast<quint16>(k->count()));
+    QCoreApplication::sendEvent(&list, &rowEnd);
+    return true;
 }
 
 }  // namespace
@@ -557,7 +564,7 @@ void TFormMain::FormShow() {
     bindKeysAtFirstShow();
 
     // Columns: "No" as wide as the font asks, the fields as the width box says.
-    ListView1->setColumnWidth(0, FontDialog1Font.pointSize() * 60 / 12);
+    fitLineNumberColumn(true);
     ComboBox2Change(ComboBox2->currentIndex());
     model_->clearRows();
 
@@ -696,7 +703,22 @@ void TFormMain::FormResize() {
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && watched->isWidgetType() &&
+    if (e->type() == QEvent::Shortcut && watched->parent() == Panel1) {
+        // A button's access key runs its command at once, each press: the click
+        // animation would swallow presses that come within its 100 ms.
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button && !static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
+            button->click();
+            return true;
+        }
+    }
+    if (watched == ListView1 && e->type() == QEvent::KeyPress && listKeyToRowEnds(*ListView1, e)) {
+        return true;
+    }
+    // Keys for the menu bar (after Alt alone) or an open menu are theirs, not the window's.
+    const bool menuHasKeys = QApplication::activePopupWidget() != nullptr ||
+                             qobject_cast<QMenuBar*>(QApplication::focusWidget()) != nullptr;
+    if (e->type() == QEvent::KeyPress && !menuHasKeys && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         if (FormKeyDown(static_cast<QKeyEvent*>(e))) {
             return true;
@@ -892,7 +914,7 @@ void TFormMain::InformationUpDate() {
     if (menuItem(QStringLiteral("MenuShowFileNameFull"))->isChecked()) {
         name = qs(st_.StrLoadFileName);
     } else if (menuItem(QStringLiteral("MenuShowFileNameOnly"))->isChecked()) {
-        name = fileNamePart(qs(st_.StrLoadFileName));
+        name = qs(vorn::fileNamePart(st_.StrLoadFileName));
     }
     setWindowTitle(name + kCaptionSuffix);
 }
@@ -915,6 +937,7 @@ void TFormMain::SetListData() {
     model_->setRows([this](std::int64_t r, std::u16string& out) { vorn::tableLine(st_, r, out); },
                     b.rows, allLines ? 1 : st_.IntLineStart + 1, st_.IntStrToCsvIndex,
                     st_.StrReturnMark);
+    fitLineNumberColumn(false);
     for (TStatusBarPanels* bar : {StatusBar2, StatusBar3}) {
         bar->setPanelText(4, qs(b.lineCountText));
         bar->repaintNow();
@@ -1229,7 +1252,30 @@ void TFormMain::MenuCsvListFontColorClick() {
     FontDialog1Color = choice->colour;
     applyListFont();
     applyListColours();
-    ListView1->setColumnWidth(0, FontDialog1Font.pointSize() * 60 / 12);
+    fitLineNumberColumn(true);
+}
+
+void TFormMain::fitLineNumberColumn(bool fromFont) {
+    int width = fromFont ? FontDialog1Font.pointSize() * 60 / 12 : ListView1->columnWidth(0);
+    const int rows = model_->rowCount();
+    if (rows > 0) {
+        // The last caption has the most digits; any digit may be the widest glyph. The
+        // digits are measured together: their advances are fractional.
+        const QFontMetrics metrics(ListView1->font());
+        QChar widest = QLatin1Char('0');
+        for (char16_t d = u'1'; d <= u'9'; ++d) {
+            if (metrics.horizontalAdvance(QChar(d)) > metrics.horizontalAdvance(widest))
+                widest = QChar(d);
+        }
+        // The cell's text margins on both sides, and the grid line.
+        const int margin =
+            2 * (ListView1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView1) +
+                 1) +
+            1;
+        const QString widestCaption(model_->cellText(rows - 1, 0).size(), widest);
+        width = std::max(width, metrics.horizontalAdvance(widestCaption) + margin);
+    }
+    ListView1->setColumnWidth(0, width);
 }
 
 void TFormMain::MenuCsvListBackColorClick() {

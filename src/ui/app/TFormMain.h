@@ -105,6 +105,9 @@ class TFormMain : public QMainWindow {
     void applyListColours();
     void setListFont(const QFont& font);
     void setListColour(QPalette::ColorRole role, const QColor& colour);
+    // Column 0 is as wide as the font asks (`fromFont`), or as it was, and always wide
+    // enough that no line number on the list is cut.
+    void fitLineNumberColumn(bool fromFont);
     FilerCommands& filer() { return *filer_; }
     CompanionLookCommands& companionLook() { return *look_; }
     // Rebuilds the catalogue StrListKeyMapOriginal from the menu captions of the moment:

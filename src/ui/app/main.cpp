@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/HugePages.h"
+#include "app/JapaneseText.h"
 #include "app/TFormMain.h"
 #include "state/command_line_answer.h"
 
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VornCsv"));
     QApplication::setApplicationVersion(QStringLiteral(VORNCSV_VERSION));
+    vornui::installQtJapanese(app);
+    vornui::substituteJapaneseFonts();
     QStringList args = QApplication::arguments();
     args.removeFirst();
     vornui::TFormMain form(args);
