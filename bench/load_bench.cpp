@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "peak_memory.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,20 +23,6 @@ const char* benchFile() {
     return std::getenv("VORNCSV_BENCH_FILE");
 }
 
-// Peak resident memory of this process so far (the file is read, not mapped, so this
-// is the program's own memory: the line index and the buffers).
-double peakMiB() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            double kb = 0;
-            status >> kb;
-            return kb / 1024;
-        }
-    }
-    return 0;
-}
 
 void BM_LoadFile(benchmark::State& st) {
     const char* file = benchFile();

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "peak_memory.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -30,10 +32,10 @@
 
 namespace {
 
-// Messages (such as the long-line notice) are not waited on.
-class QuietDialogs final : public vornui::Dialogs {
+// Answers every question with Yes and shows no message box.
+class YesDialogs final : public vornui::Dialogs {
   public:
-    void showMessage(QWidget*, const QString&) override {}
+    void showMessage(QWidget*, const QString& text) override { last = text; }
     bool askYesNo(QWidget*, const QString&) override { return true; }
     std::optional<vornui::FontChoice> chooseFont(QWidget*, const vornui::FontChoice&) override {
         return std::nullopt;
@@ -47,25 +49,19 @@ class QuietDialogs final : public vornui::Dialogs {
                                                      const vornui::FolderRequest&) override {
         return std::nullopt;
     }
+    QString last;
 };
+
+// Between benchmarks too, no message box waits for a click (the long-line notice).
+YesDialogs& quietDialogs() {
+    static YesDialogs quiet;
+    return quiet;
+}
 
 const char* benchFile() {
     return std::getenv("VORNCSV_BENCH_FILE");
 }
 
-// Peak resident memory of the process so far.
-double peakMiB() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            double kb = 0;
-            status >> kb;
-            return kb / 1024;
-        }
-    }
-    return 0;
-}
 
 void BM_LoadOnly(benchmark::State& st) {
     if (!benchFile()) {
@@ -132,26 +128,6 @@ void BM_LastPageAndBack(benchmark::State& st) {
     }
 }
 
-// Answers every question with Yes and shows no message box.
-class YesDialogs final : public vornui::Dialogs {
-  public:
-    void showMessage(QWidget*, const QString& text) override { last = text; }
-    bool askYesNo(QWidget*, const QString&) override { return true; }
-    std::optional<vornui::FontChoice> chooseFont(QWidget*, const vornui::FontChoice&) override {
-        return std::nullopt;
-    }
-    std::optional<QColor> chooseColour(QWidget*, const QColor&) override { return std::nullopt; }
-    std::optional<QString> openFileName(QWidget*, const QString&, const QString&,
-                                        const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<vornui::FolderChoice> chooseFolder(QWidget*,
-                                                     const vornui::FolderRequest&) override {
-        return std::nullopt;
-    }
-    QString last;
-};
-
 // The window with the bench file open, first page shown.
 std::unique_ptr<vornui::TFormMain> openWindow() {
     auto w = std::make_unique<vornui::TFormMain>(QStringList{QString::fromLocal8Bit(benchFile())});
@@ -179,7 +155,7 @@ void BM_AllLinesOn(benchmark::State& st) {
         w->ListView1->viewport()->repaint();  // shown and painted
     }
     st.counters["rows"] = w->listModel()->rowCount();
-    vornui::setDialogs(nullptr);
+    vornui::setDialogs(&quietDialogs());
 }
 
 void BM_AllLinesScrollEndAndBack(benchmark::State& st) {
@@ -199,7 +175,7 @@ void BM_AllLinesScrollEndAndBack(benchmark::State& st) {
     }
     st.counters["frames"] =
         benchmark::Counter(2.0 * static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
-    vornui::setDialogs(nullptr);
+    vornui::setDialogs(&quietDialogs());
 }
 
 // A word found nowhere: the search visits every cell of every row, which is what
@@ -223,7 +199,7 @@ void BM_AllLinesSearchThroughEveryRow(benchmark::State& st) {
     if (!answers.last.startsWith(QStringLiteral("検索しましたが"))) {
         st.SkipWithError("the word was found");
     }
-    vornui::setDialogs(nullptr);
+    vornui::setDialogs(&quietDialogs());
 }
 
 void BM_AllLinesFit96Columns(benchmark::State& st) {
@@ -238,7 +214,7 @@ void BM_AllLinesFit96Columns(benchmark::State& st) {
     for (auto _ : st) {
         w->tableCommands()->MenuCsvListFitColumnWidthClick();
     }
-    vornui::setDialogs(nullptr);
+    vornui::setDialogs(&quietDialogs());
 }
 
 // A thousand words that occur nowhere: every field of every line is tested (words
@@ -260,7 +236,7 @@ void BM_AllLinesMarks1000Words(benchmark::State& st) {
     for (auto _ : st) {
         vorn::recomputeHighLightMarks(state);
     }
-    vornui::setDialogs(nullptr);
+    vornui::setDialogs(&quietDialogs());
 }
 
 BENCHMARK(BM_LoadOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -283,8 +259,7 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     setenv("VORNCSV_HOME", home.path().toLocal8Bit().constData(), 1);
     QApplication app(argc, argv);
-    QuietDialogs quiet;
-    vornui::setDialogs(&quiet);
+    vornui::setDialogs(&quietDialogs());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
