@@ -31,4 +31,6 @@ if command -v Xvfb >/dev/null; then
   done
 fi
 
+# Under the sanitizer preset: leaks of system libraries are not ours to mend.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 ctest --preset "$preset" -j "$(nproc)" "$@"

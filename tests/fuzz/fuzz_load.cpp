@@ -70,8 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const auto path = vornfuzz::home().write("shown.txt", vornfuzz::bytes(data, size));
+    // One state for all codes, as the viewer reloads a file under another code.
+    vorn::ViewerState st;
     for (int code = 0; code <= 10; ++code) {
-        vorn::ViewerState st;
         st.StrLoadFileName = path.u16string();
         st.IntLoadCharIndex = code;
         if (vorn::LoadFile(st).outcome != vorn::LoadReport::Outcome::Loaded) {

@@ -33,6 +33,10 @@ TEST(HighLightMatcher, AnyWordOfManyWithAsciiFoldingOnly) {
         {{u"東京", u"大阪"}, u"京都大", false},
         {{u"東京", u"大阪"}, u"新大阪駅", true},
         {{u"a\nb"}, u"A\nB", true},  // the line feed is seen as it is
+        // Words equal after folding, and a word that is a prefix of another.
+        {{u"abc", u"ABC", u"ab"}, u"xAbx", true},
+        {{u"abc", u"ab"}, u"xax", false},
+        {{u"bcd", u"abce"}, u"abcd", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(HighLightMatcher(c.words).matches(c.field), c.found)
@@ -54,6 +58,21 @@ TEST(HighLightMarks, LookupsFindRowsAndCells) {
     EXPECT_TRUE(vorn::cellHasMark(st, n, 5, 3));
     EXPECT_FALSE(vorn::cellHasMark(st, n, 5, 2));
     EXPECT_TRUE(vorn::cellHasMark(st, n, 7, 0));
+}
+
+// The automaton is kept between page builds: a changed list must not find old words.
+TEST(HighLightMarks, KeptMatcherFollowsTheWordList) {
+    vorn::ViewerState st;
+    st.StrListHighLight = {u"ab", u"cd"};
+    EXPECT_TRUE(vorn::highLightMatcher(st).matches(u"xcdx"));
+    st.StrListHighLight[1] = u"ef";  // same count, same total length
+    EXPECT_FALSE(vorn::highLightMatcher(st).matches(u"xcdx"));
+    EXPECT_TRUE(vorn::highLightMatcher(st).matches(u"xefx"));
+    EXPECT_TRUE(vorn::highLightMatcher(st).matches(u"xabx"));
+    st.StrListHighLight = {u"abe", u"f"};  // the same units, cut elsewhere
+    EXPECT_FALSE(vorn::highLightMatcher(st).matches(u"xabx"));
+    st.StrListHighLight.clear();
+    EXPECT_TRUE(vorn::highLightMatcher(st).empty());
 }
 
 TEST(ColumnFit, EstimatesWideCharactersAsTwo) {

@@ -145,9 +145,13 @@ std::uint64_t ShownFile::read(std::uint64_t offset, std::uint64_t n, std::uint8_
         return readDirect(offset, n, dst);
     }
     if (offset < aheadAt_ || offset + n > aheadAt_ + aheadLen_) {
-        ahead_.resize(static_cast<std::size_t>(kAhead));
+        // A small file needs no block of full size.
+        const std::uint64_t want = std::max(n, std::min(kAhead, size_ > offset ? size_ - offset : 0));
+        if (ahead_.size() < want) {
+            ahead_.resize(static_cast<std::size_t>(want));
+        }
         aheadAt_ = offset;
-        aheadLen_ = readDirect(offset, kAhead, ahead_.data());
+        aheadLen_ = readDirect(offset, want, ahead_.data());
     }
     const std::uint64_t avail =
         offset < aheadAt_ + aheadLen_ ? std::min(n, aheadAt_ + aheadLen_ - offset) : 0;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #ifdef _WIN32
+#include <io.h>
 #include <windows.h>
 #else
 #include <unistd.h>
@@ -159,6 +160,16 @@ Status writeFileAtomically(const fs::path& target,
         return true;
     });
     if (std::fflush(f) != 0 && good) {
+        good = false;
+        savedErrno = errno;
+    }
+    // On disk before the rename, so that a crash of the machine cannot leave the new
+    // name on an empty file.
+#ifdef _WIN32
+    if (good && _commit(_fileno(f)) != 0) {
+#else
+    if (good && ::fsync(fileno(f)) != 0) {
+#endif
         good = false;
         savedErrno = errno;
     }

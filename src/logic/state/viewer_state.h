@@ -3,6 +3,7 @@
 // only on the UI thread. Field names are the ones the whole program uses.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 namespace vorn {
 
 using StringList = std::vector<std::u16string>;
+class HighLightMatcher;
 using WindowHandle = std::uint64_t;  // 0 = none
 
 inline constexpr int kHighLightSlots = 65536;  // the last slot always stays -1
@@ -89,6 +91,11 @@ struct ViewerState {
     // Highlight hits: (line index, field index) pairs ended by -1.
     std::vector<int> ArrayListHighLightRow = std::vector<int>(kHighLightSlots, -1);
     std::vector<int> ArrayListHighLightCol = std::vector<int>(kHighLightSlots, -1);
+
+    // The automaton for StrListHighLight and the fingerprint of the list it was built
+    // from: a page move must not rebuild it for a word file of a million words.
+    std::shared_ptr<const HighLightMatcher> highLightMatcherCache;
+    std::uint64_t highLightMatcherKey = 0;
 };
 
 }  // namespace vorn

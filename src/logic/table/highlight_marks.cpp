@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <map>
 
 #include "common/ascii_case.h"
 #include "table/page_builder.h"
@@ -10,89 +9,127 @@
 namespace vorn {
 
 HighLightMatcher::HighLightMatcher(const StringList& words) : symbolOf_(65536, 0) {
-    // A trie with sorted child maps first, then flattened.
-    std::vector<std::map<std::uint16_t, std::int32_t>> trie(1);
-    std::vector<bool> out(1, false);
-    std::uint16_t symbols = 0;
+    std::vector<std::u16string> folded;
     for (const auto& w : words) {
-        if (w.empty()) {
-            continue;
+        if (!w.empty()) {
+            folded.push_back(upperAsciiOnly(w));
         }
-        empty_ = false;
-        std::int32_t node = 0;
-        for (char16_t raw : w) {
-            const char16_t c = upperAscii(raw);
-            if (symbolOf_[c] == 0) {
-                symbolOf_[c] = ++symbols;
-            }
-            const std::uint16_t s = symbolOf_[c];
-            auto it = trie[static_cast<std::size_t>(node)].find(s);
-            if (it == trie[static_cast<std::size_t>(node)].end()) {
-                trie.emplace_back();
-                out.push_back(false);
-                const auto next = static_cast<std::int32_t>(trie.size() - 1);
-                trie[static_cast<std::size_t>(node)][s] = next;
-                node = next;
-            } else {
-                node = it->second;
-            }
+    }
+    if (folded.empty()) {
+        nodes_.resize(1);
+        return;
+    }
+    empty_ = false;
+    std::sort(folded.begin(), folded.end());
+    folded.erase(std::unique(folded.begin(), folded.end()), folded.end());
+
+    // Symbols in the order of their units, so children sorted by unit are sorted by symbol.
+    std::vector<bool> used(65536, false);
+    for (const auto& w : folded) {
+        for (char16_t c : w) {
+            used[c] = true;
         }
-        out[static_cast<std::size_t>(node)] = true;
+    }
+    std::uint16_t symbols = 0;
+    for (std::size_t c = 0; c < used.size(); ++c) {
+        if (used[c]) {
+            symbolOf_[c] = ++symbols;
+        }
     }
     for (char16_t c = u'a'; c <= u'z'; ++c) {
         symbolOf_[c] = symbolOf_[upperAscii(c)];
     }
-    nodes_.resize(trie.size());
-    for (std::size_t n = 0; n < trie.size(); ++n) {
-        nodes_[n].firstEdge = static_cast<std::uint32_t>(edges_.size());
-        nodes_[n].edgeCount = static_cast<std::uint32_t>(trie[n].size());
-        nodes_[n].out = out[n];
-        for (const auto& [s, to] : trie[n]) {
-            edges_.push_back({s, to});
+
+    // Breadth first: node i at depth d stands for the prefix of length d shared by the
+    // sorted words [lo, hi). Its children are appended together, in unit order.
+    struct Span {
+        std::uint32_t lo, hi, depth;
+    };
+    std::deque<Span> pending{{0, static_cast<std::uint32_t>(folded.size()), 0}};
+    nodes_.emplace_back();
+    for (std::size_t n = 0; n < nodes_.size(); ++n) {
+        const Span sp = pending.front();
+        pending.pop_front();
+        std::uint32_t i = sp.lo;
+        if (folded[i].size() == sp.depth) {
+            nodes_[n].out = true;  // unique words: at most one ends here, and it sorts first
+            ++i;
         }
-    }
-    rootNext_.assign(static_cast<std::size_t>(symbols) + 1, 0);
-    for (const auto& [s, to] : trie[0]) {
-        rootNext_[s] = to;
-    }
-    // Failure links breadth first; a node is a hit when any suffix of it is a word.
-    std::deque<std::int32_t> queue;
-    for (const auto& [s, to] : trie[0]) {
-        nodes_[static_cast<std::size_t>(to)].fail = 0;
-        queue.push_back(to);
-    }
-    while (!queue.empty()) {
-        const std::int32_t n = queue.front();
-        queue.pop_front();
-        for (const auto& [s, to] : trie[static_cast<std::size_t>(n)]) {
-            std::int32_t f = nodes_[static_cast<std::size_t>(n)].fail;
-            std::int32_t target = 0;
-            while (true) {
-                const std::int32_t c = f == 0 ? rootNext_[s] : child(f, s);
-                if (c > 0 && c != to) {
-                    target = c;
-                    break;
-                }
-                if (f == 0) {
-                    break;
-                }
-                f = nodes_[static_cast<std::size_t>(f)].fail;
+        nodes_[n].firstChild = static_cast<std::uint32_t>(nodes_.size());
+        while (i < sp.hi) {
+            const char16_t c = folded[i][sp.depth];
+            std::uint32_t j = i + 1;
+            while (j < sp.hi && folded[j][sp.depth] == c) {
+                ++j;
             }
-            auto& t = nodes_[static_cast<std::size_t>(to)];
-            t.fail = target;
-            t.out = t.out || nodes_[static_cast<std::size_t>(target)].out;
-            queue.push_back(to);
+            Node child;
+            child.symbol = symbolOf_[c];
+            nodes_.push_back(child);
+            pending.push_back({i, j, sp.depth + 1});
+            i = j;
+        }
+        nodes_[n].childCount = static_cast<std::uint32_t>(nodes_.size()) - nodes_[n].firstChild;
+    }
+    std::vector<std::u16string>().swap(folded);
+
+    rootNext_.assign(static_cast<std::size_t>(symbols) + 1, 0);
+    for (std::uint32_t k = 0; k < nodes_[0].childCount; ++k) {
+        const std::uint32_t c = nodes_[0].firstChild + k;
+        rootNext_[nodes_[c].symbol] = static_cast<std::int32_t>(c);
+    }
+    // Failure links in node order, which is breadth first; a node is a hit when any
+    // suffix of it is a word.
+    for (std::size_t n = 0; n < nodes_.size(); ++n) {
+        const Node parent = nodes_[n];
+        for (std::uint32_t k = 0; k < parent.childCount; ++k) {
+            const std::uint32_t to = parent.firstChild + k;
+            const std::uint16_t s = nodes_[to].symbol;
+            std::int32_t target = 0;
+            if (n != 0) {
+                std::int32_t f = parent.fail;
+                while (true) {
+                    const std::int32_t c = f == 0 ? rootNext_[s] : child(f, s);
+                    if (c > 0) {
+                        target = c;
+                        break;
+                    }
+                    if (f == 0) {
+                        break;
+                    }
+                    f = nodes_[static_cast<std::size_t>(f)].fail;
+                }
+            }
+            nodes_[to].fail = target;
+            nodes_[to].out = nodes_[to].out || nodes_[static_cast<std::size_t>(target)].out;
         }
     }
 }
 
 std::int32_t HighLightMatcher::child(std::int32_t node, std::uint16_t symbol) const {
     const Node& n = nodes_[static_cast<std::size_t>(node)];
-    const Edge* first = edges_.data() + n.firstEdge;
-    const Edge* last = first + n.edgeCount;
-    const Edge* e = std::lower_bound(first, last, symbol,
-                                     [](const Edge& a, std::uint16_t s) { return a.symbol < s; });
-    return (e != last && e->symbol == symbol) ? e->to : -1;
+    const Node* first = nodes_.data() + n.firstChild;
+    const Node* last = first + n.childCount;
+    const Node* e = std::lower_bound(first, last, symbol,
+                                     [](const Node& a, std::uint16_t s) { return a.symbol < s; });
+    return (e != last && e->symbol == symbol) ? static_cast<std::int32_t>(e - nodes_.data()) : -1;
+}
+
+const HighLightMatcher& highLightMatcher(ViewerState& state) {
+    // FNV-1a over the units with a separator per word: cheap beside the automaton.
+    std::uint64_t key = 1469598103934665603ULL;
+    auto mix = [&key](std::uint64_t v) { key = (key ^ v) * 1099511628211ULL; };
+    for (const auto& w : state.StrListHighLight) {
+        for (char16_t c : w) {
+            mix(c);
+        }
+        mix(0x10000);
+    }
+    mix(state.StrListHighLight.size());
+    if (!state.highLightMatcherCache || state.highLightMatcherKey != key) {
+        state.highLightMatcherCache = std::make_shared<const HighLightMatcher>(state.StrListHighLight);
+        state.highLightMatcherKey = key;
+    }
+    return *state.highLightMatcherCache;
 }
 
 bool HighLightMatcher::matches(std::u16string_view field) const {

@@ -12,7 +12,8 @@
 namespace vorn {
 
 // All words at once (an Aho-Corasick automaton), so a thousand words cost one pass
-// over a field instead of a thousand.
+// over a field instead of a thousand. Built from the sorted words level by level, so
+// that a node's children are neighbours and a million words stay in flat arrays.
 class HighLightMatcher {
   public:
     explicit HighLightMatcher(const StringList& words);
@@ -22,23 +23,23 @@ class HighLightMatcher {
 
   private:
     struct Node {
-        std::uint32_t firstEdge = 0;
-        std::uint32_t edgeCount = 0;
+        std::uint32_t firstChild = 0;
+        std::uint32_t childCount = 0;
         std::int32_t fail = 0;
+        std::uint16_t symbol = 0;  // of the move into this node
         bool out = false;
-    };
-    struct Edge {
-        std::uint16_t symbol;
-        std::int32_t to;
     };
     std::int32_t child(std::int32_t node, std::uint16_t symbol) const;
 
     bool empty_ = true;
     std::vector<std::uint16_t> symbolOf_;  // char16_t -> symbol, 0 for none of the words'
     std::vector<std::int32_t> rootNext_;   // the root's moves, by symbol
-    std::vector<Node> nodes_;
-    std::vector<Edge> edges_;
+    std::vector<Node> nodes_;              // breadth first
 };
+
+// The matcher for the state's word list, kept between page builds and rebuilt only
+// when the list has changed.
+const HighLightMatcher& highLightMatcher(ViewerState& state);
 
 // Marks of one row's fields, appended after `count` marks already found. Marks
 // beyond the 65535th are counted but not stored.

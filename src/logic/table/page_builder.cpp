@@ -83,7 +83,7 @@ PageBuild buildAllLines(ViewerState& state, const BuildProgress& progress) {
         return b;
     }
     state.BoolStrLengthOver = false;
-    const HighLightMatcher matcher(state.StrListHighLight);
+    const HighLightMatcher& matcher = highLightMatcher(state);
     std::int64_t marks = 0;
     std::u16string line;
     FieldList fields;
@@ -138,7 +138,7 @@ void shownCells(std::u16string_view line, int csvIndex, std::u16string_view retu
 
 void recomputeHighLightMarks(ViewerState& state) {
     clearHighLightMarks(state);
-    const HighLightMatcher matcher(state.StrListHighLight);
+    const HighLightMatcher& matcher = highLightMatcher(state);
     if (matcher.empty()) {
         return;
     }
