@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -163,6 +164,28 @@ TEST(Probe, BadInputTable) {
          0,
          {"\"lines\":10000000", "\"return\":0"},
          ""},
+        {"a 50 MB line",
+         file("long.csv", "a," + std::string(50'000'000, 'x') + "\r\nb\r\n"),
+         0,
+         {"\"lines\":2", "\"unknownCharCode\":false"},
+         ""},
+        {"a sparse file over 4 GiB: holes read as zero bytes",
+         [](const TempHome& h) {
+             const auto path = h.path() / "sparse.csv";
+             std::ofstream f(path, std::ios::binary);
+             f.seekp((std::int64_t{4} << 30) + 5);
+             f << "last,line\r\nreally,last\r\n";
+             return quoted(path);
+         },
+         0,
+         {"\"lines\":2", "\"unknownCharCode\":true"},
+         ""},
+        // Reading its own memory at offset 0 fails even for root.
+        {"a file that cannot be read",
+         [](const TempHome&) { return std::string("/proc/self/mem"); },
+         2,
+         {},
+         "ファイルを読み込めません: Input/output error\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -7,10 +7,17 @@
 #include <QStringList>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+
+#include "common/QtText.h"
+#include "common/TStatusBarPanels.h"
+#include "table/CsvTableModel.h"
 
 #include "app/TFormMain.h"
 #include "keys/key_map_file.h"
+#include "loading/file_loader.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
 #include "support/fake_dialogs.h"
@@ -61,6 +68,96 @@ TEST(BadInput, GarbageSideFilesAndHandleArgument) {
             std::error_code ec;
             EXPECT_GT(fs::file_size(home.path() / name, ec), 0u) << name;
         }
+    }
+}
+
+// Files a viewer meets in the wild, opened in a window that shows another file. A
+// refused one gives its message and leaves the display as it was; a shown one gives
+// its lines, its code and the notices it calls for. None crashes or hangs.
+TEST(BadInput, FilesOpenedInTheWindow) {
+    struct Row {
+        const char* what;
+        std::function<fs::path(const TempHome&)> make;
+        QString refusal;     // the message of a refused file, else empty
+        std::size_t lines;   // of a shown file
+        QString codePanel;   // of a shown file
+        QString notice;      // a message that must come, or empty
+        std::u16string last = u"?";  // the last line of a shown file, "?" for not checked
+    };
+    auto file = [](const char* name, std::string bytes) {
+        return [name, bytes](const TempHome& h) { return h.write(name, bytes); };
+    };
+    const QString binaryNotice =
+        QStringLiteral("不正な文字を含んでいますので\r\n書き換え禁止ファイルとして扱います");
+    const std::vector<Row> rows = {
+        {"missing file", [](const TempHome& h) { return h.path() / "gone.csv"; },
+         QStringLiteral("ファイルがありません"), 0, {}, {}},
+        {"a folder", [](const TempHome& h) { return h.path(); },
+         QStringLiteral("フォルダは開けません"), 0, {}, {}},
+        // Reading its own memory at offset 0 fails even for root.
+        {"a file that cannot be read", [](const TempHome&) { return fs::path("/proc/self/mem"); },
+         QStringLiteral("ファイルを読み込めません: Input/output error"), 0, {}, {}},
+        {"empty file", file("empty.csv", ""), {}, 0, QStringLiteral("Shift_JIS"), {}},
+        {"binary file", file("bin.dat", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\r\n\x03\0>\0", 16)),
+         {}, 2, QStringLiteral("バイナリファイル"), binaryNotice},
+        {"odd-length UTF-16 with mark", file("odd.txt", std::string("\xFF\xFE" "a\0\r\0\n\0b", 9)),
+         {}, 2, QStringLiteral("UTF16 [BOM有 LittleEndian]"), {}},
+        {"a 50 MB line",
+         file("long.csv", "a," + std::string(50'000'000, 'x') + "\r\nb\r\n"), {}, 2,
+         QStringLiteral("Shift_JIS"), QStringLiteral("１行の行数が 16384 文字を超えた行があります"),
+         u"b"},
+        {"ten million empty lines",
+         [](const TempHome& h) {
+             std::string s;
+             s.reserve(20'000'000);
+             for (int i = 0; i < 10'000'000; ++i) {
+                 s += "\r\n";
+             }
+             return h.write("empty-lines.csv", s);
+         },
+         {}, 10'000'000, QStringLiteral("Shift_JIS"), {}, u""},
+        {"a sparse file over 4 GiB",
+         [](const TempHome& h) {
+             const auto path = h.path() / "sparse.csv";
+             std::ofstream f(path, std::ios::binary);
+             f.seekp((std::int64_t{4} << 30) + 5);
+             f << "last,line\r\nreally,last\r\n";
+             return path;
+         },
+         {}, 2, QStringLiteral("バイナリファイル"), binaryNotice, u"really,last"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempHome home;
+        FakeDialogs dialogs;
+        const fs::path before = home.write("before.csv", "p,q\r\n");
+        auto w = vorntest::startMainWindow({qpath(before)}, false);
+        const QString caption = w->windowTitle();
+        const fs::path path = row.make(home);
+        w->openFile(qpath(path), true);
+        QTest::qWait(400);  // notices come a moment after the load
+        if (!row.refusal.isEmpty()) {
+            EXPECT_EQ(dialogs.messages, QStringList{row.refusal});
+            EXPECT_EQ(w->windowTitle(), caption);
+            EXPECT_EQ(w->state().StrLoadFileName, before.u16string());
+            EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("p"));
+        } else {
+            EXPECT_EQ(w->state().StrLoadFileName, path.u16string());
+            EXPECT_EQ(w->state().StrListLoadFile.size(), row.lines);
+            EXPECT_EQ(w->StatusBar2->panelText(6), row.codePanel);
+            if (row.notice.isEmpty()) {
+                EXPECT_EQ(dialogs.messages, QStringList{});
+            } else {
+                EXPECT_TRUE(dialogs.messages.contains(row.notice))
+                    << dialogs.messages.join(u'|').toStdString();
+            }
+            if (row.last != u"?") {
+                std::u16string last = u"?";
+                vorn::GetLine(w->state(), static_cast<std::int64_t>(row.lines) - 1, last);
+                EXPECT_EQ(last, row.last);
+            }
+        }
+        w->close();
     }
 }
 
