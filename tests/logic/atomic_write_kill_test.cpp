@@ -8,12 +8,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 
 #include "common/utf.h"
 #include "keys/key_map_file.h"
+#include "loading/file_loader.h"
 #include "settings/ini_file.h"
 #include "settings/side_files.h"
 #include "settings/string_list_file.h"
@@ -65,6 +67,22 @@ std::vector<SideFile> sideFiles() {
          [](const fs::path& p, int g) {
              ASSERT_FALSE(
                  vorn::writeKeyMapFile(p, vorn::StringList(300, vorn::fromUtf8(entry(g)))));
+         }},
+        // The cleaned copy of a file with control bytes, written by the load.
+        {"VornCsv-UnKnown.txt",
+         [](const fs::path& p, int g) {
+             const fs::path source = p.parent_path() / ("binary" + std::to_string(g) + ".dat");
+             if (!fs::exists(source)) {
+                 std::ofstream out(source, std::ios::binary);
+                 for (int i = 0; i < 300; ++i) {
+                     out << entry(g) << "\x01\r\n";
+                 }
+             }
+             vorn::ViewerState st;
+             st.StrLoadFileName = source.u16string();
+             const auto report = vorn::LoadFile(st);
+             ASSERT_EQ(report.outcome, vorn::LoadReport::Outcome::Loaded);
+             ASSERT_TRUE(report.warnings.empty());
          }},
     };
 }
