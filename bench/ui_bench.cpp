@@ -26,6 +26,7 @@
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
 #include "table/CsvTableModel.h"
+#include "table/PagingCommands.h"
 #include "table/SearchCommands.h"
 #include "table/TableCommands.h"
 #include "table/page_builder.h"
@@ -102,9 +103,9 @@ void BM_PageMove(benchmark::State& st) {
     bool forward = true;
     for (auto _ : st) {
         if (forward) {
-            w.MenuCsvListNextClick();
+            w.paging()->MenuCsvListNextClick();
         } else {
-            w.MenuCsvListPrevClick();
+            w.paging()->MenuCsvListPrevClick();
         }
         forward = !forward;
         QApplication::processEvents();  // includes painting the new page
@@ -121,9 +122,9 @@ void BM_LastPageAndBack(benchmark::State& st) {
     w.show();
     QApplication::processEvents();
     for (auto _ : st) {
-        w.MenuCsvListEndClick();
+        w.paging()->MenuCsvListEndClick();
         QApplication::processEvents();
-        w.MenuCsvListTopClick();
+        w.paging()->MenuCsvListTopClick();
         QApplication::processEvents();
     }
 }

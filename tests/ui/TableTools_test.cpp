@@ -275,7 +275,7 @@ TEST_F(TableTools, HeaderCaptionsFromTheSelectedRowAndBack) {
 TEST_F(TableTools, FitColumnsAsksOnlyInTheAllLinesDisplay) {
     auto w = open("short," + std::string(60, 'W') + ",日本語日本語日本語日本語\r\n" +
                   numberedLines(600));
-    w->ComboBox2Change(1);
+    w->tableCommands()->ComboBox2Change(1);
     EXPECT_EQ(w->ListView1->columnWidth(1), 50);
     trigger(*w, "MenuCsvListFitColumnWidth");  // page display: never asks
     EXPECT_TRUE(dialogs.questions.isEmpty());

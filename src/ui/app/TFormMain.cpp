@@ -39,11 +39,11 @@
 #include "settings/string_list_file.h"
 #include "state/window_placement.h"
 #include "table/CsvTableModel.h"
+#include "table/DisplayCommands.h"
 #include "table/HighLightCommands.h"
+#include "table/PagingCommands.h"
 #include "table/SearchCommands.h"
-#include "table/TFormJump.h"
 #include "table/TableCommands.h"
-#include "table/line_jump.h"
 #include "table/page_builder.h"
 #include "table/paging.h"
 
@@ -60,19 +60,6 @@ vorn::IniFile settings() {
     return vorn::IniFile(vorn::settingsFilePath());
 }
 
-// The character-code items in the order of the character-code index 0 ... 10.
-const QStringList kReadItems = {
-    QStringLiteral("MenuReadAuto"),    QStringLiteral("MenuReadSJIS"),
-    QStringLiteral("MenuReadJIS"),     QStringLiteral("MenuReadEUCJP"),
-    QStringLiteral("MenuReadUTF7"),    QStringLiteral("MenuReadUTF8Bom"),
-    QStringLiteral("MenuReadUTF8"),    QStringLiteral("MenuReadUTF16BomBe"),
-    QStringLiteral("MenuReadUTF16Be"), QStringLiteral("MenuReadUTF16BomLe"),
-    QStringLiteral("MenuReadUTF16Le")};
-const QStringList kRetMarkItems = {QStringLiteral("MenuCsvListRetMarkRet"),
-                                   QStringLiteral("MenuCsvListRetMarkLf"),
-                                   QStringLiteral("MenuCsvListRetMarkNone")};
-const QStringList kFileNameItems = {QStringLiteral("MenuShowFileNameOnly"),
-                                    QStringLiteral("MenuShowFileNameFull")};
 // The text shown for the character-code choice of index 0 ... 10.
 QString charCodeChoiceText(int index) {
     return index == 0 ? QStringLiteral("自動検出") : qs(vorn::charCodeText(index));
@@ -103,6 +90,8 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
     keyCommands_ = new KeyCommands(*this);
     table_ = new TableCommands(*this);
     highlight_ = new HighLightCommands(*this);
+    paging_ = new PagingCommands(*this);
+    display_ = new DisplayCommands(*this);
     buildWindow();
     buildMenus();
     filer_ = new FilerCommands(*this);
@@ -247,11 +236,11 @@ void TFormMain::buildWindow() {
             QStringLiteral("不正な文字を含んでいますので\r\n書き換え禁止ファイルとして扱います"));
     });
 
-    connect(ButtonPrev, &QPushButton::clicked, this, &TFormMain::MenuCsvListPrevClick);
-    connect(ButtonNext, &QPushButton::clicked, this, &TFormMain::MenuCsvListNextClick);
+    connect(ButtonPrev, &QPushButton::clicked, paging_, &PagingCommands::MenuCsvListPrevClick);
+    connect(ButtonNext, &QPushButton::clicked, paging_, &PagingCommands::MenuCsvListNextClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &TFormMain::MenuCsvListCloseClick);
-    connect(ComboBox1, &QComboBox::activated, this, &TFormMain::ComboBox1Change);
-    connect(ComboBox2, &QComboBox::activated, this, &TFormMain::ComboBox2Change);
+    connect(ComboBox1, &QComboBox::activated, paging_, &PagingCommands::ComboBox1Change);
+    connect(ComboBox2, &QComboBox::activated, table_, &TableCommands::ComboBox2Change);
     connect(ButtonSearchNext, &QPushButton::clicked, this,
             [this] { search_->MenuCsvListSearchNextClick(); });
     connect(ButtonSearchPrev, &QPushButton::clicked, this,
@@ -323,27 +312,27 @@ void TFormMain::buildMenus() {
             [this] { search_->MenuCsvListSearchPrevClick(); });
 
     QMenu* move = bar->addMenu(QStringLiteral("移動(&M)"));
-    connect(item(move, u"MenuCsvListJump"), &QAction::triggered, this,
-            &TFormMain::MenuCsvListJumpClick);
+    connect(item(move, u"MenuCsvListJump"), &QAction::triggered, paging_,
+            &PagingCommands::MenuCsvListJumpClick);
     move->addSeparator();
-    connect(item(move, u"MenuCsvListTop"), &QAction::triggered, this,
-            &TFormMain::MenuCsvListTopClick);
-    connect(item(move, u"MenuCsvListPrev"), &QAction::triggered, this,
-            &TFormMain::MenuCsvListPrevClick);
-    connect(item(move, u"MenuCsvListNext"), &QAction::triggered, this,
-            &TFormMain::MenuCsvListNextClick);
-    connect(item(move, u"MenuCsvListEnd"), &QAction::triggered, this,
-            &TFormMain::MenuCsvListEndClick);
+    connect(item(move, u"MenuCsvListTop"), &QAction::triggered, paging_,
+            &PagingCommands::MenuCsvListTopClick);
+    connect(item(move, u"MenuCsvListPrev"), &QAction::triggered, paging_,
+            &PagingCommands::MenuCsvListPrevClick);
+    connect(item(move, u"MenuCsvListNext"), &QAction::triggered, paging_,
+            &PagingCommands::MenuCsvListNextClick);
+    connect(item(move, u"MenuCsvListEnd"), &QAction::triggered, paging_,
+            &PagingCommands::MenuCsvListEndClick);
 
     QMenu* code = bar->addMenu(QStringLiteral("文字コード(&C)"));
     for (int i = 1; i <= 10; ++i) {
-        auto* a = addItem(code, kReadItems[i],
-                          cat(reinterpret_cast<const char16_t*>(kReadItems[i].utf16())), true);
-        connect(a, &QAction::triggered, this, [this, i](bool on) { MenuReadClick(i, on); });
+        auto* a = addItem(code, readItems()[i],
+                          cat(reinterpret_cast<const char16_t*>(readItems()[i].utf16())), true);
+        connect(a, &QAction::triggered, this, [this, i](bool on) { display_->MenuReadClick(i, on); });
     }
     code->addSeparator();
     connect(item(code, u"MenuReadAuto", true), &QAction::triggered, this,
-            [this](bool on) { MenuReadClick(0, on); });
+            [this](bool on) { display_->MenuReadClick(0, on); });
 
     QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
     connect(item(view, u"MenuCsvListHiLightNone", true), &QAction::triggered, this,
@@ -354,29 +343,29 @@ void TFormMain::buildMenus() {
             [this] { highlight_->MenuCsvListHiLightColClick(); });
     view->addSeparator();
     connect(item(view, u"MenuStatusBarTopVisible", true), &QAction::triggered, this,
-            [this](bool on) { StatusBarVisibleClick(true, on); });
+            [this](bool on) { display_->StatusBarVisibleClick(true, on); });
     connect(item(view, u"MenuStatusBarBottomVisible", true), &QAction::triggered, this,
-            [this](bool on) { StatusBarVisibleClick(false, on); });
+            [this](bool on) { display_->StatusBarVisibleClick(false, on); });
     view->addSeparator();
-    for (const QString& n : kFileNameItems) {
+    for (const QString& n : fileNameItems()) {
         connect(item(view, reinterpret_cast<const char16_t*>(n.utf16()), true), &QAction::triggered,
-                this, [this, n](bool on) { FileNameClick(n, on); });
+                this, [this, n](bool on) { display_->FileNameClick(n, on); });
     }
     view->addSeparator();
     const QStringList retCaptions = {QStringLiteral("改行文字 <Ret> (&T)"),
                                      QStringLiteral("改行文字 <Lf> (&F)"),
                                      QStringLiteral("改行文字 空白 (&E)")};
     for (int i = 0; i < 3; ++i) {
-        const QString n = kRetMarkItems[i];
+        const QString n = retMarkItems()[i];
         connect(addItem(view, n, retCaptions[i], true), &QAction::triggered, this,
-                [this, n](bool on) { RetMarkClick(n, on); });
+                [this, n](bool on) { display_->RetMarkClick(n, on); });
     }
 
     QMenu* set = bar->addMenu(QStringLiteral("設定(&T)"));
-    connect(item(set, u"MenuCsvListFontColor"), &QAction::triggered, this,
-            &TFormMain::MenuCsvListFontColorClick);
-    connect(item(set, u"MenuCsvListBackColor"), &QAction::triggered, this,
-            &TFormMain::MenuCsvListBackColorClick);
+    connect(item(set, u"MenuCsvListFontColor"), &QAction::triggered, display_,
+            &DisplayCommands::MenuCsvListFontColorClick);
+    connect(item(set, u"MenuCsvListBackColor"), &QAction::triggered, display_,
+            &DisplayCommands::MenuCsvListBackColorClick);
     set->addSeparator();
     connect(item(set, u"MenuCsvListHiligtFile"), &QAction::triggered, this,
             [this] { highlight_->MenuCsvListHiligtFileClick(); });
@@ -405,9 +394,10 @@ void TFormMain::buildMenus() {
     addItem(set, QStringLiteral("MenuParameter"), QStringLiteral("パラメータ設定(&I)..."));
 
     QMenu* csv = bar->addMenu(QStringLiteral("CSV設定(&Z)"));
-    connect(item(csv, u"MenuCsvAuto", true), &QAction::triggered, this,
-            &TFormMain::MenuCsvAutoClick);
-    connect(item(csv, u"MenuCsvEx1", true), &QAction::triggered, this, &TFormMain::MenuCsvEx1Click);
+    connect(item(csv, u"MenuCsvAuto", true), &QAction::triggered, display_,
+            &DisplayCommands::MenuCsvAutoClick);
+    connect(item(csv, u"MenuCsvEx1", true), &QAction::triggered, display_,
+            &DisplayCommands::MenuCsvEx1Click);
 
     QMenu* ext = bar->addMenu(QStringLiteral("拡張(&W)"));
     item(ext, u"MenuTextSetFocus");
@@ -472,7 +462,7 @@ void TFormMain::FormCreate() {
     }
 
     for (int i = 0; i <= 10; ++i) {
-        menuItem(kReadItems[i])
+        menuItem(readItems()[i])
             ->setChecked(ini.read(k::CsvList::ReadCharCode[static_cast<std::size_t>(i)]));
     }
     menuItem(QStringLiteral("MenuCloseESCkey"))->setChecked(ini.read(k::CsvList::CloseESCkey));
@@ -565,7 +555,7 @@ void TFormMain::FormShow() {
 
     // Columns: "No" as wide as the font asks, the fields as the width box says.
     fitLineNumberColumn(true);
-    ComboBox2Change(ComboBox2->currentIndex());
+    table_->ComboBox2Change(ComboBox2->currentIndex());
     model_->clearRows();
 
     const int count = static_cast<int>(args_.size());
@@ -652,7 +642,7 @@ void TFormMain::FormDestroy() {
     note(ini.write(k::CsvList::SameAsOlviView, checked("MenuSameAsOlviView")));
     for (int i = 0; i <= 10; ++i) {
         note(ini.write(k::CsvList::ReadCharCode[static_cast<std::size_t>(i)],
-                       menuItem(kReadItems[i])->isChecked()));
+                       menuItem(readItems()[i])->isChecked()));
     }
     note(ini.write(k::CsvList::CloseESCkey, checked("MenuCloseESCkey")));
     note(ini.write(k::CsvList::CloseENTERkey, checked("MenuCloseENTERkey")));
@@ -854,7 +844,7 @@ void TFormMain::showNotice(const QString& text) {
 void TFormMain::SetLoadIndexFromMenu() {
     int index = 0;
     for (int i = 0; i <= 10; ++i) {
-        if (menuItem(kReadItems[i])->isChecked()) {
+        if (menuItem(readItems()[i])->isChecked()) {
             index = i;
             break;
         }
@@ -962,6 +952,11 @@ void TFormMain::setPage(int start, int end) {
     st_.IntLineEnd = end;
 }
 
+void TFormMain::showPage(int start, int end) {
+    setPage(start, end);
+    SetListData();
+}
+
 void TFormMain::resetDisplayModes() {
     st_.BoolLoadAll = false;
     menuItem(QStringLiteral("MenuCsvListLoadAll"))->setChecked(false);
@@ -1026,200 +1021,7 @@ void TFormMain::MenuRecentClick(int n) {
     openFile(path, true);
 }
 
-// ---- paging ------------------------------------------------------------------------
-
-namespace {
-
-vorn::PageWindow windowOf(const vorn::ViewerState& st) {
-    return {st.IntLineStart, st.IntLineEnd};
-}
-int lineCount(const vorn::ViewerState& st) {
-    return static_cast<int>(st.StrListLoadFile.size());
-}
-
-}  // namespace
-
-void TFormMain::MenuCsvListTopClick() {
-    if (listBusy()) {
-        return;
-    }
-    if (st_.BoolLoadAll) {
-        table_->postListKey(Qt::Key_Home, Qt::ControlModifier);
-        return;
-    }
-    if (auto p = vorn::pageFirst(windowOf(st_), st_.IntMoveNum, lineCount(st_))) {
-        setPage(p->start, p->end);
-        SetListData();
-    }
-}
-
-void TFormMain::MenuCsvListPrevClick() {
-    if (listBusy()) {
-        return;
-    }
-    if (st_.BoolLoadAll) {
-        table_->postListKey(Qt::Key_PageUp);
-        return;
-    }
-    if (auto p = vorn::pagePrev(windowOf(st_), st_.IntMoveNum, lineCount(st_))) {
-        setPage(p->start, p->end);
-        SetListData();
-    }
-}
-
-void TFormMain::MenuCsvListNextClick() {
-    if (listBusy()) {
-        return;
-    }
-    if (st_.BoolLoadAll) {
-        table_->postListKey(Qt::Key_PageDown);
-        return;
-    }
-    if (auto p = vorn::pageNext(windowOf(st_), st_.IntMoveNum, lineCount(st_))) {
-        setPage(p->start, p->end);
-        SetListData();
-    }
-}
-
-void TFormMain::MenuCsvListEndClick() {
-    if (listBusy()) {
-        return;
-    }
-    if (st_.BoolLoadAll) {
-        table_->postListKey(Qt::Key_End, Qt::ControlModifier);
-        return;
-    }
-    if (auto p = vorn::pageLast(windowOf(st_), lineCount(st_))) {
-        setPage(p->start, p->end);
-        SetListData();
-    }
-}
-
-void TFormMain::ComboBox1Change(int index) {
-    if (listBusy()) {
-        return;
-    }
-    st_.IntMoveNum = vorn::dispNumRows(index);
-    if (st_.BoolLoadAll) {
-        return;
-    }
-    const auto p = vorn::pageRowsChanged(windowOf(st_), st_.IntMoveNum, lineCount(st_));
-    setPage(p.start, p.end);
-    SetListData();
-}
-
-void TFormMain::ComboBox2Change(int index) {
-    table_->ComboBox2Change(index);
-}
-
-void TFormMain::MenuCsvListJumpClick() {
-    if (listBusy()) {
-        return;
-    }
-    QString text;
-    {
-        TFormJump dlg(this);
-        if (dlg.exec() != QDialog::Accepted) {
-            ListView1->setFocus();
-            return;
-        }
-        text = dlg.lineText();
-    }
-    const auto number = vorn::parseLineNumber(u16(text));
-    if (!number) {
-        dialogs().showMessage(this, QStringLiteral("'%1' は有効な整数ではありません").arg(text));
-        ListView1->setFocus();
-        return;
-    }
-    const int index = vorn::jumpIndex(*number, lineCount(st_));
-    if (st_.BoolLoadAll) {
-        centreOnRow(index);
-    } else {
-        const auto p = vorn::pageAt(index, st_.IntMoveNum, lineCount(st_));
-        setPage(p.start, p.end);
-        SetListData();
-    }
-    ListView1->setFocus();
-}
-
-void TFormMain::centreOnRow(int row) {
-    if (row < 0 || row >= model_->rowCount())
-        return;
-    ListView1->selectRow(row);
-    ListView1->setCurrentIndex(model_->index(row, 0));
-    ListView1->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtCenter);
-}
-
-void TFormMain::MenuCsvListCloseClick() {
-    close();
-}
-
-// ---- display options ---------------------------------------------------------------
-
-void TFormMain::checkInGroup(const QStringList& group, const QString& chosen) {
-    for (const QString& n : group)
-        menuItem(n)->setChecked(n == chosen);
-}
-
-void TFormMain::MenuReadClick(int index, bool nowChecked) {
-    if (listBusy()) {
-        menuItem(kReadItems[index])->setChecked(!nowChecked);
-        return;
-    }
-    if (!nowChecked) {
-        // It was checked already: choosing it again does nothing.
-        menuItem(kReadItems[index])->setChecked(true);
-        return;
-    }
-    checkInGroup(kReadItems, kReadItems[index]);
-    SetLoadIndexFromMenu();
-    if (st_.StrLoadFileName.empty()) {
-        return;
-    }
-    LoadFile();  // the previous lines stay when it fails, shown from their first page
-    const auto p = vorn::pageAfterLoad(st_.IntMoveNum, lineCount(st_));
-    setPage(p.start, p.end);
-    SetListData();
-    ListView1->setFocus();
-}
-
-void TFormMain::RetMarkClick(const QString& item, bool nowChecked) {
-    if (!nowChecked) {
-        menuItem(item)->setChecked(true);
-        return;
-    }
-    if (listBusy()) {
-        menuItem(item)->setChecked(false);
-        return;
-    }
-    checkInGroup(kRetMarkItems, item);
-    st_.StrReturnMark = item == kRetMarkItems[0]   ? u"<Ret>"
-                        : item == kRetMarkItems[1] ? u"<Lf>"
-                                                   : u"";
-    if (st_.BoolLoadAll) {
-        // The all-lines command again, question included; a No keeps the old texts.
-        table_->MenuCsvListLoadAllClick();
-    } else {
-        SetListData();
-    }
-}
-
-void TFormMain::FileNameClick(const QString& item, bool nowChecked) {
-    if (!nowChecked) {
-        menuItem(item)->setChecked(true);
-        return;
-    }
-    checkInGroup(kFileNameItems, item);
-    InformationUpDate();
-}
-
-void TFormMain::StatusBarVisibleClick(bool top, bool nowChecked) {
-    (top ? StatusBar3 : StatusBar2)->setShown(nowChecked);
-    const auto s = settings().write(top ? k::StatusBar::PositionTop : k::StatusBar::PositionBottom,
-                                    nowChecked);
-    if (s)
-        dialogs().showMessage(this, qs(s->message));
-}
+// ---- the list's look -------------------------------------------------------------
 
 void TFormMain::setListFont(const QFont& font) {
     ListView1->setFont(font);
@@ -1242,17 +1044,6 @@ void TFormMain::applyListFont() {
 void TFormMain::applyListColours() {
     setListColour(QPalette::Base, ColorDialog1Color);
     setListColour(QPalette::Text, FontDialog1Color);
-}
-
-void TFormMain::MenuCsvListFontColorClick() {
-    const auto choice = dialogs().chooseFont(this, FontChoice{FontDialog1Font, FontDialog1Color});
-    if (!choice)
-        return;
-    FontDialog1Font = choice->font;
-    FontDialog1Color = choice->colour;
-    applyListFont();
-    applyListColours();
-    fitLineNumberColumn(true);
 }
 
 void TFormMain::fitLineNumberColumn(bool fromFont) {
@@ -1278,34 +1069,8 @@ void TFormMain::fitLineNumberColumn(bool fromFont) {
     ListView1->setColumnWidth(0, width);
 }
 
-void TFormMain::MenuCsvListBackColorClick() {
-    const auto c = dialogs().chooseColour(this, ColorDialog1Color);
-    if (!c)
-        return;
-    ColorDialog1Color = *c;
-    applyListColours();
-}
-
-void TFormMain::MenuCsvAutoClick(bool) {
-    if (listBusy()) {
-        menuItem(QStringLiteral("MenuCsvAuto"))->setChecked(st_.IntStrToCsvIndex != 1);
-        return;
-    }
-    checkInGroup({QStringLiteral("MenuCsvAuto"), QStringLiteral("MenuCsvEx1")},
-                 QStringLiteral("MenuCsvAuto"));
-    st_.IntStrToCsvIndex = 0;
-    SetListData();
-}
-
-void TFormMain::MenuCsvEx1Click(bool) {
-    if (listBusy()) {
-        menuItem(QStringLiteral("MenuCsvEx1"))->setChecked(st_.IntStrToCsvIndex == 1);
-        return;
-    }
-    checkInGroup({QStringLiteral("MenuCsvAuto"), QStringLiteral("MenuCsvEx1")},
-                 QStringLiteral("MenuCsvEx1"));
-    st_.IntStrToCsvIndex = 1;
-    SetListData();
+void TFormMain::MenuCsvListCloseClick() {
+    close();
 }
 
 }  // namespace vornui

@@ -27,9 +27,11 @@ class FileOpenCommands;
 class LauncherCommands;
 class CompanionLookCommands;
 class DialogCommands;
+class DisplayCommands;
 class FilerCommands;
 class KeyCommands;
 class HighLightCommands;
+class PagingCommands;
 class SearchCommands;
 class TableCommands;
 class TStatusBarPanels;
@@ -55,6 +57,8 @@ class TFormMain : public QMainWindow {
     SearchCommands* searchCommands() const { return search_; }
     TableCommands* tableCommands() const { return table_; }
     HighLightCommands* highLightCommands() const { return highlight_; }
+    PagingCommands* paging() const { return paging_; }
+    DisplayCommands* display() const { return display_; }
     // True while a long loop over the list runs: no command may rebuild the list then.
     bool listBusy() const;
 
@@ -95,8 +99,8 @@ class TFormMain : public QMainWindow {
     void UpdateHistory();
     // Sets the status panel text on both bars.
     void setPanelText(int panel, const QString& text);
-    // Select row r and scroll it near the middle of the list.
-    void centreOnRow(int row);
+    // Shows the lines [start, end] as the page.
+    void showPage(int start, int end);
     // The load sequence: path, character code, load, first page, build, focus.
     // `resetModes` also switches the all-lines display off and the CSV mode to automatic.
     void openFile(const QString& path, bool resetModes);
@@ -119,14 +123,7 @@ class TFormMain : public QMainWindow {
     KeyCommands* keyCommands() const { return keyCommands_; }
 
   public slots:
-    void MenuCsvListTopClick();
-    void MenuCsvListPrevClick();
-    void MenuCsvListNextClick();
-    void MenuCsvListEndClick();
-    void MenuCsvListJumpClick();
     void MenuCsvListCloseClick();
-    void ComboBox1Change(int index);
-    void ComboBox2Change(int index);
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -151,17 +148,7 @@ class TFormMain : public QMainWindow {
     void resetDisplayModes();
     void setPage(int start, int end);
     void showNotice(const QString& text);
-    void checkInGroup(const QStringList& group, const QString& chosen);
-    void readCharCodeChoice(int index);
-    void MenuReadClick(int index, bool nowChecked);
-    void RetMarkClick(const QString& item, bool nowChecked);
-    void FileNameClick(const QString& item, bool nowChecked);
-    void StatusBarVisibleClick(bool top, bool nowChecked);
-    void MenuCsvListFontColorClick();
-    void MenuCsvListBackColorClick();
     void MenuRecentClick(int n);
-    void MenuCsvAutoClick(bool nowChecked);
-    void MenuCsvEx1Click(bool nowChecked);
     void CloseKeyOptionClick(const QString& item, bool nowChecked);
     // The key map: catalogue, start-up check of the key map file, binding.
     void bindKeysAtFirstShow();
@@ -182,6 +169,8 @@ class TFormMain : public QMainWindow {
     SearchCommands* search_ = nullptr;
     TableCommands* table_ = nullptr;
     HighLightCommands* highlight_ = nullptr;
+    PagingCommands* paging_ = nullptr;
+    DisplayCommands* display_ = nullptr;
     std::map<QString, QAction*> items_;
     BackgroundLoad* load_ = nullptr;  // while a large file loads
     bool shownOnce_ = false;

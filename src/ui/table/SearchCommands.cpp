@@ -10,6 +10,7 @@
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
 #include "table/CsvTableModel.h"
+#include "table/PagingCommands.h"
 #include "table/TFormFind.h"
 #include "table/page_builder.h"
 #include "table/search_match.h"
@@ -76,7 +77,7 @@ void SearchCommands::search(bool forward) {
     st.IntSearchCol = hit.columns.back();
     form_.Edit1->setText(
         qs(vorn::searchHitText(u16(model->cellText(st.IntSearchRow, 0)), hit.columns)));
-    form_.centreOnRow(st.IntSearchRow);
+    form_.paging()->centreOnRow(st.IntSearchRow);
 }
 
 }  // namespace vornui

@@ -1,0 +1,159 @@
+#include "table/DisplayCommands.h"
+
+#include <QAction>
+#include <QTableView>
+
+#include "app/TFormMain.h"
+#include "common/Dialogs.h"
+#include "common/QtText.h"
+#include "common/TStatusBarPanels.h"
+#include "settings/ini_file.h"
+#include "settings/settings_schema.h"
+#include "settings/side_files.h"
+#include "table/TableCommands.h"
+#include "table/paging.h"
+
+namespace vornui {
+
+namespace k = vorn::keys;
+
+const QStringList& readItems() {
+    static const QStringList items = {
+        QStringLiteral("MenuReadAuto"),    QStringLiteral("MenuReadSJIS"),
+        QStringLiteral("MenuReadJIS"),     QStringLiteral("MenuReadEUCJP"),
+        QStringLiteral("MenuReadUTF7"),    QStringLiteral("MenuReadUTF8Bom"),
+        QStringLiteral("MenuReadUTF8"),    QStringLiteral("MenuReadUTF16BomBe"),
+        QStringLiteral("MenuReadUTF16Be"), QStringLiteral("MenuReadUTF16BomLe"),
+        QStringLiteral("MenuReadUTF16Le")};
+    return items;
+}
+
+const QStringList& retMarkItems() {
+    static const QStringList items = {QStringLiteral("MenuCsvListRetMarkRet"),
+                                      QStringLiteral("MenuCsvListRetMarkLf"),
+                                      QStringLiteral("MenuCsvListRetMarkNone")};
+    return items;
+}
+
+const QStringList& fileNameItems() {
+    static const QStringList items = {QStringLiteral("MenuShowFileNameOnly"),
+                                      QStringLiteral("MenuShowFileNameFull")};
+    return items;
+}
+
+DisplayCommands::DisplayCommands(TFormMain& form) : QObject(&form), form_(form) {}
+
+void DisplayCommands::checkInGroup(const QStringList& group, const QString& chosen) {
+    for (const QString& n : group)
+        form_.menuItem(n)->setChecked(n == chosen);
+}
+
+void DisplayCommands::MenuReadClick(int index, bool nowChecked) {
+    const QString& item = readItems()[index];
+    if (form_.listBusy()) {
+        form_.menuItem(item)->setChecked(!nowChecked);
+        return;
+    }
+    if (!nowChecked) {
+        // It was checked already: choosing it again does nothing.
+        form_.menuItem(item)->setChecked(true);
+        return;
+    }
+    checkInGroup(readItems(), item);
+    form_.SetLoadIndexFromMenu();
+    auto& st = form_.state();
+    if (st.StrLoadFileName.empty()) {
+        return;
+    }
+    form_.LoadFile();  // the previous lines stay when it fails, shown from their first page
+    const auto p =
+        vorn::pageAfterLoad(st.IntMoveNum, static_cast<int>(st.StrListLoadFile.size()));
+    form_.showPage(p.start, p.end);
+    form_.ListView1->setFocus();
+}
+
+void DisplayCommands::RetMarkClick(const QString& item, bool nowChecked) {
+    if (!nowChecked) {
+        form_.menuItem(item)->setChecked(true);
+        return;
+    }
+    if (form_.listBusy()) {
+        form_.menuItem(item)->setChecked(false);
+        return;
+    }
+    checkInGroup(retMarkItems(), item);
+    auto& st = form_.state();
+    st.StrReturnMark = item == retMarkItems()[0]   ? u"<Ret>"
+                       : item == retMarkItems()[1] ? u"<Lf>"
+                                                   : u"";
+    if (st.BoolLoadAll) {
+        // The all-lines command again, question included; a No keeps the old texts.
+        form_.tableCommands()->MenuCsvListLoadAllClick();
+    } else {
+        form_.SetListData();
+    }
+}
+
+void DisplayCommands::FileNameClick(const QString& item, bool nowChecked) {
+    if (!nowChecked) {
+        form_.menuItem(item)->setChecked(true);
+        return;
+    }
+    checkInGroup(fileNameItems(), item);
+    form_.InformationUpDate();
+}
+
+void DisplayCommands::StatusBarVisibleClick(bool top, bool nowChecked) {
+    (top ? form_.StatusBar3 : form_.StatusBar2)->setShown(nowChecked);
+    const auto s = vorn::IniFile(vorn::settingsFilePath())
+                       .write(top ? k::StatusBar::PositionTop : k::StatusBar::PositionBottom,
+                              nowChecked);
+    if (s)
+        dialogs().showMessage(&form_, qs(s->message));
+}
+
+void DisplayCommands::MenuCsvListFontColorClick() {
+    const auto choice =
+        dialogs().chooseFont(&form_, FontChoice{form_.FontDialog1Font, form_.FontDialog1Color});
+    if (!choice)
+        return;
+    form_.FontDialog1Font = choice->font;
+    form_.FontDialog1Color = choice->colour;
+    form_.applyListFont();
+    form_.applyListColours();
+    form_.fitLineNumberColumn(true);
+}
+
+void DisplayCommands::MenuCsvListBackColorClick() {
+    const auto c = dialogs().chooseColour(&form_, form_.ColorDialog1Color);
+    if (!c)
+        return;
+    form_.ColorDialog1Color = *c;
+    form_.applyListColours();
+}
+
+void DisplayCommands::MenuCsvAutoClick(bool) {
+    auto& st = form_.state();
+    const QString autoItem = QStringLiteral("MenuCsvAuto");
+    if (form_.listBusy()) {
+        form_.menuItem(autoItem)->setChecked(st.IntStrToCsvIndex != 1);
+        return;
+    }
+    checkInGroup({autoItem, QStringLiteral("MenuCsvEx1")}, autoItem);
+    st.IntStrToCsvIndex = 0;
+    form_.SetListData();
+}
+
+void DisplayCommands::MenuCsvEx1Click(bool) {
+    auto& st = form_.state();
+    const QString ex1Item = QStringLiteral("MenuCsvEx1");
+    if (form_.listBusy()) {
+        form_.menuItem(ex1Item)->setChecked(st.IntStrToCsvIndex == 1);
+        return;
+    }
+    checkInGroup({QStringLiteral("MenuCsvAuto"), ex1Item}, ex1Item);
+    st.IntStrToCsvIndex = 1;
+    form_.SetListData();
+}
+
+}  // namespace vornui

@@ -1,0 +1,115 @@
+#include "table/PagingCommands.h"
+
+#include <QAction>
+#include <QTableView>
+
+#include "app/TFormMain.h"
+#include "common/Dialogs.h"
+#include "common/QtText.h"
+#include "table/CsvTableModel.h"
+#include "table/TFormJump.h"
+#include "table/TableCommands.h"
+#include "table/line_jump.h"
+#include "table/paging.h"
+
+namespace vornui {
+
+namespace {
+
+vorn::PageWindow windowOf(const vorn::ViewerState& st) {
+    return {st.IntLineStart, st.IntLineEnd};
+}
+int lineCount(const vorn::ViewerState& st) {
+    return static_cast<int>(st.StrListLoadFile.size());
+}
+
+}  // namespace
+
+PagingCommands::PagingCommands(TFormMain& form) : QObject(&form), form_(form) {}
+
+void PagingCommands::turn(Qt::Key allLinesKey, Qt::KeyboardModifiers modifiers,
+                          const std::function<std::optional<vorn::PageWindow>(
+                              vorn::PageWindow cur, int n, int count)>& page) {
+    if (form_.listBusy()) {
+        return;
+    }
+    auto& st = form_.state();
+    if (st.BoolLoadAll) {
+        form_.tableCommands()->postListKey(allLinesKey, modifiers);
+        return;
+    }
+    if (auto p = page(windowOf(st), st.IntMoveNum, lineCount(st))) {
+        form_.showPage(p->start, p->end);
+    }
+}
+
+void PagingCommands::MenuCsvListTopClick() {
+    turn(Qt::Key_Home, Qt::ControlModifier, vorn::pageFirst);
+}
+
+void PagingCommands::MenuCsvListPrevClick() {
+    turn(Qt::Key_PageUp, Qt::NoModifier, vorn::pagePrev);
+}
+
+void PagingCommands::MenuCsvListNextClick() {
+    turn(Qt::Key_PageDown, Qt::NoModifier, vorn::pageNext);
+}
+
+void PagingCommands::MenuCsvListEndClick() {
+    turn(Qt::Key_End, Qt::ControlModifier,
+         [](vorn::PageWindow cur, int, int count) { return vorn::pageLast(cur, count); });
+}
+
+void PagingCommands::ComboBox1Change(int index) {
+    if (form_.listBusy()) {
+        return;
+    }
+    auto& st = form_.state();
+    st.IntMoveNum = vorn::dispNumRows(index);
+    if (st.BoolLoadAll) {
+        return;
+    }
+    const auto p = vorn::pageRowsChanged(windowOf(st), st.IntMoveNum, lineCount(st));
+    form_.showPage(p.start, p.end);
+}
+
+void PagingCommands::MenuCsvListJumpClick() {
+    if (form_.listBusy()) {
+        return;
+    }
+    QString text;
+    {
+        TFormJump dlg(&form_);
+        if (dlg.exec() != QDialog::Accepted) {
+            form_.ListView1->setFocus();
+            return;
+        }
+        text = dlg.lineText();
+    }
+    const auto number = vorn::parseLineNumber(u16(text));
+    if (!number) {
+        dialogs().showMessage(&form_, QStringLiteral("'%1' は有効な整数ではありません").arg(text));
+        form_.ListView1->setFocus();
+        return;
+    }
+    auto& st = form_.state();
+    const int index = vorn::jumpIndex(*number, lineCount(st));
+    if (st.BoolLoadAll) {
+        centreOnRow(index);
+    } else {
+        const auto p = vorn::pageAt(index, st.IntMoveNum, lineCount(st));
+        form_.showPage(p.start, p.end);
+    }
+    form_.ListView1->setFocus();
+}
+
+void PagingCommands::centreOnRow(int row) {
+    CsvTableModel* model = form_.listModel();
+    if (row < 0 || row >= model->rowCount())
+        return;
+    form_.ListView1->selectRow(row);
+    form_.ListView1->setCurrentIndex(model->index(row, 0));
+    form_.ListView1->scrollTo(model->index(row, 0), QAbstractItemView::PositionAtCenter);
+}
+
+}  // namespace vornui

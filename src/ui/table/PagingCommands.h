@@ -1,0 +1,40 @@
+#pragma once
+// Moving through the file a page at a time: first, previous, next and last page, the
+// number of rows a page holds, and the go-to-line dialog. In the all-lines display the
+// page commands move the selection as the list's own keys do.
+
+#include <QObject>
+#include <Qt>
+#include <functional>
+#include <optional>
+
+#include "table/paging.h"
+
+namespace vornui {
+
+class TFormMain;
+
+class PagingCommands : public QObject {
+    Q_OBJECT
+  public:
+    explicit PagingCommands(TFormMain& form);
+
+    void MenuCsvListTopClick();
+    void MenuCsvListPrevClick();
+    void MenuCsvListNextClick();
+    void MenuCsvListEndClick();
+    void MenuCsvListJumpClick();
+    void ComboBox1Change(int index);
+    // Selects row r and scrolls it near the middle of the list.
+    void centreOnRow(int row);
+
+  private:
+    // A page command: in the all-lines display the list's own key, else `page`.
+    void turn(Qt::Key allLinesKey, Qt::KeyboardModifiers modifiers,
+              const std::function<std::optional<vorn::PageWindow>(vorn::PageWindow cur, int n,
+                                                                   int count)>& page);
+
+    TFormMain& form_;
+};
+
+}  // namespace vornui
