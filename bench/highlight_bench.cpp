@@ -1,5 +1,5 @@
 // Highlight words by the million: building the matcher from a word file of 1 M
-// words, and looking for them in a field. Run it alone so that peakMiB is its own.
+// words, looking for them in a field, and building a page with them in force. Run it alone so that peakMiB is its own.
 //   build/default/bench/highlight_bench
 
 #include <benchmark/benchmark.h>
@@ -7,9 +7,14 @@
 #include "peak_memory.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "loading/file_loader.h"
 #include "table/highlight_marks.h"
+#include "table/page_builder.h"
 
 namespace {
 
@@ -61,8 +66,35 @@ void BM_Match1MWordsIn4KField(benchmark::State& st) {
     }
 }
 
+// A page of 100 rows of a 2,000-line file built again and again, as page moves do,
+// with the million words in force (after the first page, which reads them in).
+void BM_PageBuild1MWords(benchmark::State& st) {
+    const auto path = std::filesystem::temp_directory_path() / "vorncsv-highlight-bench.csv";
+    {
+        std::ofstream f(path, std::ios::binary);
+        for (int i = 0; i < 2000; ++i) {
+            f << "row" << i << ",abc,def,ghi\r\n";
+        }
+    }
+    vorn::ViewerState state;
+    state.StrLoadFileName = path.u16string();
+    if (vorn::LoadFile(state).outcome != vorn::LoadReport::Outcome::Loaded) {
+        st.SkipWithError("the file could not be loaded");
+        return;
+    }
+    state.StrListHighLight = millionWords();
+    state.IntLineStart = 0;
+    state.IntLineEnd = 99;
+    (void)vorn::buildPage(state);  // the first page after the word file was read
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(vorn::buildPage(state));
+    }
+    std::filesystem::remove(path);
+}
+
 BENCHMARK(BM_BuildMatcher1MWords)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Match1MWordsIn4KField)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageBuild1MWords)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
