@@ -12,7 +12,7 @@ packages=(
   libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev
   xvfb xauth x11-utils
   fonts-noto-cjk qt6-translations-l10n
-  dpkg-dev file desktop-file-utils appstream
+  dpkg-dev file desktop-file-utils appstream strace
   "$@"
 )
 

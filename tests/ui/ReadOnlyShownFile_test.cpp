@@ -73,7 +73,10 @@ TEST(ReadOnlyShownFile, EveryCommandLeavesTheFileAlone) {
     for (int i = 0; i < 300; ++i) {
         text += "r" + std::to_string(i) + ",\"a,b\",\xe3\x81\x82\r\n";
     }
-    const fs::path shown = fs::canonical(home.write("shown.csv", text));
+    // Made under another name, so that a trace of the run (tests/no_write_open.sh)
+    // shows only the program's own opens of the shown file.
+    const fs::path shown = home.path() / "shown.csv";
+    fs::rename(home.write("made.csv", text), shown);
     fs::permissions(shown, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const auto mtime = fs::last_write_time(shown);
 
