@@ -24,6 +24,7 @@ HighLightMatcher::HighLightMatcher(const StringList& words) : symbolOf_(65536, 0
     folded.erase(std::unique(folded.begin(), folded.end()), folded.end());
 
     // Symbols in the order of their units, so children sorted by unit are sorted by symbol.
+    // Folded words hold no a-z, so at most 65510 symbols: they fit 16 bits beside 0.
     std::vector<bool> used(65536, false);
     for (const auto& w : folded) {
         for (char16_t c : w) {
