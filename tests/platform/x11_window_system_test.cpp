@@ -36,6 +36,22 @@ class X11 : public testing::Test {
         }
         return -1;
     }
+    // Whether `upper` comes before `lower` in one enumeration: windows of other tests
+    // may come and go between two enumerations and shift the positions.
+    bool isAbove(xcb_window_t upper, xcb_window_t lower) {
+        const auto windows = ws->topLevelWindows();
+        EXPECT_TRUE(windows.has_value());
+        if (!windows) {
+            return false;
+        }
+        auto at = [&](xcb_window_t id) {
+            return std::find_if(windows->begin(), windows->end(),
+                                [id](const auto& w) { return w.id == id; });
+        };
+        const auto u = at(upper);
+        const auto l = at(lower);
+        return u != windows->end() && l != windows->end() && u < l;
+    }
     std::u16string titleOf(xcb_window_t id) {
         const auto windows = ws->topLevelWindows();
         for (const auto& w : windows.value()) {
@@ -56,9 +72,9 @@ TEST_F(X11, EnumeratesTopDownWithTitles) {
     old.setLatin1Name("caf\xE9 - VornFMmini");
     StandInWindow longTitle(x, std::string(300, 'x'));
     viewer.raise();
-    EXPECT_LT(positionOf(viewer.id()), positionOf(filer.id())) << "raised window comes first";
+    EXPECT_TRUE(isAbove(viewer.id(), filer.id())) << "raised window comes first";
     filer.raise();
-    EXPECT_LT(positionOf(filer.id()), positionOf(viewer.id()));
+    EXPECT_TRUE(isAbove(filer.id(), viewer.id()));
     EXPECT_EQ(titleOf(filer.id()), u"C:\\work - olviFM");
     EXPECT_EQ(titleOf(viewer.id()), u"データ.csv - VornCsv");
     EXPECT_EQ(titleOf(old.id()), u"café - VornFMmini");
@@ -129,10 +145,10 @@ TEST_F(X11, MinimisedAndRestored) {
 TEST_F(X11, ActivateRaisesAndFocuses) {
     StandInWindow a(x, "a - olviFM");
     StandInWindow b(x, "b - olviFM");
-    ASSERT_LT(positionOf(b.id()), positionOf(a.id()));
+    ASSERT_TRUE(isAbove(b.id(), a.id()));
     ws->activate(a.id());
     x.sync();
-    EXPECT_LT(positionOf(a.id()), positionOf(b.id()));
+    EXPECT_TRUE(isAbove(a.id(), b.id()));
     xcb_get_input_focus_reply_t* f =
         xcb_get_input_focus_reply(x.get(), xcb_get_input_focus(x.get()), nullptr);
     ASSERT_NE(f, nullptr);
