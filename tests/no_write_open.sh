@@ -9,6 +9,8 @@ if ! command -v strace >/dev/null; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# LeakSanitizer cannot work under ptrace; the untraced run of the same test checks leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 QT_QPA_PLATFORM=offscreen strace -f -qq -e trace=open,openat,openat2,creat,truncate \
   -o "$work/trace" "$1" --gtest_filter='ReadOnlyShownFile.*'
 grep -E '/shown\.csv"' "$work/trace" >"$work/shown" || true
