@@ -9,6 +9,7 @@
 #include "filer/title_patterns.h"
 #include "filer/viewer_rotation.h"
 #include "filer/window_list.h"
+#include "settings/side_files.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -64,26 +65,6 @@ TEST(WindowList, TitleBeyond255UnitsIsCutBeforeMatching) {
     vorn::enumerateMain(st, std::vector<FoundWindow>{{1, head + u" - VornCsv"}}, true);
     EXPECT_TRUE(st.StrListWindowName2.empty());
     EXPECT_EQ(st.StrListWindowName3.at(0), head + u" - Vo");
-}
-
-TEST(WindowList, WatcherClosesOnlyWhenTheLinkedWindowIsGone) {
-    struct Case {
-        vorn::WindowHandle olvi;
-        std::vector<FoundWindow> windows;
-        bool gone;
-    };
-    const Case cases[] = {
-        {0, {}, false},                            // not linked: never
-        {1234, {{99, u"x"}, {1234, u""}}, false},  // title and order do not matter
-        {1234, {{99, u"C:\\ - olviFM"}}, true},
-        {0xFFFFFFF0u, {{0xFFFFFFF0u, u"y"}}, false},  // listed as "-16", still found
-    };
-    for (const Case& c : cases) {
-        vorn::ViewerState st;
-        st.OlviHandle = c.olvi;
-        vorn::enumerateMain(st, c.windows, false);
-        EXPECT_EQ(vorn::filerWindowGone(st), c.gone) << c.olvi;
-    }
 }
 
 TEST(WindowList, HandleArgumentAndText) {
@@ -145,7 +126,7 @@ TEST(TitlePatterns, FileReadingAndSlots) {
     };
     const Case cases[] = {{u"1 - olviFM", true, u"- olviFM"},
                           {u"1 ", true, u""},
-                          {u"1 x", true, u""},  // a one-character pattern is lost
+                          {u"1 x", true, u"x"},
                           {u"0 ab", false, u"ab"},
                           {u"", false, u""}};
     for (const Case& c : cases) {
@@ -174,7 +155,8 @@ TEST(TitlePatterns, PickerListsMatchesOncePerPattern) {
         {"lower-case pattern", {u"1 - olvifm", u"0", u"0", u"0"}, u"X - OLVIFM", 1},
         {"two patterns, listed twice", {u"1 - olviFM", u"1 olvi", u"0", u"0"}, u"C - olviFM", 2},
         {"disabled", {u"0 - olviFM", u"0", u"0", u"0"}, u"C - olviFM", 0},
-        {"enabled empty pattern", {u"1 ", u"1 x", u"0", u"0"}, u"x", 0},
+        {"enabled empty pattern", {u"1 ", u"0", u"0", u"0"}, u"x", 0},
+        {"one-character pattern", {u"1 ", u"1 x", u"0", u"0"}, u"axb", 1},
         {"fifth line counts", {u"0", u"0", u"0", u"0", u"1 zz"}, u"azzb", 1},
     };
     for (const Case& c : cases) {
@@ -246,10 +228,11 @@ TEST(ViewerRotation, ChoosesTheNextOtherViewer) {
 
 TEST(CompanionLook, ReadsTheFourKeysWithTheirDefaults) {
     TempHome home;
-    const auto path = vorn::companionSettingsPath(u"");
-    EXPECT_EQ(path, home.path() / "olviFM.ini");
+    // Without a companion folder: beside the executable, not among the side files.
+    EXPECT_EQ(vorn::companionSettingsPath(u""), vorn::programFolder() / "olviFM.ini");
     EXPECT_EQ(vorn::companionSettingsPath(u"/opt/olvi/"),
               std::filesystem::path("/opt/olvi/olviFM.ini"));
+    const auto path = vorn::companionSettingsPath(home.path().u16string() + u"/");
 
     struct Case {
         const char* name;
@@ -257,24 +240,30 @@ TEST(CompanionLook, ReadsTheFourKeysWithTheirDefaults) {
         std::u16string font;
         int size;
         std::optional<vorn::Colour> text, back;
-        bool error;
+        std::u16string error;
     };
     const Case cases[] = {
-        {"no file", u"", u"ＭＳ ゴシック", 14, 0xFFFFFF, 0x400000, false},
+        {"no file", u"", u"ＭＳ ゴシック", 14, 0xFFFFFF, 0x400000, u""},
         {"no section", u"[other]\r\nolviViewFontHeight=9\r\n", u"ＭＳ ゴシック", 14, 0xFFFFFF,
-         0x400000, false},
+         0x400000, u""},
         {"all keys",
          u"[olviView]\r\nolviViewFontName=ＭＳ 明朝\r\nolviViewFontHeight=12\r\n"
          u"olviViewColorText=000000\r\nolviViewColorBack=FFFFFF\r\n",
-         u"ＭＳ 明朝", 12, 0x000000, 0xFFFFFF, false},
+         u"ＭＳ 明朝", 12, 0x000000, 0xFFFFFF, u""},
         {"size not an integer", u"[olviView]\r\nolviViewFontHeight=big\r\n", u"ＭＳ ゴシック", 14,
-         0xFFFFFF, 0x400000, false},
+         0xFFFFFF, 0x400000, u""},
         {"blue in the third byte", u"[olviView]\r\nolviViewColorBack=ff0000\r\n", u"ＭＳ ゴシック",
-         14, 0xFFFFFF, 0xFF0000, false},
+         14, 0xFFFFFF, 0xFF0000, u""},
         {"bad text colour stops", u"[olviView]\r\nolviViewColorText=GG\r\n", u"ＭＳ ゴシック", 14,
-         std::nullopt, std::nullopt, true},
+         std::nullopt, std::nullopt, u"'$GG' は有効な整数ではありません"},
         {"bad back colour keeps text", u"[olviView]\r\nolviViewColorBack=\r\n", u"ＭＳ ゴシック",
-         14, 0xFFFFFF, std::nullopt, true},
+         14, 0xFFFFFF, std::nullopt, u"'$' は有効な整数ではありません"},
+        {"above 00FFFFFF is out of range", u"[olviView]\r\nolviViewColorBack=1000000\r\n",
+         u"ＭＳ ゴシック", 14, 0xFFFFFF, std::nullopt,
+         u"'$1000000' は色の範囲 (000000～FFFFFF) を超えています"},
+        {"beyond 32 bits too", u"[olviView]\r\nolviViewColorText=123456789\r\n", u"ＭＳ ゴシック",
+         14, std::nullopt, std::nullopt,
+         u"'$123456789' は色の範囲 (000000～FFFFFF) を超えています"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(path);
@@ -285,9 +274,8 @@ TEST(CompanionLook, ReadsTheFourKeysWithTheirDefaults) {
         EXPECT_EQ(look.fontSize, c.size) << c.name;
         EXPECT_EQ(look.textColour, c.text) << c.name;
         EXPECT_EQ(look.backColour, c.back) << c.name;
-        EXPECT_EQ(look.error.has_value(), c.error) << c.name;
+        EXPECT_EQ(look.error.value_or(u""), c.error) << c.name;
     }
-    EXPECT_EQ(*vorn::readCompanionLook(path).error, u"'$' は有効な整数ではありません");
 }
 
 }  // namespace

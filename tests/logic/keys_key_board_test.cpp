@@ -142,22 +142,51 @@ TEST(KeyBoardRules, ApplyingTakesKeyTextsByIdAndSkipsUnknownIds) {
     StringList keyMap = vorn::InitKeyMap(0, {});
     const StringList changes = {
         u"ignored\tignored\tCtrl+G\t1201",
-        u"x\ty\tF\t1301",  // F is the search key too: apply does not check
         u"x\ty\tZ\t9999",
         u"no tabs at all",
     };
-    vorn::applyKeyMapDifferences(keyMap, changes);
+    EXPECT_EQ(vorn::applyKeyMapDifferences(keyMap, changes), std::nullopt);
     EXPECT_EQ(keyMap[14], u"移動\t行へ移動(&G)...\tCtrl+G\t1201");
-    EXPECT_EQ(keyOf(keyMap, u"1301"), u"F");
-    EXPECT_EQ(keyOf(keyMap, u"1101"), u"F");
     EXPECT_EQ(keyMap.size(), 59u);
 
     // Saving the differences and applying them to a fresh set gives the edited map.
     StringList edited = vorn::InitKeyMap(0, {});
     ASSERT_TRUE(vorn::ChangePresentKey(edited, u"1801", u"", u"", u"", u"F1").assigned);
     StringList fresh = vorn::InitKeyMap(0, {});
-    vorn::applyKeyMapDifferences(fresh, vorn::keyMapDifferences(edited, fresh));
+    EXPECT_EQ(vorn::applyKeyMapDifferences(fresh, vorn::keyMapDifferences(edited, fresh)),
+              std::nullopt);
     EXPECT_EQ(fresh, edited);
+}
+
+TEST(KeyBoardRules, ApplyingRefusesAKeyOnTwoCommands) {
+    const StringList catalogue = vorn::InitKeyMap(0, {});
+    struct Case {
+        const char* name;
+        StringList changes;
+        std::optional<std::u16string> refusal;
+    };
+    const Case cases[] = {
+        {"a key another command keeps",
+         {u"x\ty\tF\t1301"},
+         u"「検索(&F)」と「Shift_JIS(&S)」\r\nが同じキー (F) になるので反映できません"},
+        {"two changed lines alike, modifiers in another order",
+         {u"x\ty\tCtrl+Shift+Q\t1201", u"x\ty\tShift+Ctrl+Q\t1801"},
+         u"「行へ移動(&G)...」と「ヘルプ表示(&C)...」\r\nが同じキー (Shift+Ctrl+Q) "
+         u"になるので反映できません"},
+        {"the key moved away in the same file", {u"x\ty\tF\t1301", u"x\ty\t\t1101"}, std::nullopt},
+        {"keys that bind nothing are no clash",
+         {u"x\ty\tCtrl+\t1201", u"x\ty\tCtrl\t1801"},
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        StringList keyMap = catalogue;
+        EXPECT_EQ(vorn::applyKeyMapDifferences(keyMap, c.changes), c.refusal) << c.name;
+        if (c.refusal) {
+            EXPECT_EQ(keyMap, catalogue) << c.name << ": nothing taken";
+        } else {
+            EXPECT_NE(keyMap, catalogue) << c.name;
+        }
+    }
 }
 
 }  // namespace

@@ -106,12 +106,14 @@ TEST_F(X11, ClientWindowInsideAFrameStandsForTheFrame) {
     x.sync();
 }
 
-TEST_F(X11, ExistsUntilDestroyed) {
+TEST_F(X11, ExistsUntilDestroyedHiddenOrNot) {
     StandInWindow filer(x, "a - olviFM");
     const xcb_window_t id = filer.id();
-    EXPECT_TRUE(ws->exists(id));
+    EXPECT_EQ(ws->exists(id), true);
+    filer.withdraw();
+    EXPECT_EQ(ws->exists(id), true) << "hidden by its client, as into a tray";
     filer.destroy();
-    EXPECT_FALSE(ws->exists(id));
+    EXPECT_EQ(ws->exists(id), false);
     EXPECT_EQ(positionOf(id), -1);
     // Calls on a vanished window have no effect and do not break the connection.
     ws->activate(id);

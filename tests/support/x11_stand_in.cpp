@@ -47,6 +47,15 @@ void X11Connection::sync() const {
     std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
 }
 
+bool X11Connection::windowManagerRuns() const {
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, root_, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    const bool runs = r != nullptr && xcb_get_property_value_length(r) >= 4;
+    std::free(r);
+    return runs;
+}
+
 StandInWindow::StandInWindow(const X11Connection& x, const std::string& utf8Title) : x_(x) {
     xcb_connection_t* c = x.get();
     id_ = xcb_generate_id(c);
@@ -82,10 +91,40 @@ void StandInWindow::setLatin1Name(const std::string& latin1) {
 }
 
 void StandInWindow::minimise() {
+    if (x_.windowManagerRuns()) {
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = id_;
+        ev.type = x_.atom("WM_CHANGE_STATE");
+        ev.data.data32[0] = 3;  // IconicState
+        xcb_send_event(x_.get(), 0, x_.root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&ev));
+        x_.sync();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (wmState() != 3u && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return;
+    }
     const std::uint32_t iconic[2] = {3, XCB_NONE};
     const xcb_atom_t wmState = x_.atom("WM_STATE");
     xcb_unmap_window(x_.get(), id_);
     xcb_change_property(x_.get(), XCB_PROP_MODE_REPLACE, id_, wmState, wmState, 32, 2, iconic);
+    x_.sync();
+}
+
+void StandInWindow::withdraw() {
+    xcb_unmap_window(x_.get(), id_);
+    // The synthetic UnmapNotify tells a window manager that the window is withdrawn.
+    xcb_unmap_notify_event_t ev{};
+    ev.response_type = XCB_UNMAP_NOTIFY;
+    ev.event = x_.root();
+    ev.window = id_;
+    xcb_send_event(x_.get(), 0, x_.root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
     x_.sync();
 }
 

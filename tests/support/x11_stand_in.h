@@ -29,6 +29,8 @@ class X11Connection {
     xcb_window_t root() const { return root_; }
     xcb_atom_t atom(const char* name) const;
     void sync() const;
+    // Whether a window manager announces itself on the root window.
+    bool windowManagerRuns() const;
 
   private:
     xcb_connection_t* c_ = nullptr;
@@ -48,8 +50,12 @@ class StandInWindow {
     void destroy();
     // Only WM_NAME, as Latin-1 STRING: the title of a client that knows no EWMH.
     void setLatin1Name(const std::string& latin1);
-    // Iconified as a window manager does it: unmapped, WM_STATE Iconic.
+    // Iconified: through the window manager when one runs (WM_CHANGE_STATE, then
+    // waits for WM_STATE Iconic), else as a window manager does it: unmapped, WM_STATE
+    // Iconic.
     void minimise();
+    // Hidden by its client, as into a tray: unmapped and withdrawn (ICCCM), but alive.
+    void withdraw();
     void raise();
     bool mapped() const;
     std::optional<std::uint32_t> wmState() const;

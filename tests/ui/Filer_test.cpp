@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
@@ -46,6 +47,10 @@ class Filer : public testing::Test {
     }
     QAction* item(TFormMain& w, const char* name) { return w.menuItem(QString::fromLatin1(name)); }
     vorn::IniFile ini() const { return vorn::IniFile(vorn::settingsFilePath()); }
+    // olviFM.ini is then looked for in the test's home.
+    void companionFolderIsHome() {
+        ASSERT_FALSE(ini().write(vorn::keys::OlviFMFolder::Name, home.path().u16string() + u"/"));
+    }
 
     TempHome home;
     FakeDialogs dialogs;
@@ -78,13 +83,29 @@ TEST_F(Filer, SendsTheFileNameOnlyWhenLinkedWithAFile) {
     }
 }
 
-TEST_F(Filer, ParentShowActivatesWithoutRestoring) {
+TEST_F(Filer, ParentShowBringsAMinimisedFilerBack) {
     ws.open(kFiler, u"C:\\ - olviFM", true);
     auto w = start({QStringLiteral("hwnd=1234"), qpath(home.write("a.csv", "a\r\n"))});
     item(*w, "MenuParentShow")->trigger();
     EXPECT_EQ(ws.activated, std::vector<std::uint32_t>{kFiler});
-    EXPECT_TRUE(ws.restored.empty());
-    EXPECT_TRUE(ws.isMinimised(kFiler));
+    EXPECT_EQ(ws.restored, std::vector<std::uint32_t>{kFiler});
+    EXPECT_FALSE(ws.isMinimised(kFiler));
+}
+
+TEST_F(Filer, SendsAnAbsolutePathAndKeepsItForTheFilerAtClose) {
+    ws.open(kFiler, u"C:\\work - olviFM");
+    const QString path = qpath(home.write("データ.csv", "a\r\n"));
+    start({QStringLiteral("hwnd=1234"), path})->close();
+    EXPECT_TRUE(ws.awaited.empty()) << "nothing sent, nothing to wait for";
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(qpath(home.path())));
+    auto w = start({QStringLiteral("hwnd=1234"), QStringLiteral("データ.csv")});
+    ASSERT_TRUE(QDir::setCurrent(cwd));
+    item(*w, "MenuSendMessageToFiler")->trigger();
+    ASSERT_EQ(ws.sent.size(), 1u);
+    EXPECT_EQ(ws.sent[0].payload, vorn::fileNamePayload(u16(path)));
+    w->close();
+    EXPECT_EQ(ws.awaited, std::vector<std::uint32_t>{ws.sent[0].from});
 }
 
 TEST_F(Filer, CloseBringsAMinimisedFilerBackWhenChecked) {
@@ -107,6 +128,13 @@ TEST_F(Filer, WatcherClosesTheViewerWithinATickOfTheFilerGoing) {
     EXPECT_EQ(w->Timer8->interval(), 1000);
     QTest::qWait(1100);
     EXPECT_TRUE(w->isVisible()) << "the file manager is still there";
+    // Hidden into a tray it is no longer listed, but it is still there. The watcher
+    // asks about that one window and lists none, however many there are.
+    ws.find(kFiler)->hidden = true;
+    const int listed = ws.listed;
+    w->filer().Timer8Timer();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(ws.listed, listed);
     ws.close(kFiler);
     // One tick is due within a second; the margin is for a loaded machine.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 3000));
@@ -246,7 +274,7 @@ TEST_F(Filer, PickerEditsSavesAndInitialises) {
         picker.show();
         EXPECT_EQ(picker.ListBox1->count(), 1) << "lower-case pattern finds OLVIFM";
         EXPECT_TRUE(picker.CheckBox[2]->isChecked());
-        EXPECT_EQ(picker.Edit[3]->text(), QString()) << "a one-character pattern is lost";
+        EXPECT_EQ(picker.Edit[3]->text(), QStringLiteral("x")) << "a one-character pattern";
         picker.ButtonInitClick();
         EXPECT_EQ(picker.Edit[0]->text(), QStringLiteral("- olviFM"));
         EXPECT_FALSE(picker.CheckBox[2]->isChecked());
@@ -269,7 +297,27 @@ TEST_F(Filer, PickerTakesItsKeysFromTheKeyMapAndClosesOnEsc) {
     EXPECT_FALSE(std::filesystem::exists(home.path() / "VornCsv-Title.txt"));
 }
 
+TEST_F(Filer, EnterPressesTheFocusedButtonInPickerAndParameterDialog) {
+    {
+        vornui::TFormSelectFiler picker;
+        picker.show();
+        picker.Edit[0]->setText(QStringLiteral("changed"));
+        QTest::keyClick(picker.ButtonInit, Qt::Key_Return);
+        EXPECT_EQ(picker.Edit[0]->text(), QStringLiteral("- olviFM"));
+        EXPECT_TRUE(picker.isVisible());
+        QTest::keyClick(picker.ButtonCancel, Qt::Key_Enter);
+        EXPECT_FALSE(picker.isVisible());
+    }
+    vornui::TFormSetting dlg;
+    dlg.show();
+    QTest::keyClick(dlg.ButtonCancel, Qt::Key_Return);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_TRUE(dialogs.questions.isEmpty()) << "left through the button, not asked";
+}
+
 TEST_F(Filer, CompanionLookFollowsTheCheckAndTheFile) {
+    companionFolderIsHome();
     auto w = start({});
     QAction* same = item(*w, "MenuSameAsOlviView");
     ASSERT_FALSE(same->isChecked());
@@ -298,10 +346,14 @@ TEST_F(Filer, CompanionLookFollowsTheCheckAndTheFile) {
 }
 
 TEST_F(Filer, CompanionLookWithoutTheSectionAndWithABadColour) {
+    companionFolderIsHome();
     home.write("olviFM.ini", utf16File(u"[olviView]\r\nolviViewColorBack=zz\r\n"));
     ASSERT_FALSE(ini().write(vorn::keys::CsvList::SameAsOlviView, true));
     auto w = start({});
     EXPECT_TRUE(item(*w, "MenuSameAsOlviView")->isChecked());
+    // On from the start, as after the toggle: the viewer's own colours are not offered.
+    EXPECT_FALSE(item(*w, "MenuCsvListFontColor")->isEnabled());
+    EXPECT_FALSE(item(*w, "MenuCsvListBackColor")->isEnabled());
     EXPECT_EQ(w->ListView1->font().pointSize(), 14);
     EXPECT_EQ(w->ListView1->palette().color(QPalette::Text), QColor(Qt::white));
     EXPECT_NE(w->ListView1->palette().color(QPalette::Base), QColor(0, 0, 0x40));
@@ -330,6 +382,11 @@ TEST_F(Filer, ParameterDialogValidatesAndSavesTheFolder) {
     EXPECT_EQ(dlg.Edit6->text(), qpath(dir) + QLatin1Char('/'));
     dlg.ButtonOlviFM->click();
     EXPECT_EQ(dialogs.folderRequests.at(1).position, QPoint(10, 20));
+    dialogs.folderAnswer = vornui::FolderChoice{QStringLiteral("/"), QPoint(10, 20)};
+    dlg.ButtonOlviFM->click();
+    EXPECT_EQ(dlg.Edit6->text(), QStringLiteral("/")) << "the root, not \"//\"";
+    dialogs.folderAnswer = vornui::FolderChoice{qpath(dir), QPoint(10, 20)};
+    dlg.ButtonOlviFM->click();
 
     dlg.ButtonOKClick();
     EXPECT_FALSE(dlg.isVisible());
@@ -380,10 +437,12 @@ TEST_F(Filer, ParameterDialogPlacement) {
 }
 
 TEST_F(Filer, ParameterOkWithoutOlviFmIniSwitchesTheCompanionLookOff) {
+    companionFolderIsHome();
     home.write("olviFM.ini", utf16File(u"[olviView]\r\n"));
     ASSERT_FALSE(ini().write(vorn::keys::CsvList::SameAsOlviView, true));
     auto w = start({});
     ASSERT_TRUE(item(*w, "MenuSameAsOlviView")->isChecked());
+    ASSERT_FALSE(item(*w, "MenuCsvListBackColor")->isEnabled());
     const std::filesystem::path empty = home.path() / "empty";
     std::filesystem::create_directories(empty);
     QTimer::singleShot(0, [&] {
@@ -396,6 +455,7 @@ TEST_F(Filer, ParameterOkWithoutOlviFmIniSwitchesTheCompanionLookOff) {
     EXPECT_FALSE(item(*w, "MenuSameAsOlviView")->isChecked());
     EXPECT_EQ(qs(w->state().StrOlviFMPath), qpath(empty) + QLatin1Char('/'));
     EXPECT_EQ(w->ListView1->palette().color(QPalette::Base), w->ColorDialog1Color);
+    EXPECT_TRUE(item(*w, "MenuCsvListBackColor")->isEnabled());
 }
 
 }  // namespace

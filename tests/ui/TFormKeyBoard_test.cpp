@@ -338,17 +338,43 @@ TEST_F(KeyBoardDialog, TheMainWindowRebindsAfterTheDialog) {
     EXPECT_EQ(fileLines(), catalogue(1));
 }
 
-TEST_F(KeyBoardDialog, WithoutAKeyMapFileTheDialogIsEmptyUntilInitialised) {
+TEST_F(KeyBoardDialog, WithoutAKeyMapFileTheDialogWorksOnTheKeysInForce) {
     std::filesystem::remove(home.path() / "VornCsv-KeyMap.txt");
     auto d = open();
-    EXPECT_EQ(d->ComboBox1->count(), 0);
-    EXPECT_EQ(d->ListView1->topLevelItemCount(), 0);
-    d->ComboBox5->setFocus();
-    type(d->ComboBox5, Qt::Key_G);
-    EXPECT_TRUE(dialogs.messages.isEmpty());
-    press(d->ButtonInitOlviFM, Qt::Key_I);
     EXPECT_EQ(d->ComboBox1->count(), 9);
-    EXPECT_EQ(d->ListView1->topLevelItemCount(), 11);
+    EXPECT_EQ(d->keyMap(), catalogue(0));
+    chooseCategory(*d, QStringLiteral("ヘルプ"));
+    type(d->ComboBox5, Qt::Key_G);
+    press(d->ButtonOK, Qt::Key_O);
+    // The whole map is saved, so the next start keeps the change without a notice.
+    vorn::StringList expected = catalogue(0);
+    expected.back() = u"ヘルプ\tヘルプ表示(&C)...\tG\t1801";
+    EXPECT_EQ(fileLines(), expected);
+}
+
+TEST_F(KeyBoardDialog, ApplyingAChangeFileThatGivesOneKeyTwoCommandsIsRefused) {
+    home.write("VornCsv-KeyDiff.txt",
+               vorntest::utf16File(u"文字コード\tShift_JIS(&S)\tF\t1301\r\n"));
+    auto d = open();
+    press(d->ButtonButtonLoadFromFile, Qt::Key_A);
+    EXPECT_EQ(dialogs.messages,
+              QStringList{QStringLiteral("「検索(&F)」と「Shift_JIS(&S)」\r\nが同じキー (F) "
+                                         "になるので反映できません")});
+    EXPECT_FALSE(d->savedToFile());
+    EXPECT_EQ(d->keyMap(), catalogue(0));
+    EXPECT_EQ(fileLines(), catalogue(0));
+}
+
+TEST_F(KeyBoardDialog, ClickingTheChosenRowShowsItsKeyAgain) {
+    auto d = open();
+    chooseCategory(*d, QStringLiteral("検索"));
+    type(d->ComboBox5, Qt::Key_V);  // refused: the box keeps V
+    ASSERT_EQ(boxes(*d), QStringLiteral(" , , ,V"));
+    QTreeWidgetItem* row = d->ListView1->currentItem();
+    QTest::mouseClick(d->ListView1->viewport(), Qt::LeftButton, {},
+                      d->ListView1->visualItemRect(row).center());
+    EXPECT_EQ(d->ListView1->currentItem(), row);
+    EXPECT_EQ(boxes(*d), QStringLiteral(" , , ,F"));
 }
 
 // The two view buttons tell the viewer which file to show through the settings.

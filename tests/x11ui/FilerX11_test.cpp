@@ -5,6 +5,10 @@
 
 #include <QAction>
 #include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <cstdio>
+#include <thread>
 
 #include "app/TFormMain.h"
 #include "common/QtText.h"
@@ -78,17 +82,92 @@ TEST_F(FilerOnX11, ViewerClosesWithinATickWhenTheFileManagerGoes) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 3000));
 }
 
-TEST_F(FilerOnX11, CloseBringsTheMinimisedFileManagerBack) {
+TEST_F(FilerOnX11, ParentShowAndCloseBringTheMinimisedFileManagerBack) {
     StandInWindow filer(x, "C:\\ - olviFM");
     auto w = vorntest::startMainWindow(linkedArgs(filer), false);
+    auto restored = [&] {
+        // A window manager maps it in its own time.
+        return QTest::qWaitFor([&] { return filer.mapped() && filer.wmState() == 1u; }, 3000);
+    };
     filer.minimise();
+    ASSERT_FALSE(filer.mapped());
     w->menuItem(QStringLiteral("MenuParentShow"))->trigger();
-    x.sync();
-    EXPECT_FALSE(filer.mapped()) << "the menu command does not restore";
+    EXPECT_TRUE(restored()) << "the menu command";
+    filer.minimise();
+    ASSERT_FALSE(filer.mapped());
     w->close();
+    EXPECT_TRUE(restored()) << "the close";
+}
+
+TEST_F(FilerOnX11, ViewerStaysWhileTheFileManagerHidesOrMinimisesItsWindow) {
+    for (const bool intoTray : {true, false}) {
+        StandInWindow filer(x, "C:\\ - olviFM");
+        auto w = vorntest::startMainWindow(linkedArgs(filer), false);
+        if (intoTray) {
+            filer.withdraw();
+        } else {
+            filer.minimise();
+        }
+        QTest::qWait(2300);  // two ticks and more
+        EXPECT_TRUE(w->isVisible()) << (intoTray ? "hidden" : "minimised");
+        filer.destroy();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 3000));
+    }
+}
+
+TEST_F(FilerOnX11, FileNameMessageOutlivesAViewerThatClosesRightAfterSending) {
+    StandInWindow filer(x, "C:\\work - olviFM");
+    auto w = vorntest::startMainWindow(linkedArgs(filer), false);
+    const auto expected = vorn::fileNamePayload(w->state().StrLoadFileName);
+    w->menuItem(QStringLiteral("MenuSendMessageToFiler"))->trigger();
+    // A busy file manager reads the message a moment later, when the viewer has closed.
+    std::optional<vorn::platform::x11::ReceivedData> got;
+    std::thread reader([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        got = filer.receive(std::chrono::seconds(5));
+    });
+    w->close();
+    w.reset();
+    reader.join();
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->payload, expected);
+}
+
+// Another client may send the viewer drag messages that claim the viewer's own
+// window as their source; Qt would wait on itself. A watchdog ends the run when the
+// viewer does not come back, as a frozen window never would.
+TEST_F(FilerOnX11, ForgedDragFromItsOwnWindowDoesNotFreezeTheViewer) {
+    auto w = vorntest::startMainWindow({}, false);
+    const auto own = static_cast<xcb_window_t>(w->winId());
+    for (const char* type : {"XdndEnter", "XdndPosition"}) {
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = own;
+        ev.type = x.atom(type);
+        ev.data.data32[0] = own;
+        ev.data.data32[1] = 5u << 24;  // protocol version; the types follow
+        ev.data.data32[2] = x.atom("text/uri-list");
+        xcb_send_event(x.get(), 0, own, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&ev));
+    }
     x.sync();
-    EXPECT_TRUE(filer.mapped());
-    EXPECT_EQ(filer.wmState(), 1u);
+    std::atomic<bool> back{false};
+    std::thread watchdog([&back] {
+        for (int i = 0; i < 300 && !back; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!back) {
+            std::fprintf(stderr, "the viewer froze on a forged drag message\n");
+            std::_Exit(1);
+        }
+    });
+    bool ticked = false;
+    QTimer::singleShot(300, [&ticked] { ticked = true; });
+    const bool answered = QTest::qWaitFor([&ticked] { return ticked; }, 10000);
+    back = true;
+    watchdog.join();
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(w->close());
 }
 
 }  // namespace

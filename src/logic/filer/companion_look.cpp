@@ -1,5 +1,7 @@
 #include "filer/companion_look.h"
 
+#include <algorithm>
+
 #include "settings/ini_file.h"
 #include "settings/side_files.h"
 
@@ -10,8 +12,10 @@ constexpr char16_t kSection[] = u"olviView";
 }
 
 std::filesystem::path companionSettingsPath(std::u16string_view companionFolder) {
+    // olviFM.ini belongs to the file manager, not to the viewer's own files: without a
+    // companion folder it is looked for beside the executable, wherever the settings live.
     const std::filesystem::path folder =
-        companionFolder.empty() ? sideFileFolder() : std::filesystem::path(companionFolder);
+        companionFolder.empty() ? programFolder() : std::filesystem::path(companionFolder);
     return folder / "olviFM.ini";
 }
 
@@ -37,8 +41,15 @@ CompanionLook readCompanionLook(const std::filesystem::path& iniPath) {
         const std::u16string text = ini.readString(kSection, key, def);
         *target = companionColour(text);
         if (!*target) {
+            // Hexadecimal digits that make no colour are too large, not malformed.
+            const bool digits =
+                !text.empty() && std::all_of(text.begin(), text.end(), [](char16_t c) {
+                    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') ||
+                           (c >= u'A' && c <= u'F');
+                });
             std::u16string message = u"'$";
-            message.append(text).append(u"' は有効な整数ではありません");
+            message.append(text).append(digits ? u"' は色の範囲 (000000～FFFFFF) を超えています"
+                                               : u"' は有効な整数ではありません");
             look.error = std::move(message);
             break;
         }

@@ -10,7 +10,7 @@
 
 namespace vorn {
 
-// olviFM.ini in the companion folder, or in the side-file folder when that is empty.
+// olviFM.ini in the companion folder, or in the executable's folder when that is empty.
 std::filesystem::path companionSettingsPath(std::u16string_view companionFolder);
 
 // A colour text of olviFM.ini: hexadecimal digits without prefix, 00BBGGRR.

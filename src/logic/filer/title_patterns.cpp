@@ -32,7 +32,7 @@ Status writeTitlePatterns(const std::filesystem::path& path, const StringList& l
 TitleSlot titleSlot(std::u16string_view line) {
     TitleSlot slot;
     slot.enabled = !line.empty() && line.front() == u'1';
-    if (line.size() >= 4) {
+    if (line.size() > 2) {
         slot.pattern = std::u16string(line.substr(2));
     }
     return slot;
@@ -49,7 +49,8 @@ void EnumWindowsProcFiler(const StringList& patterns, const FoundWindow& window,
         return;
     }
     for (const std::u16string& line : patterns) {
-        if (line.size() < 4 || line.front() != u'1') {
+        // A pattern of one character counts as any other; an empty one matches nothing.
+        if (line.size() < 3 || line.front() != u'1') {
             continue;
         }
         if (containsIgnoreAsciiCase(title, std::u16string_view(line).substr(2))) {

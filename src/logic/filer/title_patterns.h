@@ -22,7 +22,7 @@ StringList defaultTitlePatterns();
 
 struct TitleSlot {
     bool enabled = false;    // the line begins with "1"
-    std::u16string pattern;  // characters 3 to the end; empty for a line of under 4
+    std::u16string pattern;  // characters 3 to the end
 };
 TitleSlot titleSlot(std::u16string_view line);
 std::u16string titleLine(bool enabled, std::u16string_view pattern);

@@ -73,17 +73,6 @@ void enumerateMain(ViewerState& state, std::span<const FoundWindow> windows, boo
     }
 }
 
-bool filerWindowGone(const ViewerState& state) {
-    if (state.OlviHandle == 0) {
-        return false;
-    }
-    return std::none_of(state.StrListWindowHwnd3.begin(), state.StrListWindowHwnd3.end(),
-                        [&](const std::u16string& text) {
-                            const auto h = parseHandleText(text);
-                            return h && *h == state.OlviHandle;
-                        });
-}
-
 void appendWindowLog(ViewerState& state) {
     state.StrListLog.insert(state.StrListLog.end(), {u"Name", u"Handle", u""});
     for (std::size_t i = 0; i < state.StrListWindowName2.size(); ++i) {

@@ -1,8 +1,8 @@
 #pragma once
 // The main window's view of the other top-level windows: the full and the filtered
-// window lists, the file manager's handle, the watcher's decision and the file-name
-// message. The window system itself is asked by the ui layer, which hands the
-// windows it found to these rules.
+// window lists, the file manager's handle and the file-name message. The window
+// system itself is asked by the ui layer, which hands the windows it found to these
+// rules.
 
 #include <cstdint>
 #include <optional>
@@ -36,10 +36,6 @@ WindowHandle handleFromArgument(std::u16string_view text);
 void EnumWindowsProcMain(ViewerState& state, const FoundWindow& window);
 // Clears both lists, sets the mode and runs the callback for every window.
 void enumerateMain(ViewerState& state, std::span<const FoundWindow> windows, bool viewerWindows);
-
-// After an enumeration: the viewer is linked and its file manager's window is not
-// among the windows found.
-bool filerWindowGone(const ViewerState& state);
 
 // The lines of the start-up log that list the filtered windows.
 void appendWindowLog(ViewerState& state);

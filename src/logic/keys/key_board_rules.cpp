@@ -155,14 +155,42 @@ StringList keyMapDifferences(const StringList& keyMap, const StringList& catalog
     return out;
 }
 
-void applyKeyMapDifferences(StringList& keyMap, const StringList& changes) {
+std::optional<std::u16string> applyKeyMapDifferences(StringList& keyMap,
+                                                     const StringList& changes) {
+    StringList result = keyMap;
+    std::vector<bool> changed(result.size(), false);
     for (const auto& change : changes) {
         const KeyMapLineFields c = splitKeyMapLine(change);
-        const auto at = findId(keyMap, c.id);
-        if (at != keyMap.end()) {
-            *at = joinLine(splitKeyMapLine(*at), c.keyText);
+        const auto at = findId(result, c.id);
+        if (at != result.end()) {
+            std::u16string line = joinLine(splitKeyMapLine(*at), c.keyText);
+            if (line != *at) {
+                changed[static_cast<std::size_t>(at - result.begin())] = true;
+                *at = std::move(line);
+            }
         }
     }
+    // Two items with one shortcut: the menus run neither. Keys compare as bound, so
+    // that Ctrl+Shift+A meets Shift+Ctrl+A; a value without a key code matches no key.
+    std::vector<int> values;
+    values.reserve(result.size());
+    for (const auto& line : result)
+        values.push_back(shortCutFromKeyText(splitKeyMapLine(line).keyText));
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        if (!changed[i] || (values[i] & 0xFF) == 0)
+            continue;
+        for (std::size_t j = 0; j < result.size(); ++j) {
+            if (j == i || values[j] != values[i])
+                continue;
+            const KeyMapLineFields a = splitKeyMapLine(result[std::min(i, j)]);
+            const KeyMapLineFields b = splitKeyMapLine(result[std::max(i, j)]);
+            return u"「" + std::u16string(a.caption) + u"」と「" + std::u16string(b.caption) +
+                   u"」\r\nが同じキー (" + keyTextFromShortCut(values[i]) +
+                   u") になるので反映できません";
+        }
+    }
+    keyMap = std::move(result);
+    return std::nullopt;
 }
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 // key is refused, and the change file (differences from the catalogue) it saves and
 // applies.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,7 +57,9 @@ KeyAssignment ChangePresentKey(StringList& keyMap, std::u16string_view id,
 StringList keyMapDifferences(const StringList& keyMap, const StringList& catalogue);
 
 // Takes the key text of every change line into the first working-copy line with the
-// same id; change lines of unknown ids are skipped. No duplicate-key check.
-void applyKeyMapDifferences(StringList& keyMap, const StringList& changes);
+// same id; change lines of unknown ids are skipped. Refused, with `keyMap` left as it
+// was, when a changed line would share its key with another line: the message names
+// both commands.
+std::optional<std::u16string> applyKeyMapDifferences(StringList& keyMap, const StringList& changes);
 
 }  // namespace vorn

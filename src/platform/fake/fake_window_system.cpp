@@ -30,14 +30,22 @@ std::optional<std::vector<TopLevelWindow>> FakeWindowSystem::topLevelWindows() {
     if (!connected) {
         return std::nullopt;
     }
+    ++listed;
     std::vector<TopLevelWindow> out;
     for (const Window& w : stack) {
+        if (w.hidden) {
+            continue;  // a window manager lists only the windows it manages
+        }
         out.push_back({w.id, w.title.substr(0, kTitleUnits)});
     }
     return out;
 }
 
-bool FakeWindowSystem::exists(WindowId window) {
+std::optional<bool> FakeWindowSystem::exists(WindowId window) {
+    ++existsAsked;
+    if (!connected) {
+        return std::nullopt;
+    }
     return find(window) != nullptr;
 }
 
@@ -65,6 +73,10 @@ bool FakeWindowSystem::sendData(WindowId target, WindowId from, std::uint32_t ta
     }
     sent.push_back({target, from, tag, {payload.begin(), payload.end()}});
     return true;
+}
+
+void FakeWindowSystem::awaitDataTaken(WindowId from, std::chrono::milliseconds) {
+    awaited.push_back(from);
 }
 
 }  // namespace vorn::platform

@@ -53,6 +53,17 @@ bool sendDataMessage(xcb_connection_t* c, const DataAtoms& atoms, xcb_window_t t
     return sent;
 }
 
+bool dataPending(xcb_connection_t* c, const DataAtoms& atoms, xcb_window_t from) {
+    if (atoms.property == XCB_ATOM_NONE) {
+        return false;
+    }
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, from, atoms.property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr);
+    const bool pending = r != nullptr && r->type != XCB_ATOM_NONE;
+    std::free(r);
+    return pending;
+}
+
 std::optional<ReceivedData> readDataMessage(xcb_connection_t* c, const DataAtoms& atoms,
                                             const xcb_client_message_event_t& event) {
     if (event.type != atoms.type || event.format != 32 || atoms.type == XCB_ATOM_NONE) {

@@ -9,7 +9,8 @@
 //   data32[2] = the property's atom,
 //   data32[3] = the payload's size in bytes.
 // The receiver reads the property with delete = true. A second message sent before
-// the first was read replaces the property's content.
+// the first was read replaces the property's content. A sender about to close waits
+// (briefly) for that delete, since its window takes the property with it.
 
 #include <cstdint>
 #include <optional>
@@ -40,6 +41,10 @@ struct ReceivedData {
     xcb_window_t from = 0;
     std::vector<std::uint8_t> payload;
 };
+
+// For a sender: whether the payload put on `from` is still there, unread. False also
+// when `from` has gone or the server cannot be asked.
+bool dataPending(xcb_connection_t* c, const DataAtoms& atoms, xcb_window_t from);
 
 // For a receiver: the data of a ClientMessage of this kind, read from the sender's
 // property, which is deleted; nullopt for any other message or a property gone.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "x11/x11_data_message.h"
 
@@ -279,10 +280,23 @@ std::u16string X11WindowSystem::titleFromReplies(xcb_get_property_cookie_t netNa
     return text;
 }
 
-bool X11WindowSystem::exists(WindowId window) {
+std::optional<bool> X11WindowSystem::exists(WindowId window) {
+    if (xcb_connection_has_error(d_->c)) {
+        return std::nullopt;
+    }
+    xcb_generic_error_t* e = nullptr;
     Reply<xcb_get_window_attributes_reply_t> r{
-        xcb_get_window_attributes_reply(d_->c, xcb_get_window_attributes(d_->c, window), nullptr)};
-    return static_cast<bool>(r);
+        xcb_get_window_attributes_reply(d_->c, xcb_get_window_attributes(d_->c, window), &e)};
+    if (r) {
+        return true;
+    }
+    // Only BadWindow says that the window has gone; any other failure says nothing.
+    const bool gone = e != nullptr && e->error_code == XCB_WINDOW;
+    std::free(e);
+    if (gone) {
+        return false;
+    }
+    return std::nullopt;
 }
 
 void X11WindowSystem::activate(WindowId window) {
@@ -339,6 +353,13 @@ void X11WindowSystem::restore(WindowId window) {
 bool X11WindowSystem::sendData(WindowId target, WindowId from, std::uint32_t tag,
                                std::span<const std::uint8_t> payload) {
     return x11::sendDataMessage(d_->c, d_->dataAtoms, target, from, tag, payload);
+}
+
+void X11WindowSystem::awaitDataTaken(WindowId from, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (x11::dataPending(d_->c, d_->dataAtoms, from) && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 }  // namespace vorn::platform

@@ -20,7 +20,7 @@ class X11WindowSystem final : public WindowSystem {
     // else the root's children, each replaced by the client window inside it that
     // carries WM_STATE when there is one.
     std::optional<std::vector<TopLevelWindow>> topLevelWindows() override;
-    bool exists(WindowId window) override;
+    std::optional<bool> exists(WindowId window) override;
     // _NET_ACTIVE_WINDOW when the window manager supports it, else raise and focus.
     void activate(WindowId window) override;
     // WM_STATE Iconic, or _NET_WM_STATE_HIDDEN.
@@ -29,6 +29,8 @@ class X11WindowSystem final : public WindowSystem {
     // The file-name message of x11_data_message.h.
     bool sendData(WindowId target, WindowId from, std::uint32_t tag,
                   std::span<const std::uint8_t> payload) override;
+    // Until the receiver has deleted the property.
+    void awaitDataTaken(WindowId from, std::chrono::milliseconds limit) override;
 
     // The title of one window: _NET_WM_NAME, else WM_NAME; at most kTitleUnits units.
     std::u16string title(WindowId window);

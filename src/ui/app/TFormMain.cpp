@@ -328,7 +328,8 @@ void TFormMain::buildMenus() {
     for (int i = 1; i <= 10; ++i) {
         auto* a = addItem(code, readItems()[i],
                           cat(reinterpret_cast<const char16_t*>(readItems()[i].utf16())), true);
-        connect(a, &QAction::triggered, this, [this, i](bool on) { display_->MenuReadClick(i, on); });
+        connect(a, &QAction::triggered, this,
+                [this, i](bool on) { display_->MenuReadClick(i, on); });
     }
     code->addSeparator();
     connect(item(code, u"MenuReadAuto", true), &QAction::triggered, this,
@@ -989,7 +990,9 @@ void TFormMain::openFile(const QString& path, bool resetModes) {
 }
 
 void TFormMain::openFromCommandLine(const QString& path) {
-    openFile(path, true);
+    // A full path, as from the other ways of opening: the file manager, the history
+    // and the launcher do not share the working folder it was named in.
+    openFile(QFileInfo(path).absoluteFilePath(), true);
 }
 
 // ---- recent files and history ----------------------------------------------------

@@ -55,10 +55,13 @@ TFormSetting::TFormSetting(QWidget* parent) : QDialog(parent) {
     ButtonCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&C)"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    for (QPushButton* b : {ButtonOK, ButtonCancel}) {
+    for (QPushButton* b : {ButtonOK, ButtonCancel, ButtonOlviFM}) {
+        // No default button; Enter presses the focused one (eventFilter).
         b->setAutoDefault(false);
-        buttons->addWidget(b);
+        b->installEventFilter(this);
     }
+    buttons->addWidget(ButtonOK);
+    buttons->addWidget(ButtonCancel);
     auto* v = new QVBoxLayout(this);
     v->addWidget(PageControl1, 1);
     v->addLayout(buttons);
@@ -141,7 +144,12 @@ void TFormSetting::FormDestroy() {
 void TFormSetting::ButtonOlviFMClick() {
     plBrowseFolderEx1->InitDir = Edit6->text();
     if (plBrowseFolderEx1->Execute()) {
-        Edit6->setText(plBrowseFolderEx1->Directory() + kDelimiter);
+        // The root folder ends in the delimiter already; a second one names no folder.
+        QString folder = plBrowseFolderEx1->Directory();
+        if (!folder.endsWith(kDelimiter)) {
+            folder += kDelimiter;
+        }
+        Edit6->setText(folder);
     }
 }
 
@@ -199,6 +207,10 @@ bool TFormSetting::eventFilter(QObject* watched, QEvent* e) {
         }
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         if (watched == Edit6 && (enter || k->key() == Qt::Key_Escape)) {
+            return true;
+        }
+        if (auto* button = qobject_cast<QPushButton*>(watched); button && enter && alone) {
+            button->click();
             return true;
         }
     }

@@ -48,14 +48,15 @@ void CompanionLookCommands::MenuSameAsOlviViewClick() {
                 &form_, QStringLiteral("olviFM.ini のファイルが無いのでチェックは無効です"));
         }
     }
-    const bool on = item->isChecked();
-    form_.menuItem(QStringLiteral("MenuCsvListFontColor"))->setEnabled(!on);
-    form_.menuItem(QStringLiteral("MenuCsvListBackColor"))->setEnabled(!on);
     SetSameAsOlviView();
 }
 
 void CompanionLookCommands::SetSameAsOlviView() {
     const bool on = sameAsItem(form_)->isChecked();
+    // Here rather than in the menu command alone: the look in force at start and after
+    // the parameter dialog would otherwise be changed by the viewer's own colours.
+    form_.menuItem(QStringLiteral("MenuCsvListFontColor"))->setEnabled(!on);
+    form_.menuItem(QStringLiteral("MenuCsvListBackColor"))->setEnabled(!on);
     if (const auto s =
             vorn::IniFile(vorn::settingsFilePath()).write(vorn::keys::Csv::SameAsOlviView, on)) {
         dialogs().showMessage(&form_, qs(s->message));

@@ -6,6 +6,7 @@
 #include "app/TFormMain.h"
 #include "common/Dialogs.h"
 #include "common/QtText.h"
+#include "filer/ForgedDragGuard.h"
 #include "filer/TFormSelectFiler.h"
 #include "filer/WindowSystemAccess.h"
 #include "filer/viewer_rotation.h"
@@ -28,6 +29,7 @@ void FilerCommands::wire() {
     on("MenuFilerSetFocus", &FilerCommands::MenuFilerSetFocusClick);
     on("MenuTextSetFocus", &FilerCommands::MenuTextSetFocusClick);
     connect(form_.Timer8, &QTimer::timeout, this, &FilerCommands::Timer8Timer);
+    ForgedDragGuard::install();
 }
 
 bool FilerCommands::checked(const char* item) const {
@@ -35,9 +37,10 @@ bool FilerCommands::checked(const char* item) const {
 }
 
 void FilerCommands::MenuParentShowClick() {
-    // A minimised file manager stays minimised here; only the close-time step restores.
+    // Restored as at close and in the picker: a file manager made active but left
+    // minimised is nothing the user can see or type into.
     if (const auto h = form_.state().OlviHandle; h != 0) {
-        windowSystem().activate(static_cast<std::uint32_t>(h));
+        bringToFront(static_cast<std::uint32_t>(h));
     }
 }
 
@@ -50,9 +53,11 @@ void FilerCommands::MenuSendMessageToFilerClick() {
 void FilerCommands::SendMessageToFiler() {
     const auto payload = vorn::fileNamePayload(form_.state().StrLoadFileName);
     // Whether it arrived is not examined: the link's failures are silent.
-    (void)windowSystem().sendData(static_cast<std::uint32_t>(form_.state().OlviHandle),
-                                  static_cast<std::uint32_t>(form_.winId()), vorn::kFileNameTag,
-                                  payload);
+    if (windowSystem().sendData(static_cast<std::uint32_t>(form_.state().OlviHandle),
+                                static_cast<std::uint32_t>(form_.winId()), vorn::kFileNameTag,
+                                payload)) {
+        sentData_ = true;
+    }
 }
 
 void FilerCommands::MenuCloseWithFilerClick() {
@@ -75,17 +80,22 @@ void FilerCommands::Timer8Timer() {
     if (st.OlviHandle == 0) {
         return;
     }
-    // Unable to look is not the same as gone: the viewer stays.
-    if (!enumerateWindows(st.BoolSelectOlviFMcsv)) {
-        return;
-    }
-    if (vorn::filerWindowGone(st)) {
+    // The window itself is asked, not the list of windows: a file manager that hides
+    // its window (into a tray) is still there, and a desktop crowded with windows
+    // costs no more. Unable to look is not the same as gone: the viewer stays.
+    if (windowSystem().exists(static_cast<std::uint32_t>(st.OlviHandle)) == false) {
         form_.close();
     }
 }
 
 void FilerCommands::closeTimeStep() {
     const auto h = form_.state().OlviHandle;
+    if (sentData_ && windowSystem().exists(static_cast<std::uint32_t>(h)) != false) {
+        // The message waits on this window for the file manager to read it; the
+        // window must not take it away unread. Bounded: a file manager may never read.
+        windowSystem().awaitDataTaken(static_cast<std::uint32_t>(form_.winId()), kDataTakenLimit);
+    }
+    sentData_ = false;
     if (h == 0 || !checked("MenuSendTopToFiler")) {
         return;
     }

@@ -5,6 +5,7 @@
 // rotation through the viewer windows. Owned by TFormMain; runs on the UI thread.
 
 #include <QObject>
+#include <chrono>
 
 namespace vornui {
 
@@ -13,6 +14,9 @@ class TFormMain;
 class FilerCommands : public QObject {
     Q_OBJECT
   public:
+    // How long a closing viewer keeps an unread file-name message for the file manager.
+    static constexpr std::chrono::milliseconds kDataTakenLimit{2000};
+
     explicit FilerCommands(TFormMain& form);
 
     // Wires the menu items and Timer8 of the main window to the handlers below. The
@@ -39,6 +43,7 @@ class FilerCommands : public QObject {
     bool checked(const char* item) const;
 
     TFormMain& form_;
+    bool sentData_ = false;  // a file-name message left since the last close-time step
 };
 
 }  // namespace vornui

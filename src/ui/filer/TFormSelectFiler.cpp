@@ -96,7 +96,9 @@ TFormSelectFiler::TFormSelectFiler(QWidget* parent) : QDialog(parent) {
     ButtonCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&C)"), this);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {ButtonRun, ButtonGetList, ButtonSave, ButtonInit, ButtonCancel}) {
+        // No default button; Enter presses the focused one (eventFilter).
         b->setAutoDefault(false);
+        b->installEventFilter(this);
         buttons->addWidget(b);
     }
     buttons->addStretch(1);
@@ -221,6 +223,10 @@ bool TFormSelectFiler::eventFilter(QObject* watched, QEvent* e) {
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         if (watched == ListBox1 && enter && alone) {
             ButtonRunClick();
+            return true;
+        }
+        if (auto* button = qobject_cast<QPushButton*>(watched); button && enter && alone) {
+            button->click();
             return true;
         }
         for (QLineEdit* edit : Edit) {

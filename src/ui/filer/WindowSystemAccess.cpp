@@ -15,7 +15,7 @@ class NoWindowSystem final : public vorn::platform::WindowSystem {
     std::optional<std::vector<vorn::platform::TopLevelWindow>> topLevelWindows() override {
         return std::nullopt;
     }
-    bool exists(vorn::platform::WindowId) override { return false; }
+    std::optional<bool> exists(vorn::platform::WindowId) override { return std::nullopt; }
     void activate(vorn::platform::WindowId) override {}
     bool isMinimised(vorn::platform::WindowId) override { return false; }
     void restore(vorn::platform::WindowId) override {}
@@ -23,6 +23,7 @@ class NoWindowSystem final : public vorn::platform::WindowSystem {
                   std::span<const std::uint8_t>) override {
         return false;
     }
+    void awaitDataTaken(vorn::platform::WindowId, std::chrono::milliseconds) override {}
 };
 
 vorn::platform::WindowSystem* current = nullptr;

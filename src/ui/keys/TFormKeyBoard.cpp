@@ -160,6 +160,8 @@ TFormKeyBoard::TFormKeyBoard(TFormMain& main) : QDialog(&main), main_(main) {
         connect(box, &QComboBox::activated, this, [this] { ChangePresentKey(); });
     }
     connect(ListView1, &QTreeWidget::currentItemChanged, this, [this] { SetPresentKey(); });
+    // A click on the row already chosen shows its key again over a refused choice.
+    connect(ListView1, &QTreeWidget::itemClicked, this, [this] { SetPresentKey(); });
     connect(ButtonOK, &QPushButton::clicked, this, &TFormKeyBoard::ButtonOKClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &TFormKeyBoard::ButtonCancelClick);
     connect(ButtonDiffToFile, &QPushButton::clicked, this, &TFormKeyBoard::ButtonDiffToFileClick);
@@ -180,6 +182,12 @@ TFormKeyBoard::TFormKeyBoard(TFormMain& main) : QDialog(&main), main_(main) {
 
 void TFormKeyBoard::FormCreate() {
     readKeyMapFile();
+    if (!keyMapFileFound_) {
+        // Without a file the keys in force are the main window's: work on them, so
+        // that a save writes the whole map and not an empty one.
+        const vorn::ViewerState& st = main_.state();
+        StrListKeyMap = st.StrListKeyMap.empty() ? st.StrListKeyMapOriginal : st.StrListKeyMap;
+    }
     fillCategories();
     ListView1->clear();
     BoolSaveToFile = false;
@@ -188,6 +196,7 @@ void TFormKeyBoard::FormCreate() {
 void TFormKeyBoard::readKeyMapFile() {
     StrListKeyMap.clear();
     auto read = vorn::readKeyMapFile(vorn::keyMapFilePath());
+    keyMapFileFound_ = !read || read.value().has_value();
     if (!read) {
         report(read.error());
     } else if (read.value()) {
@@ -307,8 +316,9 @@ void TFormKeyBoard::ButtonButtonLoadFromFileClick() {
         report(read.error());
     } else if (!read.value()) {
         dialogs().showMessage(this, diffFileMessage(u"ファイルがありません"));
+    } else if (const auto refusal = vorn::applyKeyMapDifferences(StrListKeyMap, *read.value())) {
+        dialogs().showMessage(this, qs(*refusal));
     } else {
-        vorn::applyKeyMapDifferences(StrListKeyMap, *read.value());
         if (!report(vorn::writeKeyMapFile(vorn::keyMapFilePath(), StrListKeyMap))) {
             BoolSaveToFile = true;
             dialogs().showMessage(this, diffFileMessage(u"ファイルを読み込み反映しました"));

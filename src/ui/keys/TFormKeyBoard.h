@@ -82,6 +82,7 @@ class TFormKeyBoard : public QDialog {
     QPalette unfocusedPalette_;
     vorn::StringList StrListKeyMap;
     bool BoolSaveToFile = false;
+    bool keyMapFileFound_ = false;  // by the last readKeyMapFile (an unreadable file counts)
 };
 
 }  // namespace vornui
