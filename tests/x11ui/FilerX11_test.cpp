@@ -128,6 +128,7 @@ TEST_F(FilerOnX11, FileNameMessageOutlivesAViewerThatClosesRightAfterSending) {
     });
     w->close();
     w.reset();
+    QTest::qWait(100);  // the window's end reaches the server
     reader.join();
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(got->payload, expected);
@@ -139,18 +140,28 @@ TEST_F(FilerOnX11, FileNameMessageOutlivesAViewerThatClosesRightAfterSending) {
 TEST_F(FilerOnX11, ForgedDragFromItsOwnWindowDoesNotFreezeTheViewer) {
     auto w = vorntest::startMainWindow({}, false);
     const auto own = static_cast<xcb_window_t>(w->winId());
-    for (const char* type : {"XdndEnter", "XdndPosition"}) {
+    const QPoint centre = w->mapToGlobal(w->rect().center());
+    auto send = [&](const char* type, std::uint32_t d1, std::uint32_t d2, std::uint32_t d3,
+                    std::uint32_t d4) {
         xcb_client_message_event_t ev{};
         ev.response_type = XCB_CLIENT_MESSAGE;
         ev.format = 32;
         ev.window = own;
         ev.type = x.atom(type);
-        ev.data.data32[0] = own;
-        ev.data.data32[1] = 5u << 24;  // protocol version; the types follow
-        ev.data.data32[2] = x.atom("text/uri-list");
+        ev.data.data32[0] = own;  // the drag's source: the viewer itself
+        ev.data.data32[1] = d1;
+        ev.data.data32[2] = d2;
+        ev.data.data32[3] = d3;
+        ev.data.data32[4] = d4;
         xcb_send_event(x.get(), 0, own, XCB_EVENT_MASK_NO_EVENT,
                        reinterpret_cast<const char*>(&ev));
-    }
+    };
+    xcb_set_selection_owner(x.get(), own, x.atom("XdndSelection"), XCB_CURRENT_TIME);
+    // Version 5, then the offered types; a position over the window with a copy.
+    send("XdndEnter", 5u << 24, x.atom("text/uri-list"), x.atom("text/plain"), 0);
+    send("XdndPosition", 0,
+         (static_cast<std::uint32_t>(centre.x()) << 16) | static_cast<std::uint32_t>(centre.y()),
+         XCB_CURRENT_TIME, x.atom("XdndActionCopy"));
     x.sync();
     std::atomic<bool> back{false};
     std::thread watchdog([&back] {

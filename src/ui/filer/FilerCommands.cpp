@@ -6,7 +6,6 @@
 #include "app/TFormMain.h"
 #include "common/Dialogs.h"
 #include "common/QtText.h"
-#include "filer/ForgedDragGuard.h"
 #include "filer/TFormSelectFiler.h"
 #include "filer/WindowSystemAccess.h"
 #include "filer/viewer_rotation.h"
@@ -29,7 +28,6 @@ void FilerCommands::wire() {
     on("MenuFilerSetFocus", &FilerCommands::MenuFilerSetFocusClick);
     on("MenuTextSetFocus", &FilerCommands::MenuTextSetFocusClick);
     connect(form_.Timer8, &QTimer::timeout, this, &FilerCommands::Timer8Timer);
-    ForgedDragGuard::install();
 }
 
 bool FilerCommands::checked(const char* item) const {
