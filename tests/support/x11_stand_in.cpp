@@ -91,7 +91,13 @@ void StandInWindow::setLatin1Name(const std::string& latin1) {
 }
 
 void StandInWindow::minimise() {
-    if (x_.windowManagerRuns()) {
+    // A window manager that has framed the window iconifies it on request; a test that
+    // plays the window manager itself frames nothing and is left the old way.
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(x_.get(), xcb_query_tree(x_.get(), id_), nullptr);
+    const bool framed = tree != nullptr && tree->parent != x_.root();
+    std::free(tree);
+    if (x_.windowManagerRuns() && framed) {
         xcb_client_message_event_t ev{};
         ev.response_type = XCB_CLIENT_MESSAGE;
         ev.format = 32;

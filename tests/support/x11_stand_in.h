@@ -50,9 +50,9 @@ class StandInWindow {
     void destroy();
     // Only WM_NAME, as Latin-1 STRING: the title of a client that knows no EWMH.
     void setLatin1Name(const std::string& latin1);
-    // Iconified: through the window manager when one runs (WM_CHANGE_STATE, then
-    // waits for WM_STATE Iconic), else as a window manager does it: unmapped, WM_STATE
-    // Iconic.
+    // Iconified: through the window manager when one runs and has framed the window
+    // (WM_CHANGE_STATE, then waits for WM_STATE Iconic), else as a window manager does
+    // it: unmapped, WM_STATE Iconic.
     void minimise();
     // Hidden by its client, as into a tray: unmapped and withdrawn (ICCCM), but alive.
     void withdraw();
