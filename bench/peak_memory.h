@@ -1,19 +1,30 @@
 #pragma once
-// Peak resident memory of the benchmark process so far, in MiB (0 where unknown).
-// The viewer reads the file instead of mapping it, so this is the program's own memory.
+// Memory of the benchmark process, in MiB (0 where unknown). The viewer reads the
+// file instead of mapping it, so this is the program's own memory.
 
 #include <fstream>
 #include <string>
 
-inline double peakMiB() {
+// A "kB" line of /proc/self/status.
+inline double statusMiB(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string key;
     while (status >> key) {
-        if (key == "VmHWM:") {
+        if (key == field) {
             double kb = 0;
             status >> kb;
             return kb / 1024;
         }
     }
     return 0;
+}
+
+// Peak resident memory so far.
+inline double peakMiB() {
+    return statusMiB("VmHWM:");
+}
+
+// Anonymous memory resident now.
+inline double anonMiB() {
+    return statusMiB("RssAnon:");
 }

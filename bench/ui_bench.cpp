@@ -1,9 +1,13 @@
 // The main window on a large file: the time to the first page beside the load
-// alone, the rebuild of a page move, and the table tools on every line: the
-// all-lines display, scrolling it, a search through every row, fitting the 96
-// columns and highlight marks for a thousand words.
-//   VORNCSV_BENCH_FILE=/path/to/big.csv build/default/bench/ui_bench
-// Runs on the offscreen platform with a private side-file folder.
+// alone and beside `wc -l` on the same file, the rebuild of a page move, and the
+// table tools on every line: the all-lines display, scrolling it, a search through
+// every row, fitting the 96 columns and a page of highlight marks for a thousand
+// words. Two more files, when named: a sparse file to open, and a file of one long
+// line whose first page is shown.
+//   VORNCSV_BENCH_FILE=/path/to/big.csv [VORNCSV_BENCH_SPARSE=/path/to/sparse.csv]
+//   [VORNCSV_BENCH_LONGLINE=/path/to/longline.csv] build/default/bench/ui_bench
+// Runs on the offscreen platform with a private side-file folder. Every benchmark
+// reports the peak resident memory so far (peakMiB) and the anonymous memory now.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +16,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -26,6 +32,7 @@
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
 #include "table/CsvTableModel.h"
+#include "table/HighLightCommands.h"
 #include "table/PagingCommands.h"
 #include "table/SearchCommands.h"
 #include "table/TableCommands.h"
@@ -63,6 +70,25 @@ const char* benchFile() {
     return std::getenv("VORNCSV_BENCH_FILE");
 }
 
+void memoryCounters(benchmark::State& st) {
+    st.counters["peakMiB"] = peakMiB();
+    st.counters["anonMiB"] = anonMiB();
+}
+
+// The floor every pass over the file is compared with.
+void BM_WcL(benchmark::State& st) {
+    if (!benchFile()) {
+        st.SkipWithError("set VORNCSV_BENCH_FILE");
+        return;
+    }
+    const std::string command = std::string("wc -l < '") + benchFile() + "'";
+    for (auto _ : st) {
+        FILE* p = popen(command.c_str(), "r");
+        char out[64] = {};
+        benchmark::DoNotOptimize(std::fgets(out, sizeof out, p));
+        pclose(p);
+    }
+}
 
 void BM_LoadOnly(benchmark::State& st) {
     if (!benchFile()) {
@@ -74,6 +100,22 @@ void BM_LoadOnly(benchmark::State& st) {
         state.StrLoadFileName = vornui::u16(QString::fromLocal8Bit(benchFile()));
         benchmark::DoNotOptimize(vorn::LoadFile(state));
     }
+    memoryCounters(st);
+}
+
+void BM_LoadSparse(benchmark::State& st) {
+    const char* sparse = std::getenv("VORNCSV_BENCH_SPARSE");
+    if (!sparse) {
+        st.SkipWithError("set VORNCSV_BENCH_SPARSE");
+        return;
+    }
+    for (auto _ : st) {
+        vorn::ViewerState state;
+        state.StrLoadFileName = vornui::u16(QString::fromLocal8Bit(sparse));
+        benchmark::DoNotOptimize(vorn::LoadFile(state));
+        st.counters["lines"] = static_cast<double>(state.StrListLoadFile.size());
+    }
+    memoryCounters(st);
 }
 
 void BM_OpenToFirstPage(benchmark::State& st) {
@@ -86,7 +128,7 @@ void BM_OpenToFirstPage(benchmark::State& st) {
         w.show();  // the first show opens the file and builds the first page
         QApplication::processEvents();
         st.PauseTiming();
-        st.counters["peakMiB"] = peakMiB();
+        memoryCounters(st);
         w.hide();
         st.ResumeTiming();
     }
@@ -156,6 +198,7 @@ void BM_AllLinesOn(benchmark::State& st) {
         w->ListView1->viewport()->repaint();  // shown and painted
     }
     st.counters["rows"] = w->listModel()->rowCount();
+    memoryCounters(st);
     vornui::setDialogs(&quietDialogs());
 }
 
@@ -215,12 +258,13 @@ void BM_AllLinesFit96Columns(benchmark::State& st) {
     for (auto _ : st) {
         w->tableCommands()->MenuCsvListFitColumnWidthClick();
     }
+    memoryCounters(st);
     vornui::setDialogs(&quietDialogs());
 }
 
-// A thousand words that occur nowhere: every field of every line is tested (words
-// that do occur fill the 65535 marks early and stop the pass).
-void BM_AllLinesMarks1000Words(benchmark::State& st) {
+// A page of 100 rows painted in column mode with a thousand words that occur nowhere
+// (every field of every row is tested), at the end of the all-lines display.
+void BM_AllLinesMarksPage1000Words(benchmark::State& st) {
     if (!benchFile()) {
         st.SkipWithError("set VORNCSV_BENCH_FILE");
         return;
@@ -234,12 +278,46 @@ void BM_AllLinesMarks1000Words(benchmark::State& st) {
     for (int i = 0; i < 1000; ++i) {
         state.StrListHighLight.push_back(u"語" + vornui::u16(QString::number(100000 + i)) + u"ｘ");
     }
+    w->menuItem(QStringLiteral("MenuCsvListHiLightCol"))->trigger();
+    auto* m = w->listModel();
+    const int last = m->rowCount();
     for (auto _ : st) {
-        vorn::recomputeHighLightMarks(state);
+        w->highLightCommands()->marksChanged();
+        for (int r = std::max(0, last - 100); r < last; ++r) {
+            for (int c = 0; c < vornui::CsvTableModel::kColumns; ++c) {
+                benchmark::DoNotOptimize(m->data(m->index(r, c), Qt::ForegroundRole));
+            }
+        }
     }
+    memoryCounters(st);
     vornui::setDialogs(&quietDialogs());
 }
 
+// One line of 50 MB: opening it shows its first page.
+void BM_LongLineFirstPage(benchmark::State& st) {
+    const char* file = std::getenv("VORNCSV_BENCH_LONGLINE");
+    if (!file) {
+        st.SkipWithError("set VORNCSV_BENCH_LONGLINE");
+        return;
+    }
+    for (auto _ : st) {
+        vornui::TFormMain w({QString::fromLocal8Bit(file)});
+        w.resize(1280, 800);
+        w.show();
+        QElapsedTimer waited;
+        waited.start();
+        while (w.listModel()->rowCount() == 0 && waited.elapsed() < 60000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        w.ListView1->viewport()->repaint();
+        st.PauseTiming();
+        memoryCounters(st);
+        w.hide();
+        st.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenToFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PageMove)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -248,12 +326,14 @@ BENCHMARK(BM_AllLinesOn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AllLinesScrollEndAndBack)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AllLinesSearchThroughEveryRow)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AllLinesFit96Columns)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_AllLinesMarks1000Words)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AllLinesMarksPage1000Words)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadSparse)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LongLineFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    vornui::restartWithHugePages(argv);  // as the viewer itself runs
+    vornui::bigBlocksOnHugePages();  // as the viewer itself runs
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }

@@ -1,6 +1,7 @@
 // Detection, line cutting, loading and decoding of any bytes, under every code the
 // user can force. Block-wise detection and cutting must agree with the whole-buffer
-// forms, and lazily decoded lines with the one-pass decode.
+// forms, and lazily decoded lines with the one-pass decode, within the length their
+// bytes bound.
 
 #include <algorithm>
 #include <string>
@@ -91,6 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             vorn::GetLine(st, i, line);
             if (line != reference.line(static_cast<std::size_t>(i))) {
                 vornfuzz::fail("a lazily decoded line differs from the one-pass decode");
+            }
+            if (st.StrListLoadFile.unitsAtMost(static_cast<std::size_t>(i)) < line.size()) {
+                vornfuzz::fail("a line decodes to more units than its bytes allow");
             }
         }
         vorn::GetLine(st, count, line);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -12,9 +13,19 @@
 
 namespace vornfuzz {
 
-// Created on first use and kept for the life of the process (VORNCSV_HOME).
+// Created on first use and kept for the life of the process (VORNCSV_HOME). In
+// memory where the system has a memory file system: every load writes the cleaned
+// copy and every side file is synced to disk, which on a disk costs milliseconds
+// per input and held the loading target near a hundred inputs a second.
 inline vorntest::TempHome& home() {
-    static vorntest::TempHome* h = new vorntest::TempHome;
+    static vorntest::TempHome* h = [] {
+#if defined(__linux__)
+        if (std::getenv("TMPDIR") == nullptr && std::filesystem::is_directory("/dev/shm")) {
+            setenv("TMPDIR", "/dev/shm", 1);
+        }
+#endif
+        return new vorntest::TempHome;
+    }();
     return *h;
 }
 

@@ -44,20 +44,41 @@ TEST(HighLightMatcher, AnyWordOfManyWithAsciiFoldingOnly) {
     }
 }
 
-TEST(HighLightMarks, LookupsFindRowsAndCells) {
+// Marks of a row: the fields as split (line feeds still in them), the first 96 only.
+TEST(HighLightMarks, RowMarksOfTheShownFields) {
+    const HighLightMatcher m(vorn::StringList{u"A\nB", u"hit"});
+    vorn::FieldList fields;
+    vorn::splitLine(u"no,a\nb,HIT", 0, fields);
+    const vorn::RowMarks marks = vorn::findRowMarks(m, fields);
+    EXPECT_EQ(marks.to_string().substr(96 - 3), "110");
+    EXPECT_TRUE(vorn::findRowMarks(m, {}).none());  // an empty line
+    std::u16string wide;
+    for (int i = 0; i < 100; ++i)
+        wide += u"hit,";
+    vorn::splitLine(wide, 0, fields);
+    fields.resize(100, u"hit");
+    EXPECT_TRUE(vorn::findRowMarks(m, fields).all());
+    EXPECT_TRUE(vorn::findRowMarks(HighLightMatcher({}), fields).none());
+}
+
+// Rows are found once until cleared, and a clear takes the new words.
+TEST(HighLightMarks, PaintedMarksKeepRowsUntilCleared) {
     vorn::ViewerState st;
     st.StrListHighLight = {u"x"};
-    const HighLightMatcher m(st.StrListHighLight);
-    std::int64_t count = 0;
-    vorn::recordHighLightMarks(st, m, 5, {u"a", u"x", u"b", u"xx"}, count);
-    vorn::recordHighLightMarks(st, m, 7, {u"x"}, count);
-    const int n = vorn::highLightMarkCount(st);
-    ASSERT_EQ(n, 3);
-    EXPECT_TRUE(vorn::rowHasMark(st, n, 5));
-    EXPECT_FALSE(vorn::rowHasMark(st, n, 6));
-    EXPECT_TRUE(vorn::cellHasMark(st, n, 5, 3));
-    EXPECT_FALSE(vorn::cellHasMark(st, n, 5, 2));
-    EXPECT_TRUE(vorn::cellHasMark(st, n, 7, 0));
+    vorn::PaintedMarks painted;
+    int splits = 0;
+    const vorn::FieldList row{u"a", u"x"};
+    auto fields = [&]() -> const vorn::FieldList& {
+        ++splits;
+        return row;
+    };
+    EXPECT_TRUE(painted.of(5, st, fields).test(1));
+    EXPECT_TRUE(painted.of(5, st, fields).test(1));
+    EXPECT_EQ(splits, 1);
+    st.StrListHighLight = {u"a"};
+    painted.clear();
+    EXPECT_EQ(painted.of(5, st, fields).to_ulong(), 1u);
+    EXPECT_EQ(splits, 2);
 }
 
 // The automaton is kept between page builds: a changed list must not find old words.
@@ -75,12 +96,18 @@ TEST(HighLightMarks, KeptMatcherFollowsTheWordList) {
     EXPECT_TRUE(vorn::highLightMatcher(st).empty());
 }
 
-TEST(ColumnFit, EstimatesWideCharactersAsTwo) {
-    EXPECT_EQ(vorn::estimatedTextWidth(u"abc"), 3);
-    EXPECT_EQ(vorn::estimatedTextWidth(u"日本"), 4);
-    EXPECT_EQ(vorn::estimatedTextWidth(u"ＡＢ"), 4);
-    EXPECT_EQ(vorn::estimatedTextWidth(u"ｷｬﾝｾﾙ"), 5);  // half-width katakana
-    EXPECT_EQ(vorn::estimatedTextWidth(u""), 0);
+// Widths add up the font's advance per character, each asked once (pairs as one).
+TEST(ColumnFit, EstimatesWithAdvanceWidthsAskedOnce) {
+    std::vector<char32_t> asked;
+    vorn::AdvanceWidths widths([&](char32_t c) {
+        asked.push_back(c);
+        return c == U'W' ? 12 : c == U'i' ? 3 : c == U'😀' ? 20 : 8;
+    });
+    const int w12 = widths.textWidth(std::u16string(12, u'W'));
+    EXPECT_GT(w12, widths.textWidth(std::u16string(16, u'i')));
+    EXPECT_EQ(widths.textWidth(u"Wi😀日"), 12 + 3 + 20 + 8);
+    EXPECT_EQ(widths.textWidth(u""), 0);
+    EXPECT_EQ(asked, (std::vector<char32_t>{U'W', U'i', U'😀', U'日'}));
 }
 
 TEST(ColumnFit, KeepsTheWidestFewPerColumn) {

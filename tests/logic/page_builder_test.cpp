@@ -1,9 +1,11 @@
 #include "table/page_builder.h"
-#include "table/highlight_marks.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "loading/file_loader.h"
+#include "support/temp_home.h"
 
 namespace {
 
@@ -37,11 +39,9 @@ TEST(PageBuilder, BuildsThePageWindowOnly) {
 TEST(PageBuilder, NoLinesEmptiesEverything) {
     vorn::ViewerState st;
     st.IntLineEnd = -1;
-    st.ArrayListHighLightRow[0] = 3;
     const auto b = vorn::buildPage(st);
     EXPECT_TRUE(b.noLines);
     EXPECT_EQ(b.lineCountText, u"00000");
-    EXPECT_EQ(st.ArrayListHighLightRow[0], -1);
 }
 
 TEST(PageBuilder, LengthLimitIsExclusive) {
@@ -67,53 +67,10 @@ TEST(PageBuilder, CellsShowTheReturnMark) {
     EXPECT_EQ(f, (vorn::FieldList{u"a,b\","}));
 }
 
-TEST(PageBuilder, HighLightMarksByAsciiCaseOnly) {
-    const vorn::StringList words{u"", u"abc", u"ｘ"};
-    EXPECT_TRUE(vorn::HighLightMatcher(words).matches(u"zABCz"));
-    EXPECT_FALSE(vorn::HighLightMatcher(words).matches(u"ab"));
-    EXPECT_FALSE(
-        vorn::HighLightMatcher(words).matches(u"Ｘ"));  // full-width letters keep their case
-    EXPECT_TRUE(vorn::HighLightMatcher(words).matches(u"ｘ"));
-    EXPECT_FALSE(vorn::HighLightMatcher({}).matches(u"abc"));
-
-    // Marks: row number with the page offset, field index; the line feed is still seen.
-    std::u16string wide;
-    for (int i = 0; i < 100; ++i)
-        wide += u"hit,";
-    auto st = stateWith({u"x", u"no,a\nb,hit", u"", wide});
-    st.StrListHighLight = {u"A\nB", u"hit"};
-    st.IntLineStart = 1;
-    st.IntLineEnd = 3;
-    vorn::buildPage(st);
-    EXPECT_EQ(st.ArrayListHighLightRow[0], 1);
-    EXPECT_EQ(st.ArrayListHighLightCol[0], 1);
-    EXPECT_EQ(st.ArrayListHighLightRow[1], 1);
-    EXPECT_EQ(st.ArrayListHighLightCol[1], 2);
-    // 96 shown fields of the wide line, none beyond.
-    EXPECT_EQ(st.ArrayListHighLightRow[2], 3);
-    EXPECT_EQ(st.ArrayListHighLightCol[97], 95);
-    EXPECT_EQ(st.ArrayListHighLightRow[98], -1);
-}
-
-TEST(PageBuilder, StoresAtMost65535Marks) {
-    vorn::ViewerState st;
-    st.StrListHighLight = {u"h"};
-    vorn::FieldList fields(96, u"h");
-    std::int64_t count = 0;
-    const vorn::HighLightMatcher matcher(st.StrListHighLight);
-    for (int row = 0; row < 700; ++row)
-        vorn::recordHighLightMarks(st, matcher, row, fields, count);
-    EXPECT_EQ(count, 700 * 96);
-    EXPECT_EQ(st.ArrayListHighLightRow[65534], 65534 / 96);
-    EXPECT_EQ(st.ArrayListHighLightRow[65535], -1);
-}
-
-TEST(AllLinesBuild, EveryLineWithProgressLengthsAndMarks) {
+TEST(AllLinesBuild, EveryLineWithProgressAndLengths) {
     auto st = stateWith({u"a,hit", std::u16string(16385, u'x'), u"", u"HIT"});
     for (int i = 0; i < 246; ++i)
         st.StrListLoadFile.append(u"z");
-    st.StrListHighLight = {u"hit"};
-    st.IntLineStart = 0;
     std::vector<std::int64_t> progress;
     const auto b = vorn::buildAllLines(st, [&](std::int64_t i) { progress.push_back(i); });
     EXPECT_EQ(b.rows, 250);
@@ -122,10 +79,6 @@ TEST(AllLinesBuild, EveryLineWithProgressLengthsAndMarks) {
     EXPECT_TRUE(st.BoolStrLengthOver);
     EXPECT_EQ(progress, (std::vector<std::int64_t>{0, 100, 200}));
     EXPECT_TRUE(st.StrListEditorAllLines.empty());  // rows are read from the store
-    EXPECT_EQ(st.ArrayListHighLightRow[0], 0);
-    EXPECT_EQ(st.ArrayListHighLightCol[0], 1);
-    EXPECT_EQ(st.ArrayListHighLightRow[1], 3);
-    EXPECT_EQ(st.ArrayListHighLightRow[2], -1);
 
     st.BoolLoadAll = true;
     std::u16string line;
@@ -134,24 +87,51 @@ TEST(AllLinesBuild, EveryLineWithProgressLengthsAndMarks) {
     EXPECT_EQ(vorn::tableRowCount(st), 250);
 }
 
-TEST(AllLinesBuild, MarksStopAt65535) {
-    vorn::ViewerState st;
-    std::u16string line = u"h";
-    for (int j = 1; j < 96; ++j)
-        line += u",h";
-    for (int i = 0; i < 800; ++i)
-        st.StrListLoadFile.append(line);
-    st.StrListHighLight = {u"H"};
-    vorn::buildAllLines(st, {});
-    EXPECT_EQ(vorn::highLightMarkCount(st), 65535);
-    EXPECT_EQ(st.ArrayListHighLightRow[65534], 65534 / 96);
-    EXPECT_EQ(st.ArrayListHighLightCol[65534], 65534 % 96);
+std::string repeat(std::string_view piece, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i)
+        s += piece;
+    return s;
+}
 
-    // A new word list recomputes the marks of the rows on display.
-    st.BoolLoadAll = true;
-    st.StrListHighLight = {u"nothing"};
-    vorn::recomputeHighLightMarks(st);
-    EXPECT_EQ(vorn::highLightMarkCount(st), 0);
+// The length flag of the all-lines build comes from byte lengths, decoding only lines
+// that may be too long: it must say what decoding every line says.
+TEST(AllLinesBuild, LengthFlagAsIfEveryLineWereDecoded) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int code;
+        bool over;
+    };
+    const std::string x16384(16384, 'x');
+    const Case cases[] = {
+        {"sjis-ascii-16384", "a\r\n" + x16384 + "\r\nb\r\n", 1, false},
+        {"sjis-ascii-16385", "a\r\n" + x16384 + "x\r\n", 1, true},
+        {"sjis-kanji-20000-bytes", repeat("\x88\x9f", 10000) + "\r\n", 1, false},
+        {"sjis-kanji-16385", repeat("\x88\x9f", 16385), 1, true},
+        {"euc-kanji", repeat("\xb0\xa1", 16384) + "\n", 3, false},
+        {"jis-escapes", repeat("\x1b$B0!\x1b(B", 4000) + "\r\n", 2, false},
+        {"jis-16385", "\x1b$B" + repeat("0!", 16385) + "\x1b(B\r\n", 2, true},
+        {"utf8-four-byte", "\xef\xbb\xbf" + repeat("\xf0\x9f\x98\x80", 5000), 5, false},
+        {"utf8-four-byte-over", repeat("\xf0\x9f\x98\x80", 8193) + "\n", 6, true},
+        {"utf16-16384", vorntest::utf16File(std::u16string(16384, u'x') + u"\r\nb"), 9, false},
+        {"utf16-16385", vorntest::utf16File(u"a\r\n" + std::u16string(16385, u'x')), 9, true},
+        {"quoted-line-feed", "\"" + x16384 + "\nx\",b\r\nc\r\n", 1, true},
+    };
+    vorntest::TempHome home;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vorn::ViewerState st;
+        st.StrLoadFileName = home.write("f.txt", c.bytes).u16string();
+        st.IntLoadCharIndex = c.code;
+        ASSERT_EQ(vorn::LoadFile(st).outcome, vorn::LoadReport::Outcome::Loaded);
+        bool decodedOver = false;
+        std::u16string line;
+        for (std::int64_t i = 0; i < static_cast<std::int64_t>(st.StrListLoadFile.size()); ++i)
+            decodedOver = decodedOver || vorn::GetLine(st, i, line) > vorn::kLineLengthLimit;
+        EXPECT_EQ(decodedOver, c.over);
+        EXPECT_EQ(vorn::buildAllLines(st, {}).lengthOver, c.over);
+    }
 }
 
 TEST(ShownCells, SplitCutAndReturnMarks) {

@@ -239,11 +239,16 @@ TEST(BadInput, HighLightWordFileOfAMillionWords) {
     {
         auto w = vorntest::startMainWindow({qpath(shown)}, false);
         EXPECT_EQ(w->state().StrListHighLight.size(), 1'000'000u);
-        EXPECT_EQ(vorn::highLightMarkCount(w->state()), 0);  // the first page has none
+        auto* m = w->listModel();
+        auto colour = [m](int r, int c) {
+            return m->data(m->index(r, c), Qt::ForegroundRole).value<QColor>();
+        };
+        EXPECT_EQ(colour(0, 2), QColor(Qt::blue));  // the first page has none
         w->menuItem(QStringLiteral("MenuCsvListEnd"))->trigger();
-        EXPECT_EQ(vorn::highLightMarkCount(w->state()), 1);
-        EXPECT_EQ(w->state().ArrayListHighLightRow[0], 2499);
-        EXPECT_EQ(w->state().ArrayListHighLightCol[0], 1);
+        const int last = m->rowCount() - 1;
+        EXPECT_EQ(m->cellText(last, 2), QStringLiteral("K123456"));
+        EXPECT_EQ(colour(last, 2), QColor(Qt::red));
+        EXPECT_EQ(colour(last, 1), QColor(Qt::blue));
         w->close();
     }
     EXPECT_EQ(home.read("words.txt"), words);

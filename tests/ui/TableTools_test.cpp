@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -354,6 +355,64 @@ TEST_F(TableTools, HighLightModesColourRowsAndCells) {
     });
     trigger(*w, "MenuCsvListHiligtFileShow");
     EXPECT_TRUE(shown);
+}
+
+// Marks are found for the rows painted, so none is lost however many cells match:
+// 800 rows of 96 matching cells are far more than any fixed store of marks holds.
+TEST_F(TableTools, EveryMatchOfTheAllLinesDisplayIsPainted) {
+    std::string line = "h";
+    for (int j = 1; j < 96; ++j)
+        line += ",h";
+    std::string text;
+    for (int i = 0; i < 800; ++i)
+        text += line + "\r\n";
+    text += "x,h\r\n";
+    auto w = open(text);
+    dialogs.openAnswer = qpath(home.write("words.txt", "H\r\n"));
+    trigger(*w, "MenuCsvListHiligtFile");
+    trigger(*w, "MenuCsvListHiLightCol");
+    trigger(*w, "MenuCsvListLoadAll");
+    auto* m = w->listModel();
+    ASSERT_EQ(m->rowCount(), 801);
+    auto fg = [m](int r, int c) {
+        return m->data(m->index(r, c), Qt::ForegroundRole).value<QColor>();
+    };
+    EXPECT_EQ(fg(0, 1), QColor(Qt::red));
+    EXPECT_EQ(fg(799, 96), QColor(Qt::red));
+    EXPECT_EQ(fg(800, 1), QColor(Qt::blue));
+    EXPECT_EQ(fg(800, 2), QColor(Qt::red));
+    trigger(*w, "MenuCsvListHiLightRow");
+    EXPECT_EQ(fg(800, 0), w->ColorDialog2Color);
+}
+
+// With a proportional font the few cells measured must be the widest in the font,
+// not the ones with the most characters.
+TEST_F(TableTools, FitMeasuresTheWidestInAProportionalFont) {
+    std::string text = "WWWWWWWWWWWW\r\n";
+    for (int i = 0; i < 12; ++i)
+        text += "iiiiiiiiiiiiiiii\r\n";
+    auto w = open(text);
+    w->ListView1->setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
+    const QFontMetrics fm(w->ListView1->font());
+    ASSERT_GT(fm.horizontalAdvance(QStringLiteral("WWWWWWWWWWWW")),
+              fm.horizontalAdvance(QStringLiteral("iiiiiiiiiiiiiiii")));
+    trigger(*w, "MenuCsvListFitColumnWidth");
+    const int fitted = w->ListView1->columnWidth(1);
+    w->ListView1->resizeColumnToContents(1);
+    EXPECT_EQ(fitted, w->ListView1->columnWidth(1));
+}
+
+// Esc during the fit stops it with every width as it was.
+TEST_F(TableTools, EscStopsTheFitLeavingTheWidths) {
+    auto w = open("a long first cell,b\r\nc,d\r\n");
+    w->ListView1->setColumnWidth(1, 300);
+    QApplication::postEvent(w->ListView1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+    trigger(*w, "MenuCsvListFitColumnWidth");
+    EXPECT_EQ(w->ListView1->columnWidth(1), 300);
+    EXPECT_EQ(panel(*w, 2), QStringLiteral("00001"));
+    EXPECT_FALSE(w->tableCommands()->busy());
+    trigger(*w, "MenuCsvListFitColumnWidth");
+    EXPECT_LT(w->ListView1->columnWidth(1), 300);
 }
 
 }  // namespace

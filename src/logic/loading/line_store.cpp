@@ -123,10 +123,25 @@ void LineStore::line(std::size_t i, std::u16string& out) const {
     }
 }
 
+std::uint64_t LineStore::byteLength(std::size_t i) const {
+    const std::uint64_t end = i + 1 < count_ ? starts_[i + 1] - sepBytes_ : lastEnd_;
+    return end - starts_[i];
+}
+
+std::uint64_t LineStore::unitsAtMost(std::size_t i) const {
+    if (!file_) {
+        return i < memory_.size() ? memory_.line(i).size() : 0;
+    }
+    if (i >= count_) {
+        return 0;
+    }
+    const std::uint64_t n = byteLength(i);
+    return isUtf16Code(charCode_) ? n / 2 : n;  // an odd last byte is dropped
+}
+
 void LineStore::decode(std::size_t i, std::u16string& out) const {
     const std::uint64_t begin = starts_[i];
-    const std::uint64_t end = i + 1 < count_ ? starts_[i + 1] - sepBytes_ : lastEnd_;
-    const std::uint64_t n = end - begin;
+    const std::uint64_t n = byteLength(i);
     // Read in growing pieces up to the first zero byte (or unit), where the text ends:
     // a line of gigabytes of zeros (a sparse file) must not be read whole for nothing.
     const bool wide = isUtf16Code(charCode_);

@@ -50,6 +50,9 @@ class LineStore {
         line(i, s);
         return s;
     }
+    // At least the number of units line i (< size()) decodes to, without decoding it:
+    // no code here gives more than one unit per byte (two per pair of UTF-16 bytes).
+    std::uint64_t unitsAtMost(std::size_t i) const;
 
     void clear();
     // Lines held in memory instead of a file (built text, tests).
@@ -77,6 +80,7 @@ class LineStore {
     mutable std::size_t bytesCapacity_ = 0;
 
     void releaseStarts();
+    std::uint64_t byteLength(std::size_t i) const;
     void decode(std::size_t i, std::u16string& out) const;
 };
 

@@ -15,8 +15,6 @@ using StringList = std::vector<std::u16string>;
 class HighLightMatcher;
 using WindowHandle = std::uint64_t;  // 0 = none
 
-inline constexpr int kHighLightSlots = 65536;  // the last slot always stays -1
-
 struct ViewerState {
     // Window placement.
     std::u16string StrFormState = u"NORMAL";
@@ -87,10 +85,6 @@ struct ViewerState {
     StringList StrListKeyMap;
     StringList StrListLog;
     StringList StrListHighLight;
-
-    // Highlight hits: (line index, field index) pairs ended by -1.
-    std::vector<int> ArrayListHighLightRow = std::vector<int>(kHighLightSlots, -1);
-    std::vector<int> ArrayListHighLightCol = std::vector<int>(kHighLightSlots, -1);
 
     // The automaton for StrListHighLight and the fingerprint of the list it was built
     // from: a page move must not rebuild it for a word file of a million words.

@@ -1,26 +1,39 @@
 #include "table/column_fit.h"
 
-#include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace vorn {
 
-int estimatedTextWidth(std::u16string_view text) {
+AdvanceWidths::AdvanceWidths(Measure measure) : measure_(std::move(measure)), bmp_(65536, -1) {}
+
+int AdvanceWidths::of(char32_t c) {
+    if (c < 0x10000) {
+        std::int32_t& w = bmp_[c];
+        if (w < 0) {
+            w = measure_(c);
+        }
+        return w;
+    }
+    const auto found = beyondBmp_.find(c);
+    if (found != beyondBmp_.end()) {
+        return found->second;
+    }
+    const int w = measure_(c);
+    beyondBmp_.emplace(c, w);
+    return w;
+}
+
+int AdvanceWidths::textWidth(std::u16string_view text) {
     int width = 0;
     const auto n = static_cast<std::int32_t>(text.size());
     const char16_t* s = text.data();
     for (std::int32_t i = 0; i < n;) {
-        if (s[i] < 0x1100) {  // nothing below U+1100 is wide
-            ++width;
-            ++i;
-            continue;
-        }
         UChar32 cp;
         U16_NEXT(s, i, n, cp);
-        const auto eaw = u_getIntPropertyValue(cp, UCHAR_EAST_ASIAN_WIDTH);
-        width += (eaw == U_EA_WIDE || eaw == U_EA_FULLWIDTH) ? 2 : 1;
+        width += of(static_cast<char32_t>(cp));
     }
     return width;
 }

@@ -4,13 +4,29 @@
 // measured by the window.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vorn {
 
-// Width in half-width cells: 2 for wide and full-width characters, 1 otherwise.
-int estimatedTextWidth(std::u16string_view text);
+// Text widths as the sum of the characters' advance widths in the list's font, each
+// asked of the font once: with a proportional font twelve "W" are wider than sixteen
+// "i", which counting characters gets wrong.
+class AdvanceWidths {
+  public:
+    using Measure = std::function<int(char32_t)>;
+    explicit AdvanceWidths(Measure measure);
+    int textWidth(std::u16string_view text);
+
+  private:
+    int of(char32_t c);
+
+    Measure measure_;
+    std::vector<std::int32_t> bmp_;  // -1: not asked yet
+    std::unordered_map<char32_t, int> beyondBmp_;
+};
 
 class WidestCells {
   public:

@@ -163,57 +163,25 @@ bool HighLightMatcher::matches(std::u16string_view field) const {
     return false;
 }
 
-void clearHighLightMarks(ViewerState& state) {
-    std::fill(state.ArrayListHighLightRow.begin(), state.ArrayListHighLightRow.end(), -1);
-    std::fill(state.ArrayListHighLightCol.begin(), state.ArrayListHighLightCol.end(), -1);
-}
-
-void recordHighLightMarks(ViewerState& state, const HighLightMatcher& matcher, int rowNumber,
-                          const FieldList& fields, std::int64_t& count) {
+RowMarks findRowMarks(const HighLightMatcher& matcher, const FieldList& fields) {
+    RowMarks marks;
     if (matcher.empty()) {
-        return;
+        return marks;
     }
     const std::size_t shown = std::min<std::size_t>(fields.size(), kFieldColumns);
     for (std::size_t j = 0; j < shown; ++j) {
-        if (!matcher.matches(fields[j])) {
-            continue;
-        }
-        if (count < kHighLightSlots - 1) {
-            state.ArrayListHighLightRow[static_cast<std::size_t>(count)] = rowNumber;
-            state.ArrayListHighLightCol[static_cast<std::size_t>(count)] = static_cast<int>(j);
-        }
-        ++count;
-    }
-}
-
-int highLightMarkCount(const ViewerState& state) {
-    const auto& rows = state.ArrayListHighLightRow;
-    return static_cast<int>(std::find(rows.begin(), rows.end(), -1) - rows.begin());
-}
-
-namespace {
-
-std::pair<const int*, const int*> rowRange(const ViewerState& state, int markCount, int rowNumber) {
-    const int* first = state.ArrayListHighLightRow.data();
-    return std::equal_range(first, first + markCount, rowNumber);
-}
-
-}  // namespace
-
-bool rowHasMark(const ViewerState& state, int markCount, int rowNumber) {
-    const auto [lo, hi] = rowRange(state, markCount, rowNumber);
-    return lo != hi;
-}
-
-bool cellHasMark(const ViewerState& state, int markCount, int rowNumber, int field) {
-    const auto [lo, hi] = rowRange(state, markCount, rowNumber);
-    const int* base = state.ArrayListHighLightRow.data();
-    for (const int* p = lo; p != hi; ++p) {
-        if (state.ArrayListHighLightCol[static_cast<std::size_t>(p - base)] == field) {
-            return true;
+        if (matcher.matches(fields[j])) {
+            marks.set(j);
         }
     }
-    return false;
+    return marks;
+}
+
+void PaintedMarks::clear() {
+    matcher_.reset();
+    for (auto& s : slots_) {
+        s.row = -1;
+    }
 }
 
 }  // namespace vorn

@@ -1,13 +1,17 @@
 #pragma once
 // Highlight marks: which cells hold a word of the highlight list (ASCII letters
-// a-z folded only), stored in the fixed mark arrays of the viewer state.
+// a-z folded only).
 
+#include <array>
+#include <bitset>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "state/viewer_state.h"
 #include "table/csv_split.h"
+#include "table/page_builder.h"
 
 namespace vorn {
 
@@ -41,18 +45,42 @@ class HighLightMatcher {
 // when the list has changed.
 const HighLightMatcher& highLightMatcher(ViewerState& state);
 
-// Marks of one row's fields, appended after `count` marks already found. Marks
-// beyond the 65535th are counted but not stored.
-void recordHighLightMarks(ViewerState& state, const HighLightMatcher& matcher, int rowNumber,
-                          const FieldList& fields, std::int64_t& count);
+// The marks of one row: bit j for field j, of the fields a row shows.
+using RowMarks = std::bitset<kFieldColumns>;
+RowMarks findRowMarks(const HighLightMatcher& matcher, const FieldList& fields);
 
-void clearHighLightMarks(ViewerState& state);
+// The marks of the rows painted, found when a row is first painted and kept while it
+// stays on screen, so that the cost follows the screen, not the file.
+class PaintedMarks {
+  public:
+    // Forgets every row and the words: the rows, their texts or the words changed.
+    void clear();
+    // The marks of list row `row` for the state's words; `fields()` gives the row's
+    // fields when they must be found.
+    template <class Fields>
+    const RowMarks& of(std::int64_t row, ViewerState& state, Fields&& fields) {
+        Slot& s = slots_[static_cast<std::size_t>(row) % kSlots];
+        if (s.row != row) {
+            if (!matcher_) {
+                highLightMatcher(state);
+                matcher_ = state.highLightMatcherCache;
+            }
+            s.marks = findRowMarks(*matcher_, fields());
+            s.row = row;
+        }
+        return s.marks;
+    }
 
-// The number of stored marks: the index of the first -1 in the row array.
-int highLightMarkCount(const ViewerState& state);
-
-// Marks are stored in row order, so a lookup is a binary search over the stored ones.
-bool rowHasMark(const ViewerState& state, int markCount, int rowNumber);
-bool cellHasMark(const ViewerState& state, int markCount, int rowNumber, int field);
+  private:
+    // Taken once per clear: fingerprinting a million words per row would cost more
+    // than the row.
+    std::shared_ptr<const HighLightMatcher> matcher_;
+    static constexpr std::size_t kSlots = 1024;  // more rows than any screen shows
+    struct Slot {
+        std::int64_t row = -1;
+        RowMarks marks;
+    };
+    std::array<Slot, kSlots> slots_{};
+};
 
 }  // namespace vorn

@@ -5,7 +5,6 @@
 
 #include "common/utf.h"
 #include "loading/file_loader.h"
-#include "table/highlight_marks.h"
 
 namespace vorn {
 
@@ -47,7 +46,6 @@ PageBuild buildPage(ViewerState& state) {
     if (total == 0) {
         b.noLines = true;
         state.StrListEditorLines.clear();
-        clearHighLightMarks(state);
         return b;
     }
     state.StrListEditorLines.clear();
@@ -59,9 +57,6 @@ PageBuild buildPage(ViewerState& state) {
         }
         state.StrListEditorLines.push_back(std::move(line));
     }
-    clearHighLightMarks(state);
-
-    recomputeHighLightMarks(state);
     const auto rows = static_cast<std::int64_t>(state.StrListEditorLines.size());
     b.rows = rows;
     if (rows > 0) {
@@ -77,28 +72,22 @@ PageBuild buildAllLines(ViewerState& state, const BuildProgress& progress) {
     const auto total = static_cast<std::int64_t>(state.StrListLoadFile.size());
     b.lineCountText = lineCaption(total);
     state.StrListEditorAllLines.clear();
-    clearHighLightMarks(state);
     if (total == 0) {
         b.noLines = true;
         return b;
     }
     state.BoolStrLengthOver = false;
-    const HighLightMatcher& matcher = highLightMatcher(state);
-    std::int64_t marks = 0;
+    const LineStore& lines = state.StrListLoadFile;
     std::u16string line;
-    FieldList fields;
     for (std::int64_t i = 0; i < total; ++i) {
         if (i % 100 == 0 && progress) {
             progress(i);
         }
-        if (GetLine(state, i, line) > kLineLengthLimit) {
+        // Only a line that may be too long is decoded.
+        if (!state.BoolStrLengthOver &&
+            lines.unitsAtMost(static_cast<std::size_t>(i)) > kLineLengthLimit &&
+            GetLine(state, i, line) > kLineLengthLimit) {
             state.BoolStrLengthOver = true;
-        }
-        // Past the last slot further marks would only be counted: no need to look.
-        if (!matcher.empty() && marks < kHighLightSlots - 1) {
-            splitLine(line, state.IntStrToCsvIndex, fields);
-            recordHighLightMarks(state, matcher, static_cast<int>(state.IntLineStart + i), fields,
-                                 marks);
         }
     }
     b.rows = total;
@@ -133,24 +122,6 @@ void shownCells(std::u16string_view line, int csvIndex, std::u16string_view retu
         if (f.find(u'\n') != std::u16string::npos) {
             f = cellText(f, returnMark);
         }
-    }
-}
-
-void recomputeHighLightMarks(ViewerState& state) {
-    clearHighLightMarks(state);
-    const HighLightMatcher& matcher = highLightMatcher(state);
-    if (matcher.empty()) {
-        return;
-    }
-    std::int64_t marks = 0;
-    std::u16string line;
-    FieldList fields;
-    const std::int64_t rows = tableRowCount(state);
-    for (std::int64_t k = 0; k < rows && marks < kHighLightSlots - 1; ++k) {
-        tableLine(state, k, line);
-        splitLine(line, state.IntStrToCsvIndex, fields);
-        recordHighLightMarks(state, matcher, static_cast<int>(state.IntLineStart + k), fields,
-                             marks);
     }
 }
 

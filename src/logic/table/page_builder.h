@@ -1,6 +1,6 @@
 #pragma once
 // Turning the lines of the viewer state into what the table shows: the page (or
-// every line), line captions, cells, highlight marks and the line-count texts.
+// every line), line captions, cells and the line-count texts.
 
 #include <cstdint>
 #include <functional>
@@ -35,15 +35,15 @@ struct PageBuild {
 };
 
 // The page build: fills StrListEditorLines with lines IntLineStart ... IntLineEnd,
-// resets and records the highlight marks, sets BoolStrLengthOver.
+// sets BoolStrLengthOver.
 PageBuild buildPage(ViewerState& state);
 
 // Called with the 0-based index of every 100th line while every line is built.
 using BuildProgress = std::function<void(std::int64_t line)>;
 
 // The all-lines build: the list shows every line of the file, read through GetLine
-// when it is painted (no copy is kept). One pass over the lines sets
-// BoolStrLengthOver and records the marks (row number IntLineStart + index).
+// when it is painted (no copy is kept). Sets BoolStrLengthOver, decoding only the
+// lines whose bytes could make more than 16384 units.
 PageBuild buildAllLines(ViewerState& state, const BuildProgress& progress);
 
 // The rows the list holds: the page, or every line in the all-lines display.
@@ -55,10 +55,6 @@ void tableLine(const ViewerState& state, std::int64_t row, std::u16string& out);
 // every line feed replaced by the return mark.
 void shownCells(std::u16string_view line, int csvIndex, std::u16string_view returnMark,
                 FieldList& out);
-
-// Recomputes the marks of the rows the list holds from the current words (texts
-// and row numbers as the last build made them).
-void recomputeHighLightMarks(ViewerState& state);
 
 // "１行の行数が 16384 文字を超えた行があります"
 std::u16string lengthOverMessage();

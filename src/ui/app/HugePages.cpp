@@ -1,34 +1,65 @@
 #include "app/HugePages.h"
 
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <string>
+#include <new>
 
 #if defined(__linux__)
-#include <unistd.h>
+#include <sys/mman.h>
 #endif
 
 namespace vornui {
 
-void restartWithHugePages(char** argv) {
-#if defined(__linux__)
-    constexpr const char* kTunable = "glibc.malloc.hugetlb=1";
-    const char* current = std::getenv("GLIBC_TUNABLES");
-    if (current != nullptr && std::strstr(current, "glibc.malloc.hugetlb") != nullptr) {
-        return;  // set already (by us, or by the user on purpose)
-    }
-    std::string value = kTunable;
-    if (current != nullptr && *current != '\0') {
-        value = std::string(current) + ":" + kTunable;
-    }
-    if (setenv("GLIBC_TUNABLES", value.c_str(), 1) != 0) {
-        return;
-    }
-    execv("/proc/self/exe", argv);
-    // Could not restart: go on with ordinary pages.
-#else
-    (void)argv;
-#endif
-}
+void bigBlocksOnHugePages() {}
 
 }  // namespace vornui
+
+#if defined(__linux__)
+namespace {
+
+constexpr std::size_t kBig = std::size_t{4} << 20;
+constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+
+void* allocate(std::size_t n) noexcept {
+    void* p = std::malloc(n == 0 ? 1 : n);
+    if (p != nullptr && n >= kBig) {
+        // The C library maps such a block on its own: the whole huge pages inside it
+        // are asked for before anything touches them.
+        const auto at = reinterpret_cast<std::uintptr_t>(p);
+        const std::uintptr_t from = (at + kHugePage - 1) & ~(kHugePage - 1);
+        const std::uintptr_t to = (at + n) & ~(kHugePage - 1);
+        if (to > from) {
+            madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+        }
+    }
+    return p;
+}
+
+void* allocateOrThrow(std::size_t n) {
+    for (;;) {
+        if (void* p = allocate(n)) {
+            return p;
+        }
+        const std::new_handler handler = std::get_new_handler();
+        if (handler == nullptr) {
+            throw std::bad_alloc();
+        }
+        handler();
+    }
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+    return allocateOrThrow(n);
+}
+void* operator new[](std::size_t n) {
+    return allocateOrThrow(n);
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    return allocate(n);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    return allocate(n);
+}
+#endif

@@ -2,10 +2,11 @@
 
 namespace vornui {
 
-// Restarts the program once with the C library's allocator asked to back large blocks
-// with huge pages (a tunable read only at process start). On the machines we measured
-// a page fault is so costly that the first page of a 50 MB line took 2.1 s with 4 KiB
-// pages and 0.44 s with huge pages. Returns when the restart is not needed or fails.
-void restartWithHugePages(char** argv);
+// Blocks of 4 MiB and more from new (the text of a line of tens of megabytes, its
+// copies) ask for huge pages, as the line index already does: on the machines we
+// measured a page fault is so costly that the first page of a 50 MB line took twice
+// as long with 4 KiB pages. The allocation functions are replaced where this is
+// defined; calling it makes sure a program links them.
+void bigBlocksOnHugePages();
 
 }  // namespace vornui

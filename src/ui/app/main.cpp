@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
         std::fputs(answer->c_str(), stdout);
         return 0;
     }
-    vornui::restartWithHugePages(argv);
+    vornui::bigBlocksOnHugePages();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VornCsv"));
     QApplication::setApplicationVersion(QStringLiteral(VORNCSV_VERSION));

@@ -75,6 +75,14 @@ const vorn::FieldList& CsvTableModel::fieldsOf(int row) const {
     return slot.fields;
 }
 
+const vorn::FieldList& CsvTableModel::rowFields(int row) const {
+    static const vorn::FieldList none;
+    if (row < 0 || row >= rows_ || !line_) {
+        return none;
+    }
+    return fieldsOf(row);
+}
+
 void CsvTableModel::rowLine(std::int64_t row, std::u16string& out) const {
     out.clear();
     if (row >= 0 && row < rows_ && line_) {

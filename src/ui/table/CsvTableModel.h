@@ -51,6 +51,8 @@ class CsvTableModel : public QAbstractTableModel {
     const std::u16string& returnMark() const { return returnMark_; }
     // The field cells of a row as shown (at most 96).
     void rowCells(std::int64_t row, vorn::FieldList& out) const;
+    // The fields of a row as split, before return marks (empty past the last row).
+    const vorn::FieldList& rowFields(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

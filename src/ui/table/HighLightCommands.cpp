@@ -9,6 +9,7 @@
 #include "common/Dialogs.h"
 #include "common/QtText.h"
 #include "settings/string_list_file.h"
+#include "table/CsvTableModel.h"
 #include "table/TFormHiLite.h"
 #include "table/highlight_marks.h"
 #include "table/page_builder.h"
@@ -53,21 +54,24 @@ void HighLightCommands::MenuCsvListHiLightColClick() {
 }
 
 void HighLightCommands::marksChanged() {
-    markCount_ = vorn::highLightMarkCount(form_.state());
+    marks_.clear();
+}
+
+const vorn::RowMarks& HighLightCommands::marksOf(int row) const {
+    const CsvTableModel* model = form_.listModel();
+    return marks_.of(row, form_.state(),
+                     [&]() -> const vorn::FieldList& { return model->rowFields(row); });
 }
 
 QVariant HighLightCommands::paint(int row, int column, int role) const {
-    const auto& st = form_.state();
-    const int rowNumber = st.IntLineStart + row;
     if (form_.menuItem(kModeItems[1])->isChecked()) {
         if (role != Qt::ForegroundRole) {
             return {};
         }
-        return vorn::rowHasMark(st, markCount_, rowNumber) ? form_.ColorDialog2Color
-                                                           : form_.FontDialog1Color;
+        return marksOf(row).any() ? form_.ColorDialog2Color : form_.FontDialog1Color;
     }
     if (form_.menuItem(kModeItems[2])->isChecked() && column > 0) {
-        const bool marked = vorn::cellHasMark(st, markCount_, rowNumber, column - 1);
+        const bool marked = marksOf(row).test(static_cast<std::size_t>(column - 1));
         if (role == Qt::ForegroundRole) {
             return marked ? QColor(Qt::red) : QColor(Qt::blue);
         }
@@ -96,7 +100,6 @@ void HighLightCommands::MenuCsvListHiligtFileClick() {
             st.StrListHighLight = std::move(*words);
         }
     }
-    vorn::recomputeHighLightMarks(st);
     marksChanged();
     form_.ListView1->viewport()->update();
 }

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QVariant>
 
+#include "table/highlight_marks.h"
+
 namespace vornui {
 
 class TFormMain;
@@ -22,16 +24,17 @@ class HighLightCommands : public QObject {
     void MenuCsvListFontColorHilightColClick();
     void MenuCsvListHiligtFileShowClick();
 
-    // The marks in the state changed (a build or a new word file).
+    // The rows or the words changed (a build or a new word file): marks are found again.
     void marksChanged();
     // Foreground colour and font of a cell of the list for the mode in force.
     QVariant paint(int row, int column, int role) const;
 
   private:
     void chooseMode(const QString& item);
+    const vorn::RowMarks& marksOf(int row) const;
 
     TFormMain& form_;
-    int markCount_ = 0;
+    mutable vorn::PaintedMarks marks_;
 };
 
 }  // namespace vornui

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableView>
@@ -13,6 +14,7 @@
 #include "common/QtText.h"
 #include "common/TStatusBarPanels.h"
 #include "table/CsvTableModel.h"
+#include "table/EscStops.h"
 #include "table/all_lines.h"
 #include "table/column_fit.h"
 
@@ -93,15 +95,17 @@ vorn::PageBuild TableCommands::buildAllLines() {
     const QString count =
         qs(vorn::lineCaption(static_cast<std::int64_t>(st.StrListLoadFile.size())));
     letEventsRun(true);
+    // Ten million lines pass in a blink: the panels change only as often as they repaint.
     return vorn::buildAllLines(st, [&](std::int64_t i) {
+        if (sinceEvents_.elapsed() < kEventsEveryMs && i != 0) {
+            return;
+        }
         const QString at = qs(vorn::lineCaption(i + 1));
         form_.setPanelText(2, at);
         form_.setPanelText(3, at);
         form_.setPanelText(4, count);
-        if (sinceEvents_.elapsed() >= kEventsEveryMs || i == 0) {
-            repaintBars();
-            letEventsRun(true);
-        }
+        repaintBars();
+        letEventsRun(true);
     });
 }
 
@@ -128,17 +132,39 @@ void TableCommands::MenuCsvListFitColumnWidthClick() {
     QTableView* list = form_.ListView1;
     CsvTableModel* model = form_.listModel();
 
-    // One pass over the rows finds the candidates of every column.
+    // One pass over the rows finds the candidates of every column. The window keeps
+    // painting and shows the row reached; Esc stops before any width has changed.
+    const QFontMetrics metrics(list->font());
+    vorn::AdvanceWidths advance(
+        [&metrics](char32_t c) { return metrics.horizontalAdvance(QString::fromUcs4(&c, 1)); });
     vorn::WidestCells widest(CsvTableModel::kColumns, kMeasuredPerColumn);
     vorn::FieldList cells;
     const int rows = model->rowCount();
-    for (int r = 0; r < rows; ++r) {
-        if (r % 1024 == 0) {
-            letEventsRun();
+    {
+        EscStops esc;
+        const QString panel2 = form_.StatusBar2->panelText(2);
+        const QString panel3 = form_.StatusBar3->panelText(2);
+        for (int r = 0; r < rows; ++r) {
+            if (r % 256 == 0 && (r == 0 || sinceEvents_.elapsed() >= kEventsEveryMs)) {
+                form_.setPanelText(2, qs(vorn::lineCaption(r + 1)));
+                repaintBars();
+                QApplication::processEvents();
+                sinceEvents_.restart();
+                if (esc.stopped()) {
+                    break;
+                }
+            }
+            model->rowCells(r, cells);
+            for (std::size_t j = 0; j < cells.size(); ++j) {
+                widest.offer(static_cast<int>(j) + 1, r, advance.textWidth(cells[j]));
+            }
         }
-        model->rowCells(r, cells);
-        for (std::size_t j = 0; j < cells.size(); ++j) {
-            widest.offer(static_cast<int>(j) + 1, r, vorn::estimatedTextWidth(cells[j]));
+        form_.StatusBar2->setPanelText(2, panel2);
+        form_.StatusBar3->setPanelText(2, panel3);
+        repaintBars();
+        if (esc.stopped()) {
+            list->setFocus();
+            return;
         }
     }
 
