@@ -4,6 +4,7 @@ quoted fields with commas and doubled quotes.
 
     bench/make_sjis_csv.py OUT.csv [MEGABYTES]   (default 100)
 """
+import argparse
 import random
 import sys
 
@@ -27,10 +28,14 @@ def field(rng):
 
 
 def main():
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    out = sys.argv[1]
-    target = int(float(sys.argv[2]) * 1_000_000) if len(sys.argv) > 2 else 100_000_000
+    parser = argparse.ArgumentParser(
+        description="Writes a large Shift_JIS CSV (CR LF) for the benchmarks.")
+    parser.add_argument("out", metavar="OUT.csv", help="the file to write")
+    parser.add_argument("megabytes", nargs="?", type=float, default=100.0,
+                        help="its size in megabytes (default 100)")
+    args = parser.parse_args()
+    out = args.out
+    target = int(args.megabytes * 1_000_000)
     rng = random.Random(20261215)
     header = ",".join(["番号", "名前", "住所", "数量", "単価", "備考", "区分", "日付"])
     written = 0

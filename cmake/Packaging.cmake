@@ -16,6 +16,8 @@ set(CPACK_STRIP_FILES ON)
 # The libraries come from the binary itself (dpkg-shlibdeps); the X11 platform plugin
 # ships in libqt6gui6, which that already names.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Japanese glyphs and Qt's own Japanese texts: the window is usable without, not right.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-translations-l10n")
+# Japanese glyphs, emoji as glyphs and not boxes, Qt's own Japanese texts, and Qt's
+# Wayland platform for a session without XWayland: the window is usable without, not right.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "fonts-noto-cjk, fonts-noto-color-emoji, qt6-translations-l10n, qt6-wayland")
 include(CPack)

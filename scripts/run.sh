@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts VornCsv on FILE (optional).
+# Installs what is missing, builds the viewer (and only the viewer) and starts it on
+# FILE (optional). Every step says what it does and shows its progress.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+preset="${VORNCSV_PRESET:-default}"
+build="$root/build/$preset"
+started=$SECONDS
+
+say() { printf 'run.sh: %s\n' "$*"; }
+
+say "1/3 Debian packages: checking; anything missing is installed with apt-get"
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" >/dev/null
-bin="$root/build/${VORNCSV_PRESET:-default}"
 
-if [ -x "$bin/VornCsv" ]; then
-  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "run.sh: no display. Start one, for example: xvfb-run -a ./scripts/run.sh FILE" >&2
-    exit 1
-  fi
-  exec "$bin/VornCsv" "$@"
+if [ ! -f "$build/build.ninja" ]; then
+  say "2/3 configuring the build in build/$preset (CMake, first run only)"
+  (cd "$root" && cmake --preset "$preset")
 fi
+say "2/3 building the viewer with Ninja ([done/total] steps; a first build takes minutes)"
+(cd "$root" && cmake --build --preset "$preset" --target VornCsv)
+say "ready after $((SECONDS - started)) s"
 
-# Until the window exists, show what the loader makes of FILE.
-if [ $# -lt 1 ]; then
-  echo "usage: ./scripts/run.sh FILE" >&2
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "run.sh: no display. Start one, for example: xvfb-run -a ./scripts/run.sh FILE" >&2
   exit 1
 fi
-exec "$bin/tools/probe/vorncsv-probe" --fields auto "$@"
+say "3/3 starting $build/VornCsv $* (settings in ${VORNCSV_HOME:-${XDG_CONFIG_HOME:-${HOME:-~}/.config}/VornCsv})"
+exec "$build/VornCsv" "$@"

@@ -11,8 +11,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev
   xvfb xauth x11-utils
-  fonts-noto-cjk qt6-translations-l10n
+  fonts-noto-cjk fonts-noto-color-emoji qt6-translations-l10n
   dpkg-dev file desktop-file-utils appstream strace
+  weston xwayland qt6-wayland openbox xterm xdotool
   "$@"
 )
 
@@ -33,5 +34,6 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
 fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Progress shows: apt names each package as it fetches and unpacks it.
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -25,6 +25,7 @@ TEST(SideFileFolder, ChoosesByEnvironmentAndWritableExecutableFolder) {
         std::string xdg;
         std::string home;
         fs::path expected;
+        bool shared = false;
     };
     const Case cases[] = {
         {"named folder wins over a writable exe folder", named.string(), true, "", "", named},
@@ -39,11 +40,14 @@ TEST(SideFileFolder, ChoosesByEnvironmentAndWritableExecutableFolder) {
         {"installed copy, relative XDG_CONFIG_HOME is ignored", "", false, "rel/cfg",
          (root / "home2").string(), root / "home2" / ".config" / "VornCsv"},
         {"installed copy, no home at all", "", false, "", "", exe},
+        {"build folder or installed tree, writable", "", true, (root / "xdg").string(),
+         (root / "home").string(), root / "xdg" / "VornCsv", true},
+        {"named folder wins over a build folder", named.string(), true, "", "", named, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path got = vorn::sideFileFolderIn(
-            SideFolderSurroundings{c.vornHome, exe, c.exeWritable, c.xdg, c.home});
+            SideFolderSurroundings{c.vornHome, exe, c.exeWritable, c.xdg, c.home, c.shared});
         EXPECT_EQ(got, c.expected);
         if (got != exe) {
             EXPECT_TRUE(fs::is_directory(got)) << "created on first use";
@@ -51,6 +55,21 @@ TEST(SideFileFolder, ChoosesByEnvironmentAndWritableExecutableFolder) {
     }
     EXPECT_FALSE(fs::exists(root / "missing"));
     EXPECT_FALSE(fs::exists(exe)) << "the executable's folder is never made";
+}
+
+TEST(SideFileFolder, BuildFolderAndInstalledTreeAreShared) {
+    vorntest::TempHome t;
+    const fs::path portable = t.path() / "unpacked";
+    const fs::path build = t.path() / "build" / "default";
+    const fs::path prefix = t.path() / "usr";
+    for (const fs::path& p : {portable, build, prefix / "bin", prefix / "share" / "applications"}) {
+        fs::create_directories(p);
+    }
+    t.write("build/default/CMakeCache.txt", "");
+    t.write("usr/share/applications/org.vorncsv.VornCsv.desktop", "");
+    EXPECT_FALSE(vorn::isSharedProgramFolder(portable));
+    EXPECT_TRUE(vorn::isSharedProgramFolder(build));
+    EXPECT_TRUE(vorn::isSharedProgramFolder(prefix / "bin"));
 }
 
 TEST(SideFileFolder, RealEnvironment) {

@@ -152,8 +152,8 @@ TEST_F(OpenDialog, StartsAtTheLastChoiceAndCancelStillRecordsHistory) {
     w->menuItem(QStringLiteral("MenuOpen"))->trigger();
     EXPECT_EQ(dialogs.openCalls,
               QStringList{QStringLiteral(
-                  "/some folder/|last.csv|Text(*.txt;*.ini;*js;*.his;*.csv)|*.txt;*.ini;*js;*."
-                  "his;*.csv|Java(*.java;*.xml)|*.java;*.xml|All(*.*)|*.*")});
+                  "/some folder/|last.csv|Text(*.txt;*.ini;*js;*.his;*.csv;*.tsv)|*.txt;*.ini;"
+                  "*js;*.his;*.csv;*.tsv|Java(*.java;*.xml)|*.java;*.xml|All(*.*)|*.*")});
     EXPECT_EQ(w->state().StrListHistory.front(), u"0\t" + vornui::u16(qpath(shown)));
     EXPECT_EQ(w->state().StrLoadFileName, vornui::u16(qpath(shown)));
     EXPECT_TRUE(dialogs.messages.isEmpty());

@@ -46,6 +46,73 @@ std::u16string fromUtf8(std::string_view text) {
     return out;
 }
 
+namespace {
+
+constexpr char16_t kKeptByteBase = 0xDC00;
+
+bool isKeptByte(char16_t u) {
+    return u >= kKeptByteBase + 0x80 && u <= kKeptByteBase + 0xFF;
+}
+
+}  // namespace
+
+std::u16string nameFromBytes(std::string_view bytes) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
+    const int32_t n = static_cast<int32_t>(bytes.size());
+    for (int32_t i = 0; i < n;) {
+        const int32_t start = i;
+        UChar32 c;
+        U8_NEXT(s, i, n, c);
+        if (c < 0) {
+            // Only the first byte is kept as such: the next may start a good sequence.
+            out.push_back(static_cast<char16_t>(kKeptByteBase + s[start]));
+            i = start + 1;
+        } else if (c > 0xFFFF) {
+            out.push_back(static_cast<char16_t>(U16_LEAD(c)));
+            out.push_back(static_cast<char16_t>(U16_TRAIL(c)));
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
+    }
+    return out;
+}
+
+std::string nameBytes(std::u16string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        if (i == name.size() || isKeptByte(name[i])) {
+            out += toUtf8(name.substr(from, i - from));
+            if (i < name.size()) {
+                out.push_back(static_cast<char>(name[i] - kKeptByteBase));
+            }
+            from = i + 1;
+        }
+    }
+    return out;
+}
+
+std::filesystem::path namePath(std::u16string_view name) {
+#ifdef _WIN32
+    return std::filesystem::path(std::u16string(name));
+#else
+    return std::filesystem::path(nameBytes(name));
+#endif
+}
+
+std::u16string shownName(std::u16string_view name) {
+    std::u16string out(name);
+    for (char16_t& u : out) {
+        if (isKeptByte(u)) {
+            u = 0xFFFD;
+        }
+    }
+    return out;
+}
+
 void checkUtf8Part(const std::uint8_t* p, std::size_t n, std::size_t& i, std::size_t startEnd,
                    Utf8Check& r) {
     while (r.wellFormed && i < startEnd) {

@@ -2,6 +2,7 @@
 // UTF-8 <-> UTF-16 at the edges of the logic library (paths, messages, output).
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,8 +14,18 @@ std::string toUtf8(std::u16string_view text);
 // Invalid sequences become U+FFFD.
 std::u16string fromUtf8(std::string_view text);
 
+// File names are bytes on Linux, not always UTF-8 (a Shift_JIS name from an old archive,
+// Latin-1, a name cut inside a character). Each byte of an ill-formed sequence is kept
+// in the text as the lone surrogate U+DC00 + byte, which no well-formed UTF-8 decodes
+// to, so that nameBytes gives the very bytes back.
+std::u16string nameFromBytes(std::string_view bytes);
+std::string nameBytes(std::u16string_view name);
+std::filesystem::path namePath(std::u16string_view name);
+// The name as it is shown: each kept byte as U+FFFD.
+std::u16string shownName(std::u16string_view name);
+
 struct Utf8Check {
-    bool wellFormed = true;  // Unicode's table, strictly, from the first byte to the last
+    bool wellFormed = true;    // Unicode's table, strictly, from the first byte to the last
     bool hasHighByte = false;  // some byte is 80 or above
 };
 // Stops at the first ill-formed sequence.

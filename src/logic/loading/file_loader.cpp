@@ -5,11 +5,12 @@
 #include <new>
 #include <optional>
 
+#include "common/utf.h"
 #include "loading/char_code_detect.h"
 #include "loading/file_bytes.h"
-#include "loading/shown_file.h"
 #include "loading/line_decoder.h"
 #include "loading/line_splitter.h"
+#include "loading/shown_file.h"
 #include "settings/side_files.h"
 
 namespace vorn {
@@ -76,14 +77,14 @@ Status writeCleanedCopy(const ShownFile& file, const CharCodeDetection& d, const
         }
         std::vector<std::uint8_t> block;
         std::vector<std::uint8_t> cleaned;
-        return forEachBlock(file, block,
-                            [&](const std::uint8_t* w, std::uint64_t w0, std::size_t,
-                                std::uint64_t from, std::uint64_t to) {
-                                cleaned.clear();
-                                appendCleaned({w + (from - w0), static_cast<std::size_t>(to - from)},
-                                              cleaned);
-                                return put(cleaned);
-                            });
+        return forEachBlock(
+            file, block,
+            [&](const std::uint8_t* w, std::uint64_t w0, std::size_t, std::uint64_t from,
+                std::uint64_t to) {
+                cleaned.clear();
+                appendCleaned({w + (from - w0), static_cast<std::size_t>(to - from)}, cleaned);
+                return put(cleaned);
+            });
     });
     if (written) {
         written->message = u"VornCsv-UnKnown.txt を書き込めません: " + written->message;
@@ -210,7 +211,7 @@ Status GetCharCodeRetCode(std::span<const std::uint8_t> bytes, int& CharCode, in
 CharCodeOutcome GetCharCodeRetCode(const std::u16string& FileName, int& CharCode, int& RetCode,
                                    ViewerState& state) {
     CharCodeOutcome out;
-    const fs::path path(FileName);
+    const fs::path path = namePath(FileName);
     const FileLookUp look = lookUpFile(path);
     if (!look.exists) {
         return out;
@@ -271,7 +272,7 @@ Status decodeLines(std::span<const std::uint8_t> bytes, int charCode, int retCod
 PreparedLoad prepareLoad(const std::u16string& fileName, int forcedCode, IndexProgress* progress) {
     PreparedLoad p;
     LoadReport& report = p.report;
-    const fs::path path(fileName);
+    const fs::path path = namePath(fileName);
     const FileLookUp look = lookUpFile(path);
     if (!look.exists) {
         report.outcome = LoadReport::Outcome::Missing;
@@ -339,8 +340,7 @@ PreparedLoad prepareLoad(const std::u16string& fileName, int forcedCode, IndexPr
         report.warnings.push_back(first.error->message);
     }
     first.lfLines.reset();
-    const std::uint32_t sepBytes =
-        (p.retCode == 0 ? 2u : 1u) * (isUtf16Code(p.charCode) ? 2u : 1u);
+    const std::uint32_t sepBytes = (p.retCode == 0 ? 2u : 1u) * (isUtf16Code(p.charCode) ? 2u : 1u);
     auto lines = LineStore::overFile(file, p.charCode, sepBytes);
     if (!lines) {
         report.warnings.push_back(lines.error().message);
@@ -352,7 +352,8 @@ PreparedLoad prepareLoad(const std::u16string& fileName, int forcedCode, IndexPr
         report.warnings.push_back(e->message);
     }
     if (!read) {
-        report.warnings.push_back(u"読み込み中にファイルが短くなったため、途中までしか表示できません");
+        report.warnings.push_back(
+            u"読み込み中にファイルが短くなったため、途中までしか表示できません");
     }
     p.lines = std::move(lines.value());
     return p;

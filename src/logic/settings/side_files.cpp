@@ -86,7 +86,7 @@ fs::path sideFileFolderIn(const SideFolderSurroundings& s) {
             return fs::path(s.vornHome);
         }
     }
-    if (s.exeFolderWritable) {
+    if (s.exeFolderWritable && !s.exeFolderShared) {
         return s.exeFolder;
     }
     // A relative XDG_CONFIG_HOME is invalid and to be ignored.
@@ -104,6 +104,14 @@ fs::path sideFileFolderIn(const SideFolderSurroundings& s) {
     return config;
 }
 
+bool isSharedProgramFolder(const fs::path& exeFolder) {
+    std::error_code ec;
+    return fs::exists(exeFolder / "CMakeCache.txt", ec) ||
+           fs::exists(
+               exeFolder.parent_path() / "share" / "applications" / "org.vorncsv.VornCsv.desktop",
+               ec);
+}
+
 fs::path sideFileFolder() {
     auto env = [](const char* name) {
         const char* v = std::getenv(name);
@@ -113,6 +121,7 @@ fs::path sideFileFolder() {
     s.vornHome = env("VORNCSV_HOME");
     s.exeFolder = programFolder();
     s.exeFolderWritable = folderIsWritable(s.exeFolder);
+    s.exeFolderShared = isSharedProgramFolder(s.exeFolder);
 #ifdef _WIN32
     s.xdgConfigHome = env("APPDATA");
 #else

@@ -16,8 +16,11 @@ namespace vorn {
 std::filesystem::path programFolder();
 
 // Where the side files live, in this order: VORNCSV_HOME when it names a folder; the
-// executable's folder when it is writable (a portable copy); else the per-user config
-// folder ($XDG_CONFIG_HOME/VornCsv, by default ~/.config/VornCsv), created on first use.
+// executable's folder when it is writable and the program's own (a portable copy); else
+// the per-user config folder ($XDG_CONFIG_HOME/VornCsv, by default ~/.config/VornCsv),
+// created on first use. A build folder (CMakeCache.txt beside the program) is not the
+// program's own: a clean rebuild would take the settings with it. Nor is an installed
+// tree (the desktop entry in ../share/applications): it belongs to every user, root too.
 std::filesystem::path sideFileFolder();
 
 // The rule behind sideFileFolder, on given surroundings; creates the config folder when
@@ -26,9 +29,12 @@ struct SideFolderSurroundings {
     std::string vornHome;  // VORNCSV_HOME, empty when unset
     std::filesystem::path exeFolder;
     bool exeFolderWritable = false;
-    std::string xdgConfigHome;  // XDG_CONFIG_HOME, empty when unset
-    std::string userHome;       // HOME, empty when unset
+    std::string xdgConfigHome;     // XDG_CONFIG_HOME, empty when unset
+    std::string userHome;          // HOME, empty when unset
+    bool exeFolderShared = false;  // a build folder or an installed tree
 };
+// Whether the executable's folder is a build folder or an installed tree (above).
+bool isSharedProgramFolder(const std::filesystem::path& exeFolder);
 std::filesystem::path sideFileFolderIn(const SideFolderSurroundings& s);
 
 std::filesystem::path sideFilePath(std::u16string_view fileName);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,6 +17,7 @@
 
 #include "app/BackgroundLoad.h"
 #include "common/Dialogs.h"
+#include "common/FileNames.h"
 #include "common/QtText.h"
 #include "common/TStatusBarPanels.h"
 #include "common/path_text.h"
@@ -563,7 +563,7 @@ void TFormMain::FormShow() {
     if (count <= 1) {
         menuItem(QStringLiteral("MenuParentShow"))->setEnabled(false);
         menuItem(QStringLiteral("MenuSendMessageToFiler"))->setEnabled(false);
-        if (count == 1 && QFileInfo(args_[0]).isFile()) {
+        if (count == 1 && isRegularFile(args_[0])) {
             openFromCommandLine(args_[0]);
         }
     } else if (count == 2) {
@@ -573,7 +573,7 @@ void TFormMain::FormShow() {
             // "%h" and anything that is not a window handle mean no file manager.
             st_.OlviHandle = vorn::handleFromArgument(u16(first.mid(5)));
         }
-        if (QFileInfo(args_[1]).isFile()) {
+        if (isRegularFile(args_[1])) {
             openFromCommandLine(args_[1]);
         }
     }
@@ -860,8 +860,7 @@ void TFormMain::SetLoadIndexFromMenu() {
 
 bool TFormMain::LoadFile() {
     vorn::PreparedLoad prepared;
-    const QFileInfo info(qs(st_.StrLoadFileName));
-    if (info.isFile() && static_cast<std::uint64_t>(info.size()) >= BackgroundLoad::threshold) {
+    if (regularFileSize(qs(st_.StrLoadFileName)).value_or(0) >= BackgroundLoad::threshold) {
         BackgroundLoad load(this, [this](std::uint64_t done, std::uint64_t total) {
             setPanelText(1, QStringLiteral("読込中 %1 / %2 MB").arg(done >> 20).arg(total >> 20));
         });
@@ -903,9 +902,9 @@ bool TFormMain::LoadFile() {
 void TFormMain::InformationUpDate() {
     QString name;
     if (menuItem(QStringLiteral("MenuShowFileNameFull"))->isChecked()) {
-        name = qs(st_.StrLoadFileName);
+        name = shownName(qs(st_.StrLoadFileName));
     } else if (menuItem(QStringLiteral("MenuShowFileNameOnly"))->isChecked()) {
-        name = qs(vorn::fileNamePart(st_.StrLoadFileName));
+        name = shownName(qs(vorn::fileNamePart(st_.StrLoadFileName)));
     }
     setWindowTitle(name + kCaptionSuffix);
 }
@@ -1004,8 +1003,11 @@ void TFormMain::UpdateRecent() {
 void TFormMain::SetMenuRecent() {
     const auto captions = vorn::recentMenuCaptions(st_.StrListRecent);
     for (int n = 1; n <= 6; ++n) {
-        menuItem(QStringLiteral("MenuRecent%1").arg(n))
-            ->setText(qs(captions[static_cast<std::size_t>(n - 1)]));
+        // The item shows the name; its data keeps the bytes that open the file.
+        QAction* item = menuItem(QStringLiteral("MenuRecent%1").arg(n));
+        const QString caption = qs(captions[static_cast<std::size_t>(n - 1)]);
+        item->setText(shownName(caption));
+        item->setData(caption);
     }
 }
 
@@ -1014,9 +1016,11 @@ void TFormMain::UpdateHistory() {
 }
 
 void TFormMain::MenuRecentClick(int n) {
-    const QString caption = menuItem(QStringLiteral("MenuRecent%1").arg(n))->text();
+    const QAction* item = menuItem(QStringLiteral("MenuRecent%1").arg(n));
+    const QString kept = item->data().toString();
+    const QString caption = shownName(kept) == item->text() ? kept : item->text();
     const QString path = qs(vorn::recentPathFromCaption(u16(caption)));
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+    if (path.isEmpty() || !isRegularFile(path)) {
         dialogs().showMessage(this, QStringLiteral("ファイルがありません"));
         return;
     }

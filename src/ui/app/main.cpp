@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/HugePages.h"
 #include "app/JapaneseText.h"
+#include "app/StartArguments.h"
 #include "app/TFormMain.h"
 #include "state/command_line_answer.h"
 
@@ -15,14 +17,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     vornui::bigBlocksOnHugePages();
-    QApplication app(argc, argv);
+    vornui::QtArguments qtArguments(argv[0], std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                    std::getenv("QT_QPA_PLATFORM"));
+    QApplication app(qtArguments.argc(), qtArguments.argv());
     QApplication::setApplicationName(QStringLiteral("VornCsv"));
     QApplication::setApplicationVersion(QStringLiteral(VORNCSV_VERSION));
     vornui::installQtJapanese(app);
     vornui::substituteJapaneseFonts();
-    QStringList args = QApplication::arguments();
-    args.removeFirst();
-    vornui::TFormMain form(args);
+    vornui::TFormMain form(vornui::programArguments(argc, argv));
     form.show();
     return QApplication::exec();
 }

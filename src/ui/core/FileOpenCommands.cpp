@@ -1,11 +1,11 @@
 #include "core/FileOpenCommands.h"
 
-#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 
 #include "app/TFormMain.h"
 #include "common/Dialogs.h"
+#include "common/FileNames.h"
 #include "common/QtText.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
@@ -13,8 +13,8 @@
 namespace vornui {
 
 const QString FileOpenCommands::kOpenFilter = QStringLiteral(
-    "Text(*.txt;*.ini;*js;*.his;*.csv)|*.txt;*.ini;*js;*.his;*.csv|Java(*.java;*.xml)|*.java;*."
-    "xml|All(*.*)|*.*");
+    "Text(*.txt;*.ini;*js;*.his;*.csv;*.tsv)|*.txt;*.ini;*js;*.his;*.csv;*.tsv|Java(*.java;*.xml)|"
+    "*.java;*.xml|All(*.*)|*.*");
 
 FileOpenCommands::FileOpenCommands(TFormMain& window) : QObject(&window), w_(window) {}
 
@@ -38,7 +38,7 @@ void FileOpenCommands::WMDropFiles(const QMimeData& data) {
         return;
     }
     const QString path = qs(st.StrListDropName.front());
-    if (!QFileInfo(path).isFile()) {
+    if (!isRegularFile(path)) {
         // Shown after the drop has finished, like the other deferred notices.
         w_.Timer2->start();
         return;

@@ -34,7 +34,28 @@ bool FilerCommands::checked(const char* item) const {
     return form_.menuItem(QString::fromLatin1(item))->isChecked();
 }
 
+bool FilerCommands::linkCanWork() {
+    if (windowSystemReachable()) {
+        return true;
+    }
+    if (!toldNoLink_) {
+        toldNoLink_ = true;
+        const QString what = QStringLiteral("ファイラーとの連携にはX11が必要です");
+        const QString why = QStringLiteral(
+            "X11のないWaylandセッションでは、ほかのプログラムのウィンドウを探せないため、"
+            "ファイラー連携のコマンドは動作しません");
+        const QString text = what + QStringLiteral("\r\n") + why;
+        qWarning("%s", qPrintable(text));
+        form_.state().StrListLog.insert(form_.state().StrListLog.end(), {u16(what), u16(why), u""});
+        dialogs().showMessage(&form_, text);
+    }
+    return false;
+}
+
 void FilerCommands::MenuParentShowClick() {
+    if (!linkCanWork()) {
+        return;
+    }
     // Restored as at close and in the picker: a file manager made active but left
     // minimised is nothing the user can see or type into.
     if (const auto h = form_.state().OlviHandle; h != 0) {
@@ -43,6 +64,9 @@ void FilerCommands::MenuParentShowClick() {
 }
 
 void FilerCommands::MenuSendMessageToFilerClick() {
+    if (!linkCanWork()) {
+        return;
+    }
     if (form_.state().OlviHandle != 0 && !form_.state().StrLoadFileName.empty()) {
         SendMessageToFiler();
     }
@@ -106,6 +130,9 @@ void FilerCommands::logWindowsAtStart() {
 }
 
 void FilerCommands::MenuFilerSetFocusClick() {
+    if (!linkCanWork()) {
+        return;
+    }
     {
         TFormSelectFiler picker(&form_);
         picker.exec();
@@ -114,6 +141,9 @@ void FilerCommands::MenuFilerSetFocusClick() {
 }
 
 void FilerCommands::MenuTextSetFocusClick() {
+    if (!linkCanWork()) {
+        return;
+    }
     vorn::ViewerState& st = form_.state();
     enumerateWindows(true);
     st.StrListWindowName = st.StrListWindowName2;

@@ -41,9 +41,13 @@ class FilerCommands : public QObject {
     // be asked (the lists are then left empty).
     bool enumerateWindows(bool viewerWindows);
     bool checked(const char* item) const;
+    // False where the link cannot work, and then says why, once per run: in the log
+    // and in a message.
+    bool linkCanWork();
 
     TFormMain& form_;
     bool sentData_ = false;  // a file-name message left since the last close-time step
+    bool toldNoLink_ = false;
 };
 
 }  // namespace vornui

@@ -27,12 +27,14 @@ class NoWindowSystem final : public vorn::platform::WindowSystem {
 };
 
 vorn::platform::WindowSystem* current = nullptr;
+bool ownIsReal = false;
 
 vorn::platform::WindowSystem& platformOwn() {
     static const std::unique_ptr<vorn::platform::WindowSystem> own =
         []() -> std::unique_ptr<vorn::platform::WindowSystem> {
         if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
             if (auto x11 = vorn::platform::X11WindowSystem::open()) {
+                ownIsReal = true;
                 return x11;
             }
         }
@@ -49,6 +51,14 @@ vorn::platform::WindowSystem& windowSystem() {
 
 void setWindowSystem(vorn::platform::WindowSystem* ws) {
     current = ws;
+}
+
+bool windowSystemReachable() {
+    if (current != nullptr) {
+        return true;
+    }
+    (void)platformOwn();
+    return ownIsReal;
 }
 
 std::optional<std::vector<vorn::FoundWindow>> foundWindows() {

@@ -14,6 +14,10 @@ vorn::platform::WindowSystem& windowSystem();
 // Takes no ownership; nullptr goes back to the platform's own.
 void setWindowSystem(vorn::platform::WindowSystem* ws);
 
+// False where the link to a file manager cannot work: no X11 (a Wayland client sees
+// no other program's windows) and no window system set by a test.
+bool windowSystemReachable();
+
 // Every top-level window, top first, as the logic's rules take them; nullopt when
 // the window system cannot be asked.
 std::optional<std::vector<vorn::FoundWindow>> foundWindows();

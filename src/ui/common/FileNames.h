@@ -1,0 +1,36 @@
+#pragma once
+// File names as the viewer keeps them: UTF-16 text in which bytes that are not UTF-8
+// are kept as such (see vorn::nameFromBytes), so that they open by their bytes.
+
+#include <QString>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "common/QtText.h"
+#include "common/utf.h"
+
+namespace vornui {
+
+// The size of a regular file (links followed); nullopt for anything else.
+inline std::optional<std::uint64_t> regularFileSize(const QString& name) {
+    std::error_code ec;
+    const std::filesystem::path p = vorn::namePath(u16(name));
+    if (!std::filesystem::is_regular_file(p, ec)) {
+        return std::nullopt;
+    }
+    const auto size = std::filesystem::file_size(p, ec);
+    return ec ? 0 : size;
+}
+
+inline bool isRegularFile(const QString& name) {
+    return regularFileSize(name).has_value();
+}
+
+// For captions and menus: a kept byte shows as the replacement character.
+inline QString shownName(const QString& name) {
+    return qs(vorn::shownName(u16(name)));
+}
+
+}  // namespace vornui

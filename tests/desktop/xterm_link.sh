@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# A terminal file manager's link, with a real xterm under Xvfb and openbox: the viewer
+# is started from a shell in the terminal with hwnd=$WINDOWID, as a file manager's
+# opener line starts it.
+#  1. The shell ends and the terminal closes: the viewer closes by itself within the
+#     watcher's interval (one second), through its ordinary close (history written).
+#  2. The terminal is minimised and the viewer closed with Esc: the terminal comes back
+#     and is the active window.
+# Usage: xterm_link.sh VIEWER
+set -euo pipefail
+viewer="$1"
+for tool in Xvfb openbox xterm xdotool xprop xwininfo; do
+  command -v "$tool" >/dev/null || { echo "$tool is not installed (scripts/setup.sh installs it)"; exit 1; }
+done
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  # Clients first, the X server last.
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+for n in $(seq 140 180); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    pids+=($!)
+    export DISPLAY=":$n"
+    break
+  fi
+done
+for _ in $(seq 1 100); do
+  xprop -root >/dev/null 2>&1 && break
+  sleep 0.1
+done
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+
+export VORNCSV_HOME="$work/home"
+mkdir "$VORNCSV_HOME"
+file="$work/一覧.csv"
+printf '名前,数\r\n東京,1\r\n' >"$file"
+unset QT_QPA_PLATFORM
+
+# Starts a terminal whose shell starts the viewer and then waits for $work/quit-$1.
+# The viewer runs in a session of its own, as openers start graphical programs, so
+# that only its watcher can end it when the terminal goes.
+start_terminal() {
+  local tag="$1"
+  xterm -T "ranger: $work ($tag)" -e sh -c '
+    echo "$WINDOWID" >"$0/wid-$1"
+    setsid "$2" "hwnd=$WINDOWID" "$3" &
+    echo $! >"$0/viewer-$1"
+    while [ ! -e "$0/quit-$1" ]; do sleep 0.05; done' "$work" "$tag" "$viewer" "$file" &
+  pids+=($!)
+  for _ in $(seq 1 200); do
+    [ -s "$work/viewer-$tag" ] && break
+    sleep 0.05
+  done
+  [ -s "$work/viewer-$tag" ] || { echo "the terminal did not start the viewer"; exit 1; }
+  pids+=("$(cat "$work/viewer-$tag")")
+  for _ in $(seq 1 200); do
+    xdotool search --name '^一覧\.csv - VornCsv$' >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  echo "the viewer's window did not appear"
+  exit 1
+}
+
+# Waits until process $1 has ended, at most $2 tenths of a second; prints the wait.
+wait_gone() {
+  local waited=0
+  while kill -0 "$1" 2>/dev/null; do
+    if [ "$waited" -ge "$2" ]; then
+      return 1
+    fi
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  echo "$waited"
+}
+
+# 1. The terminal closes, the viewer follows.
+start_terminal close
+viewer_pid="$(cat "$work/viewer-close")"
+sleep 1.5  # a few watcher ticks while the terminal is there: the viewer stays
+kill -0 "$viewer_pid" || { echo "the viewer closed while its terminal was open"; exit 1; }
+touch "$work/quit-close"
+wid="$(cat "$work/wid-close")"
+for _ in $(seq 1 100); do
+  xwininfo -id "$wid" >/dev/null 2>&1 || break
+  sleep 0.02
+done
+if ! tenths="$(wait_gone "$viewer_pid" 25)"; then
+  echo "the viewer did not close within 2.5 s of its terminal"
+  exit 1
+fi
+echo "the viewer closed $((tenths * 100)) ms after its terminal"
+grep -q . "$VORNCSV_HOME/VornCsv-History.txt" || { echo "no history: not the ordinary close"; exit 1; }
+
+# 2. Closing the viewer brings a minimised terminal back to the front.
+start_terminal front
+viewer_pid="$(cat "$work/viewer-front")"
+terminal="$(cat "$work/wid-front")"  # xterm's WINDOWID is its top-level window
+xdotool windowminimize --sync "$terminal"
+view="$(xdotool search --name '^一覧\.csv - VornCsv$' | head -n 1)"
+xdotool windowactivate --sync "$view"
+xdotool key --clearmodifiers Escape
+if ! wait_gone "$viewer_pid" 50 >/dev/null; then
+  echo "Esc did not close the viewer"
+  exit 1
+fi
+for _ in $(seq 1 50); do
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$terminal" ] && break
+  sleep 0.1
+done
+active="$(xdotool getactivewindow)"
+if [ "$active" != "$terminal" ]; then
+  echo "active window $active, not the terminal $terminal"
+  exit 1
+fi
+xprop -id "$terminal" WM_STATE | grep -q 'Normal' || { echo "the terminal stayed minimised"; exit 1; }
+touch "$work/quit-front"
+echo "xterm link: closed with the terminal, terminal brought back at close"

@@ -1,0 +1,68 @@
+// File names that are not UTF-8, from the command line to Recent and History.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTest>
+#include <string>
+
+#include "app/StartArguments.h"
+#include "common/QtText.h"
+#include "common/utf.h"
+#include "settings/recent_history.h"
+#include "support/fake_dialogs.h"
+#include "support/main_window.h"
+#include "support/temp_home.h"
+#include "table/CsvTableModel.h"
+
+namespace {
+
+using vorntest::FakeDialogs;
+using vorntest::qpath;
+using vorntest::TempHome;
+
+TEST(FileNames, NameThatIsNotUtf8OpensByItsBytes) {
+    TempHome home;
+    FakeDialogs dialogs;
+    // "データ.csv" in Shift_JIS, as an old archive leaves it.
+    const std::string bytes = home.path().string() + "/\x83\x66\x81\x5B\x83\x5E.csv";
+    {
+        std::FILE* f = std::fopen(bytes.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("a,b\r\nc,d\r\n", f);
+        std::fclose(f);
+    }
+    const std::u16string shown = u"\uFFFDf\uFFFD[\uFFFD^.csv";
+    char program[] = "VornCsv";
+    std::string arg = bytes;
+    char* argv[] = {program, arg.data(), nullptr};
+    const QStringList args = vornui::programArguments(2, argv);
+
+    auto w = vorntest::startMainWindow(args, false);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    EXPECT_EQ(w->listModel()->rowCount(), 2);
+    EXPECT_EQ(vorn::nameBytes(w->state().StrLoadFileName), bytes);
+    EXPECT_EQ(w->windowTitle(), vornui::qs(shown + u" - VornCsv"));
+    EXPECT_EQ(w->menuItem(QStringLiteral("MenuRecent1"))->text(),
+              vornui::qs(u"&1 " + vorn::shownName(w->state().StrLoadFileName)));
+
+    // Another file on display, then this one again from the recent files.
+    dialogs.openAnswer = qpath(home.write("other.csv", "x\r\n"));
+    w->menuItem(QStringLiteral("MenuOpen"))->trigger();
+    ASSERT_EQ(w->listModel()->rowCount(), 1);
+    w->menuItem(QStringLiteral("MenuRecent2"))->trigger();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    EXPECT_EQ(w->listModel()->rowCount(), 2);
+    EXPECT_EQ(vorn::nameBytes(w->state().StrLoadFileName), bytes);
+
+    // Kept in the side files so that the next start finds the same bytes.
+    w->close();
+    w.reset();
+    const vorn::StringList history = vorn::loadHistory();
+    ASSERT_FALSE(history.empty());
+    EXPECT_EQ(vorn::nameBytes(history.front()), "0\t" + bytes);
+    const vorn::StringList recent = vorn::loadRecent();
+    EXPECT_EQ(vorn::nameBytes(recent.front()), bytes);
+}
+
+}  // namespace
