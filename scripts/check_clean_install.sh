@@ -63,7 +63,7 @@ mount --bind /dev/pts "$root/dev/pts"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
 
-base_kb="$(du -sk --exclude=./proc --exclude=./dev "$root" | cut -f1)"
+base_kb="$(du -skx "$root" | cut -f1)"
 cp "$deb" "$root/tmp/"
 say "apt install ./$(basename "$deb") in the fresh root"
 t=$SECONDS
@@ -72,7 +72,7 @@ in_root apt-get update -q >"$work/apt.log" 2>&1
   >>"$work/apt.log" 2>&1 || { tail -n 30 "$work/apt.log"; exit 1; }
 install_s=$((SECONDS - t))
 in_root apt-get clean
-after_kb="$(du -sk --exclude=./proc --exclude=./dev "$root" | cut -f1)"
+after_kb="$(du -skx "$root" | cut -f1)"
 pkg_kb="$(in_root dpkg-query -W -f='${Installed-Size}' vorncsv)"
 say "installed in ${install_s} s: the package $pkg_kb KiB, with what it pulled in $(((after_kb - base_kb) / 1024)) MiB"
 
