@@ -154,7 +154,7 @@ run_as alice /home/alice
 run_as bob /home/bob
 run_as root /root
 cmp -s "$root/home/alice/.config/VornCsv/VornCsv.ini" /dev/null && { echo "empty settings"; exit 1; }
-[ "$(stat -c %U "$root/home/bob/.config/VornCsv/VornCsv.ini")" = bob ] || { echo "bob's settings are not his"; exit 1; }
+[ "$(in_root stat -c %U /home/bob/.config/VornCsv/VornCsv.ini)" = bob ] || { echo "bob's settings are not his"; exit 1; }
 
 # The desktop's default application for CSV, as a user sets it.
 in_root runuser -u alice -- env HOME=/home/alice xdg-mime default org.vorncsv.VornCsv.desktop text/csv

@@ -54,6 +54,9 @@ if [ ! -S "$run/$socket" ] || { [ "$mode" = xwayland ] && [ -z "$display" ]; }; 
   exit 1
 fi
 
+# Under the sanitizer build, leaks of our own code are checked by the offscreen and X11
+# tests; here the leak check would judge Qt's Wayland plugin and what it loads.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 set +e
 env -u QT_QPA_PLATFORM -u DISPLAY -u VORNCSV_TEST_DISPLAY \
   XDG_RUNTIME_DIR="$run" WAYLAND_DISPLAY="$socket" XDG_SESSION_TYPE=wayland \
