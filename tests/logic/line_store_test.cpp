@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -94,9 +95,8 @@ TEST(LineCutter, BlocksOfAnySizeCutTheSameLines) {
                     whole.emplace_back(p - b, n);
                 });
                 for (std::size_t block : {1, 2, 3, 5}) {
-                    SCOPED_TRACE(std::string(t.name) + " code " + std::to_string(code) +
-                                 " ret " + std::to_string(ret) + " block " +
-                                 std::to_string(block));
+                    SCOPED_TRACE(std::string(t.name) + " code " + std::to_string(code) + " ret " +
+                                 std::to_string(ret) + " block " + std::to_string(block));
                     Cuts parts;
                     auto add = [&](std::uint64_t a, std::uint64_t n) { parts.emplace_back(a, n); };
                     vorn::LineCutter cut(code, ret, s);
@@ -130,26 +130,88 @@ TEST(LineStore, FiftyMegabyteLineAmongShortOnes) {
     EXPECT_EQ(st.StrListLoadFile.line(2), u"tail");
 }
 
-// The file on display is cut short behind the viewer's back: what can still be read
-// comes back, the rest reads as empty, and nothing crashes.
-TEST(LineStore, FileCutShortWhileShown) {
-    TempHome home;
+// The file on display changes behind the viewer's back. Lines read before the change
+// come back as they were; a line that would now be read from the changed bytes comes
+// back empty, never made of two versions; what the change was is told.
+struct Change {
+    const char* name;
+    std::function<void(const TempHome&, const std::filesystem::path&)> apply;
+    vorn::FileChange seen;
+    bool farLineAsIndexed;  // an unread line far away still reads as indexed
+};
+
+TEST(LineStore, FileChangedWhileShown) {
+    namespace fs = std::filesystem;
+    // More than one read-ahead block, so that the far line is read from disk anew.
     std::string text;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 100000; ++i) {
         text += "line " + std::to_string(i) + ",abcdefghij\r\n";
     }
-    const auto path = home.write("shrinks.csv", text);
-    vorn::ViewerState st;
-    st.StrLoadFileName = path.u16string();
-    ASSERT_EQ(vorn::LoadFile(st).outcome, Outcome::Loaded);
-    ASSERT_EQ(st.StrListLoadFile.size(), 20000u);
-    std::filesystem::resize_file(path, 8);  // "line 0,a"
+    std::string newer;
+    for (int i = 0; i < 50000; ++i) {
+        newer += "NEWDATA" + std::to_string(i) + "\n";
+    }
+    std::string sameSize = text;
+    sameSize[sameSize.size() - 3] = 'J';  // in the last line: same size, same line ends
+    const Change changes[] = {
+        {"rewritten in place", [&](const TempHome& h, const fs::path&) { h.write("a.csv", newer); },
+         vorn::FileChange::Rewritten, false},
+        {"truncated to nothing", [](const TempHome&, const fs::path& p) { fs::resize_file(p, 0); },
+         vorn::FileChange::Rewritten, false},
+        {"cut short", [](const TempHome&, const fs::path& p) { fs::resize_file(p, 1 << 20); },
+         vorn::FileChange::Rewritten, false},
+        {"same size, one byte other, times put back",
+         [&](const TempHome& h, const fs::path& p) {
+             const auto t = fs::last_write_time(p);
+             h.write("a.csv", sameSize);
+             fs::last_write_time(p, t);
+         },
+         vorn::FileChange::Rewritten, false},
+        {"lines appended",
+         [](const TempHome&, const fs::path& p) {
+             std::ofstream(p, std::ios::binary | std::ios::app) << "more,lines\r\n";
+         },
+         vorn::FileChange::Grown, true},
+        {"replaced by another file",
+         [&](const TempHome& h, const fs::path& p) { fs::rename(h.write("b.csv", newer), p); },
+         vorn::FileChange::Replaced, true},
+        {"mode changed only",
+         [](const TempHome&, const fs::path& p) {
+             fs::permissions(p, fs::perms::owner_read, fs::perm_options::replace);
+         },
+         vorn::FileChange::None, true},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        const auto path = home.write("a.csv", text);
+        // Written long ago: a rewrite now cannot fall in the same clock tick.
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        vorn::ViewerState st;
+        st.StrLoadFileName = path.u16string();
+        ASSERT_EQ(vorn::LoadFile(st).outcome, Outcome::Loaded);
+        const auto& lines = st.StrListLoadFile;
+        ASSERT_EQ(lines.size(), 100000u);
+        ASSERT_EQ(lines.line(1), u"line 1,abcdefghij");
+        EXPECT_EQ(lines.checkChange(path), vorn::FileChange::None);
 
-    std::u16string s;
-    EXPECT_EQ(vorn::GetLine(st, 0, s), 8);
-    EXPECT_EQ(s, u"line 0,a");
-    EXPECT_EQ(vorn::GetLine(st, 19999, s), 0);
-    EXPECT_EQ(vorn::GetLine(st, 10000, s), 0);
+        c.apply(home, path);
+        std::u16string s;
+        EXPECT_EQ(vorn::GetLine(st, 1, s), 17);
+        EXPECT_EQ(s, u"line 1,abcdefghij");
+        EXPECT_EQ(vorn::GetLine(st, 99999, s), c.farLineAsIndexed ? 21 : 0);
+        EXPECT_EQ(s, c.farLineAsIndexed ? u"line 99999,abcdefghij" : u"");
+        EXPECT_EQ(lines.checkChange(path), c.seen);
+        // Nothing of the other version shows on any line.
+        for (std::size_t i = 0; i < lines.size(); i += 997) {
+            EXPECT_TRUE(lines.line(i).empty() ||
+                        lines.line(i) ==
+                            vorn::fromUtf8("line " + std::to_string(i) + ",abcdefghij"))
+                << i;
+        }
+        std::error_code ec;
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace, ec);
+    }
 }
 
 struct Kind {

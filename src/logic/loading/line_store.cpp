@@ -58,7 +58,7 @@ void LineStore::clear() {
 }
 
 Result<LineStore> LineStore::overFile(std::shared_ptr<const ShownFile> file, int charCode,
-                                     std::uint32_t separatorBytes) {
+                                      std::uint32_t separatorBytes) {
     LineStore s;
     auto decoder = LineDecoder::create(charCode);
     if (!decoder) {
@@ -116,7 +116,10 @@ void LineStore::line(std::size_t i, std::u16string& out) const {
         out = e.text;
         return;
     }
-    decode(i, out);
+    if (!decode(i, out)) {
+        out.clear();
+        return;
+    }
     if (out.size() <= kCachedUnits) {
         e.index = i;
         e.text = out;
@@ -139,7 +142,31 @@ std::uint64_t LineStore::unitsAtMost(std::size_t i) const {
     return isUtf16Code(charCode_) ? n / 2 : n;  // an odd last byte is dropped
 }
 
-void LineStore::decode(std::size_t i, std::u16string& out) const {
+FileChange LineStore::checkChange(const std::filesystem::path& path) const {
+    return file_ ? file_->checkChange(path) : FileChange::None;
+}
+
+bool LineStore::lineEndAt(std::uint64_t at) const {
+    std::uint8_t b[4];
+    if (sepBytes_ == 0 || sepBytes_ > sizeof b) {
+        return true;
+    }
+    if (file_->read(at, sepBytes_, b) != sepBytes_) {
+        return false;
+    }
+    const bool wide = isUtf16Code(charCode_);
+    const bool big = charCode_ == 7 || charCode_ == 8;
+    for (std::uint32_t k = 0; k < sepBytes_; k += wide ? 2 : 1) {
+        const std::uint8_t c = wide && big ? b[k + 1] : b[k];
+        const std::uint8_t high = !wide ? 0 : big ? b[k] : b[k + 1];
+        if ((c != 0x0D && c != 0x0A) || high != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LineStore::decode(std::size_t i, std::u16string& out) const {
     const std::uint64_t begin = starts_[i];
     const std::uint64_t n = byteLength(i);
     // Read in growing pieces up to the first zero byte (or unit), where the text ends:
@@ -159,13 +186,24 @@ void LineStore::decode(std::size_t i, std::u16string& out) const {
             bytes_ = std::move(bigger);
             bytesCapacity_ = need;
         }
-        const auto got = static_cast<std::size_t>(file_->read(begin + have, step, bytes_.get() + have));
+        const auto got =
+            static_cast<std::size_t>(file_->read(begin + have, step, bytes_.get() + have));
         const std::size_t from = wide ? have & ~std::size_t{1} : have;
         len = from + textLength(bytes_.get() + from, have + got - from, wide);
         have += got;
-        if (len < have || got < step || have == n) {
+        if (got < step) {
+            // Shorter than it was indexed, or rewritten: what came may be of two versions.
+            file_->markRewritten();
+            return false;
+        }
+        if (len < have || have == n) {
             break;
         }
+    }
+    // A line read whole must still be followed by the line end the index put there.
+    if (len == have && i + 1 < count_ && !lineEndAt(begin + n)) {
+        file_->markRewritten();
+        return false;
     }
     StringSink sink(out);
     decoder_->decodeLine(bytes_.get(), std::min(len, have), sink);
@@ -174,6 +212,7 @@ void LineStore::decode(std::size_t i, std::u16string& out) const {
         bytes_.reset();
         bytesCapacity_ = 0;
     }
+    return true;
 }
 
 }  // namespace vorn

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,11 +15,11 @@
 
 #include "common/result.h"
 #include "loading/decoded_lines.h"
+#include "loading/shown_file.h"
 
 namespace vorn {
 
 class LineDecoder;
-class ShownFile;
 
 class LineStore {
   public:
@@ -42,8 +43,9 @@ class LineStore {
     std::size_t size() const { return file_ ? count_ : memory_.size(); }
     bool empty() const { return size() == 0; }
 
-    // Line i (< size()), ended at its first zero byte or unit. Bytes that vanished
-    // because the file was cut short read as missing. UI thread only (the cache).
+    // Line i (< size()), ended at its first zero byte or unit. Once the file was
+    // rewritten under the index, a line that cannot be read as it was indexed (it was
+    // neither kept nor read before) comes back empty. UI thread only (the cache).
     void line(std::size_t i, std::u16string& out) const;
     std::u16string line(std::size_t i) const {
         std::u16string s;
@@ -53,6 +55,9 @@ class LineStore {
     // At least the number of units line i (< size()) decodes to, without decoding it:
     // no code here gives more than one unit per byte (two per pair of UTF-16 bytes).
     std::uint64_t unitsAtMost(std::size_t i) const;
+
+    // What became of the file since it was indexed (None for lines held in memory).
+    FileChange checkChange(const std::filesystem::path& path) const;
 
     void clear();
     // Lines held in memory instead of a file (built text, tests).
@@ -81,7 +86,9 @@ class LineStore {
 
     void releaseStarts();
     std::uint64_t byteLength(std::size_t i) const;
-    void decode(std::size_t i, std::u16string& out) const;
+    // False when the bytes read were not those indexed.
+    bool decode(std::size_t i, std::u16string& out) const;
+    bool lineEndAt(std::uint64_t at) const;
 };
 
 }  // namespace vorn

@@ -5,6 +5,7 @@
 // scan of a mapped file cost three times a scan by read(), and a file that shrinks
 // under a mapping kills the program, while a short read is only a short read.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,14 @@
 #include "common/result.h"
 
 namespace vorn {
+
+// What became of the file on display since it was opened, worst first.
+enum class FileChange {
+    None,
+    Grown,      // bytes were added at its end; the ones it had are as they were
+    Replaced,   // its name now names another file; the one we hold is as it was
+    Rewritten,  // its bytes changed under us: lines can no longer be read as indexed
+};
 
 class ShownFile {
   public:
@@ -32,8 +41,19 @@ class ShownFile {
     // The size when the file was opened.
     std::uint64_t size() const { return size_; }
 
+    // Looks at the open file and at the one `path` names now (two stats; a sample of
+    // the bytes is read again only when the stats differ).
+    FileChange checkChange(const std::filesystem::path& path) const;
+    // True once the bytes were found changed: from then on nothing more is read from
+    // disk, so that no line mixes two versions of the file.
+    bool rewritten() const { return rewritten_.load(std::memory_order_relaxed); }
+    // A reader found bytes that cannot be the ones indexed (a short read, a line end
+    // that is not one).
+    void markRewritten() const { rewritten_.store(true, std::memory_order_relaxed); }
+
     // Copies bytes [offset, offset + n) to dst; returns how many could be read, fewer
-    // when the file has shrunk since. Consecutive small reads are served from one
+    // when the file has shrunk or was rewritten since (then only bytes already in
+    // hand from before are served). Consecutive small reads are served from one
     // read-ahead block. Any thread, one at a time.
     std::uint64_t read(std::uint64_t offset, std::uint64_t n, std::uint8_t* dst) const;
     // The same without the read-ahead block, for reads of whole blocks.
@@ -50,6 +70,25 @@ class ShownFile {
 #endif
     std::vector<std::uint8_t> memory_;  // the whole file, when it is not read from disk
     bool inMemory_ = false;
+
+    // What the file looked like when it was opened, and when it was last found as it was.
+    struct Stamp {
+        std::uint64_t dev = 0, ino = 0, size = 0;
+        std::int64_t mtime = 0, ctime = 0;  // nanoseconds
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp opened_;
+    mutable Stamp seen_;
+    mutable std::atomic<bool> rewritten_{false};
+    mutable bool grown_ = false;
+    // The first and the last bytes as they were: they tell an append, or a change of
+    // name or mode, from a rewrite, and show a rewrite that kept size and times.
+    std::vector<std::uint8_t> head_, tail_;
+
+    // After a read from disk: false when the file changed under it. `sample` reads
+    // the first and last bytes again even when the stats agree.
+    bool stillAsIndexed(bool sample) const;
+    bool samplesMatch() const;
     mutable std::vector<std::uint8_t> ahead_;
     mutable std::uint64_t aheadAt_ = 0;
     mutable std::uint64_t aheadLen_ = 0;
