@@ -16,17 +16,6 @@ std::u16string_view trim(std::u16string_view s) {
     return s;
 }
 
-std::u16string joinLine(const KeyMapLineFields& f, std::u16string_view keyText) {
-    std::u16string line(f.category);
-    line += u'\t';
-    line += f.caption;
-    line += u'\t';
-    line += keyText;
-    line += u'\t';
-    line += f.id;
-    return line;
-}
-
 StringList::iterator findId(StringList& keyMap, std::u16string_view id) {
     return std::find_if(keyMap.begin(), keyMap.end(), [id](const std::u16string& line) {
         return splitKeyMapLine(line).id == id;
@@ -135,7 +124,7 @@ KeyAssignment ChangePresentKey(StringList& keyMap, std::u16string_view id,
     if (own == keyMap.end()) {
         return out;  // no command to change: nothing is refused, nothing happens
     }
-    *own = joinLine(splitKeyMapLine(*own), newKey);
+    *own = joinKeyMapLine(splitKeyMapLine(*own), newKey);
     out.assigned = true;
     out.keyText = newKey;
     return out;
@@ -163,7 +152,7 @@ std::optional<std::u16string> applyKeyMapDifferences(StringList& keyMap,
         const KeyMapLineFields c = splitKeyMapLine(change);
         const auto at = findId(result, c.id);
         if (at != result.end()) {
-            std::u16string line = joinLine(splitKeyMapLine(*at), c.keyText);
+            std::u16string line = joinKeyMapLine(splitKeyMapLine(*at), c.keyText);
             if (line != *at) {
                 changed[static_cast<std::size_t>(at - result.begin())] = true;
                 *at = std::move(line);

@@ -1,5 +1,7 @@
 #include "keys/key_map_file.h"
 
+#include <algorithm>
+
 #include "keys/command_catalogue.h"
 #include "keys/key_map_line.h"
 #include "keys/key_text.h"
@@ -44,6 +46,92 @@ Status writeKeyMapFile(const std::filesystem::path& path, const StringList& line
     return writeStringListFile(path, lines);
 }
 
+namespace {
+
+// Ids of the commands that the first version's key map file holds: a file that lacks
+// one of them was not written by an earlier version.
+constexpr std::u16string_view kFirstVersionIds[] = {
+    u"1001", u"1011", u"1012", u"1013", u"1014", u"1015", u"1021", u"1022", u"1023", u"1024",
+    u"1031", u"1101", u"1102", u"1103", u"1201", u"1203", u"1204", u"1205", u"1206", u"1301",
+    u"1302", u"1303", u"1304", u"1305", u"1306", u"1307", u"1308", u"1309", u"1310", u"1321",
+    u"1401", u"1402", u"1403", u"1411", u"1412", u"1421", u"1422", u"1501", u"1502", u"1511",
+    u"1512", u"1513", u"1514", u"1521", u"1531", u"1532", u"1533", u"1534", u"1541", u"1601",
+    u"1602", u"1701", u"1711", u"1721", u"1722", u"1731", u"1741", u"1742", u"1801"};
+
+bool firstVersionId(std::u16string_view id) {
+    return std::find(std::begin(kFirstVersionIds), std::end(kFirstVersionIds), id) !=
+           std::end(kFirstVersionIds);
+}
+
+// The default set the user's keys follow more closely: 0 olviFM, 1 Notepad.
+int closerKeySet(const StringList& lines) {
+    int agree[2] = {0, 0};
+    for (const auto& line : lines) {
+        const KeyMapLineFields f = splitKeyMapLine(line);
+        if (const CatalogueCommand* c = findCommandById(f.id)) {
+            for (int set = 0; set < 2; ++set) {
+                agree[set] += f.keyText == defaultKeyText(*c, set) ? 1 : 0;
+            }
+        }
+    }
+    return agree[1] > agree[0] ? 1 : 0;
+}
+
+}  // namespace
+
+bool addNewCommands(StringList& lines, const StringList& catalogue) {
+    std::vector<std::u16string_view> ids;
+    std::vector<int> heldKeys;
+    for (const auto& line : lines) {
+        const KeyMapLineFields f = splitKeyMapLine(line);
+        const bool known = std::any_of(catalogue.begin(), catalogue.end(), [&](const auto& c) {
+            return splitKeyMapLine(c).id == f.id;
+        });
+        if (!known || std::find(ids.begin(), ids.end(), f.id) != ids.end()) {
+            return false;  // not a key map of ours, or one that binds an id twice
+        }
+        ids.push_back(f.id);
+        if (const int key = shortCutFromKeyText(f.keyText); key != 0) {
+            heldKeys.push_back(key);
+        }
+    }
+    StringList added;
+    for (const auto& line : catalogue) {
+        const std::u16string_view id = splitKeyMapLine(line).id;
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) {
+            if (firstVersionId(id)) {
+                return false;
+            }
+            added.push_back(line);
+        }
+    }
+    if (added.empty()) {
+        return false;
+    }
+    const int set = closerKeySet(lines);
+    for (const auto& line : added) {
+        const KeyMapLineFields f = splitKeyMapLine(line);
+        // The catalogue line holds the olviFM key; the Notepad key comes from the table.
+        const CatalogueCommand* c = findCommandById(f.id);
+        std::u16string key(set == 0 ? f.keyText : c ? defaultKeyText(*c, 1) : u"");
+        const int value = shortCutFromKeyText(key);
+        if (std::find(heldKeys.begin(), heldKeys.end(), value) != heldKeys.end()) {
+            key.clear();  // the user has given that key to another command
+        } else if (value != 0) {
+            heldKeys.push_back(value);
+        }
+        // After the last line of its category, so that the keyboard dialog lists it there.
+        auto at = lines.end();
+        for (auto it = lines.begin(); it != lines.end(); ++it) {
+            if (splitKeyMapLine(*it).id.substr(0, 2) == f.id.substr(0, 2)) {
+                at = it + 1;
+            }
+        }
+        lines.insert(at, joinKeyMapLine(f, key));
+    }
+    return true;
+}
+
 KeyMapCheckOutcome startupKeyMapCheck(ViewerState& state, const std::filesystem::path& keyMapFile) {
     const StringList& catalogue = state.StrListKeyMapOriginal;
     auto read = readKeyMapFile(keyMapFile);
@@ -70,6 +158,11 @@ KeyMapCheckOutcome startupKeyMapCheck(ViewerState& state, const std::filesystem:
     if (same) {
         state.StrListKeyMap = std::move(lines);
         return {KeyMapFileAction::Kept, std::nullopt};
+    }
+    if (addNewCommands(lines, catalogue)) {
+        state.BoolKeyMapSame = true;
+        state.StrListKeyMap = std::move(lines);
+        return {KeyMapFileAction::Upgraded, writeKeyMapFile(keyMapFile, state.StrListKeyMap)};
     }
     state.StrListKeyMap = catalogue;
     return {KeyMapFileAction::Reset, writeKeyMapFile(keyMapFile, state.StrListKeyMap)};

@@ -38,7 +38,8 @@ Status writeKeyMapFile(const std::filesystem::path& path, const StringList& line
 enum class KeyMapFileAction {
     Kept,        // the file's ids match the catalogue: it stays in force as it is
     Created,     // there was no file: the catalogue was written
-    Reset,       // line count or ids differ: the catalogue replaced it
+    Upgraded,    // an earlier version's file: the commands added since joined it
+    Reset,       // not a key map of ours (ids unknown, repeated or lost): the catalogue replaced it
     Unreadable,  // the file exists but could not be read: left alone, the catalogue binds
 };
 
@@ -47,10 +48,17 @@ struct KeyMapCheckOutcome {
     Status error;  // the read or write that failed, if any
 };
 
+// A key map of an earlier version lacks only commands added since: those lines of the
+// catalogue join it, each after the last line of its category, with the key of the
+// default set the file follows more closely where no line holds that key yet. Every
+// line of the file stays as it is. False, and `lines` untouched, for any other file.
+bool addNewCommands(StringList& lines, const StringList& catalogue);
+
 // The start-up check. `state.StrListKeyMapOriginal` must hold the catalogue (built by
 // InitKeyMap(0, ...)). Sets BoolKeyMapSame and StrListKeyMap (the key map in force),
 // and StrListKeyMapCheck1/2 when the line counts agree; writes the file when it is
-// created or reset. Only the ids are compared; a kept file keeps its order and texts.
+// created, upgraded or reset. Only the ids are compared; a kept file keeps its order
+// and texts.
 KeyMapCheckOutcome startupKeyMapCheck(ViewerState& state, const std::filesystem::path& keyMapFile);
 
 struct MenuShortCut {

@@ -35,6 +35,17 @@ int compareText(std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
+std::u16string joinKeyMapLine(const KeyMapLineFields& fields, std::u16string_view keyText) {
+    std::u16string line(fields.category);
+    line += u'\t';
+    line += fields.caption;
+    line += u'\t';
+    line += keyText;
+    line += u'\t';
+    line += fields.id;
+    return line;
+}
+
 KeyMapLineFields splitKeyMapLine(std::u16string_view line) {
     KeyMapLineFields f;
     std::u16string_view rest = line;

@@ -21,6 +21,9 @@ struct KeyMapLineFields {
 // is empty and the rest carries on whole, so a line without tabs is all field 4.
 KeyMapLineFields splitKeyMapLine(std::u16string_view line);
 
+// The line of `fields` with `keyText` as its key text.
+std::u16string joinKeyMapLine(const KeyMapLineFields& fields, std::u16string_view keyText);
+
 // The command ids (field 4) of `srcList`, sorted ascending in case-insensitive text
 // order; an id already present (ignoring case) is not added again.
 StringList GetFunctionList(const StringList& srcList);
