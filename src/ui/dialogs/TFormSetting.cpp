@@ -1,18 +1,16 @@
 #include "dialogs/TFormSetting.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <filesystem>
 
 #include "common/Dialogs.h"
 #include "common/QtText.h"
+#include "common/SavedBounds.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
-#include "state/window_placement.h"
 
 namespace vornui {
 
@@ -28,6 +26,7 @@ vorn::IniFile settings() {
 }  // namespace
 
 TFormSetting::TFormSetting(QWidget* parent) : QDialog(parent) {
+    bounds_ = new BoundsKeeper(*this);
     setWindowTitle(QStringLiteral("パラメータ設定"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setMinimumSize(770, 540);
@@ -83,13 +82,31 @@ void TFormSetting::FormCreate() {
     bButtomOK = false;
     bButtomCancel = false;
     const vorn::IniFile ini = settings();
-    FormPosLeft = ini.read(k::FormSetting.Left);
-    FormPosTop = ini.read(k::FormSetting.Top);
-    FormPosWidth = ini.read(k::FormSetting.Width);
-    FormPosHeight = ini.read(k::FormSetting.Height);
+    const vorn::WindowBounds saved = readBounds(ini, k::FormSetting);
+    FormPosLeft = saved.left;
+    FormPosTop = saved.top;
+    FormPosWidth = saved.width;
+    FormPosHeight = saved.height;
     StrFormState = qs(ini.read(k::FormSetting.State));
     FormPosRight = FormPosLeft + FormPosWidth;
     FormPosButtom = FormPosTop + FormPosHeight;
+}
+
+void TFormSetting::setVisible(bool visible) {
+    if (visible && !placed_) {
+        placed_ = true;
+        // The first step of the first show, taken before the window is made on the screen.
+        const vorn::WindowBounds virt = virtualScreen();
+        MonitorTop = virt.top;
+        MonitorLeft = virt.left;
+        MonitorWidth = virt.width;
+        MonitorHeight = virt.height;
+        MonitorRight = MonitorLeft + MonitorWidth;
+        MonitorButtom = MonitorTop + MonitorHeight;
+        placeAtBounds(*this, {FormPosLeft, FormPosTop, FormPosWidth, FormPosHeight},
+                      {0, 0, 800, 480});
+    }
+    QDialog::setVisible(visible);
 }
 
 void TFormSetting::showEvent(QShowEvent* e) {
@@ -101,19 +118,6 @@ void TFormSetting::showEvent(QShowEvent* e) {
 }
 
 void TFormSetting::FormShow() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect virt = screen ? screen->virtualGeometry() : QRect(0, 0, 800, 480);
-    MonitorTop = virt.top();
-    MonitorLeft = virt.left();
-    MonitorWidth = virt.width();
-    MonitorHeight = virt.height();
-    MonitorRight = MonitorLeft + MonitorWidth;
-    MonitorButtom = MonitorTop + MonitorHeight;
-    const vorn::WindowBounds b =
-        vorn::placeWindow({FormPosLeft, FormPosTop, FormPosWidth, FormPosHeight},
-                          {MonitorLeft, MonitorTop, MonitorWidth, MonitorHeight}, {0, 0, 800, 480});
-    move(b.left, b.top);
-    resize(b.width, b.height);
     if (StrFormState == QStringLiteral("MAX")) {
         showMaximized();
     } else if (StrFormState == QStringLiteral("MIN")) {
@@ -128,17 +132,7 @@ void TFormSetting::FormDestroy() {
     }
     const vorn::IniFile ini = settings();
     // A failed write loses only the dialog's place; no box at teardown.
-    if (isMaximized()) {
-        (void)ini.write(k::FormSetting.State, u"MAX");
-    } else if (isMinimized()) {
-        (void)ini.write(k::FormSetting.State, u"MIN");
-    } else {
-        (void)ini.write(k::FormSetting.State, u"NORMAL");
-        (void)ini.write(k::FormSetting.Left, pos().x());
-        (void)ini.write(k::FormSetting.Top, pos().y());
-        (void)ini.write(k::FormSetting.Width, width());
-        (void)ini.write(k::FormSetting.Height, height());
-    }
+    (void)bounds_->write(ini, k::FormSetting);
 }
 
 void TFormSetting::ButtonOlviFMClick() {

@@ -12,6 +12,8 @@
 
 namespace vornui {
 
+class BoundsKeeper;
+
 class TFormSetting : public QDialog {
     Q_OBJECT
   public:
@@ -40,6 +42,7 @@ class TFormSetting : public QDialog {
     void ButtonCancelClick();
 
   protected:
+    void setVisible(bool visible) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -50,6 +53,8 @@ class TFormSetting : public QDialog {
     void FormShow();
     void FormDestroy();
     bool shownOnce_ = false;
+    bool placed_ = false;
+    BoundsKeeper* bounds_ = nullptr;
 };
 
 }  // namespace vornui

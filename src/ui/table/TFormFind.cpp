@@ -3,23 +3,21 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "common/Dialogs.h"
 #include "common/QtText.h"
+#include "common/SavedBounds.h"
 #include "keys/ShortCutBinding.h"
 #include "keys/key_map_file.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
-#include "state/window_placement.h"
 #include "table/search_history.h"
 #include "table/search_match.h"
 
@@ -29,6 +27,7 @@ namespace k = vorn::keys;
 
 TFormFind::TFormFind(std::function<void(bool)> search, QWidget* parent)
     : QDialog(parent), search_(std::move(search)) {
+    bounds_ = new BoundsKeeper(*this);
     setWindowTitle(QStringLiteral("検索"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint);
     setFont(QFont(QStringLiteral("ＭＳ ゴシック")));
@@ -154,6 +153,15 @@ void TFormFind::ButtonCancelClick() {
     close();
 }
 
+void TFormFind::setVisible(bool visible) {
+    if (visible && !placed_) {
+        placed_ = true;
+        placeAtBounds(*this, readBounds(vorn::IniFile(vorn::settingsFilePath()), k::FormFind),
+                      {0, 0, 520, 235});
+    }
+    QDialog::setVisible(visible);
+}
+
 void TFormFind::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (shown_) {
@@ -168,15 +176,6 @@ void TFormFind::FormShow() {
         o->installEventFilter(this);
     }
     const vorn::IniFile ini(vorn::settingsFilePath());
-    const vorn::WindowBounds saved{ini.read(k::FormFind.Left), ini.read(k::FormFind.Top),
-                                   ini.read(k::FormFind.Width), ini.read(k::FormFind.Height)};
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect virt = screen ? screen->virtualGeometry() : QRect(0, 0, 800, 480);
-    if (vorn::boundsOffScreen(saved, {virt.left(), virt.top(), virt.width(), virt.height()})) {
-        setGeometry(0, 0, 520, 235);
-    } else {
-        setGeometry(saved.left, saved.top, saved.width, saved.height);
-    }
     const std::u16string state = ini.read(k::FormFind.State);
     if (state == u"MAX") {
         setWindowState(Qt::WindowMaximized);
@@ -208,23 +207,7 @@ void TFormFind::FormDestroy() {
         return;
     }
     const vorn::IniFile ini(vorn::settingsFilePath());
-    vorn::Status s;
-    auto note = [&s](vorn::Status x) {
-        if (x && !s)
-            s = x;
-    };
-    if (isMaximized()) {
-        note(ini.write(k::FormFind.State, u"MAX"));
-    } else if (isMinimized()) {
-        note(ini.write(k::FormFind.State, u"MIN"));
-    } else {
-        note(ini.write(k::FormFind.State, u"NORMAL"));
-        note(ini.write(k::FormFind.Left, pos().x()));
-        note(ini.write(k::FormFind.Top, pos().y()));
-        note(ini.write(k::FormFind.Width, width()));
-        note(ini.write(k::FormFind.Height, height()));
-    }
-    if (s) {
+    if (const vorn::Status s = bounds_->write(ini, k::FormFind)) {
         dialogs().showMessage(nullptr, qs(s->message));
     }
 }

@@ -16,6 +16,8 @@ class QPushButton;
 
 namespace vornui {
 
+class BoundsKeeper;
+
 class TFormFind : public QDialog {
     Q_OBJECT
 
@@ -43,6 +45,7 @@ class TFormFind : public QDialog {
     void WriteIniFileValue();
 
   protected:
+    void setVisible(bool visible) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +59,8 @@ class TFormFind : public QDialog {
 
     std::function<void(bool)> search_;
     bool shown_ = false;
+    bool placed_ = false;
+    BoundsKeeper* bounds_ = nullptr;
 };
 
 }  // namespace vornui

@@ -1,0 +1,83 @@
+#include "common/SavedBounds.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace vornui {
+
+vorn::WindowBounds readBounds(const vorn::IniFile& ini, const vorn::keys::FormKeys& keys) {
+    return {ini.read(keys.Left), ini.read(keys.Top), ini.read(keys.Width), ini.read(keys.Height)};
+}
+
+vorn::WindowBounds virtualScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect v = screen ? screen->virtualGeometry() : QRect(0, 0, 800, 480);
+    return {v.left(), v.top(), v.width(), v.height()};
+}
+
+void placeAtBounds(QWidget& window, const vorn::WindowBounds& saved,
+                   const vorn::WindowBounds& fallback) {
+    const vorn::WindowBounds b = vorn::placeWindow(saved, virtualScreen(), fallback);
+    window.resize(b.width, b.height);
+    window.move(b.left, b.top);
+}
+
+BoundsKeeper::BoundsKeeper(QWidget& window) : QObject(&window), window_(window) {
+    window.installEventFilter(this);
+}
+
+void BoundsKeeper::take() {
+    const Qt::WindowStates s = window_.windowState();
+    if (!window_.isVisible() ||
+        (s & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+        return;
+    }
+    taken_ = true;
+    frameCorner_ = window_.frameGeometry().topLeft();
+    inside_ = window_.size();
+}
+
+bool BoundsKeeper::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == &window_) {
+        switch (e->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Close:
+            case QEvent::WindowStateChange:
+                take();
+                break;
+            default:
+                break;
+        }
+    }
+    return QObject::eventFilter(watched, e);
+}
+
+vorn::Status BoundsKeeper::write(const vorn::IniFile& ini, const vorn::keys::FormKeys& keys) {
+    take();
+    vorn::Status s;
+    auto note = [&s](vorn::Status x) {
+        if (x && !s)
+            s = x;
+    };
+    if (window_.isMaximized()) {
+        note(ini.write(keys.State, u"MAX"));
+    } else if (window_.isMinimized()) {
+        note(ini.write(keys.State, u"MIN"));
+    } else {
+        if (!taken_) {
+            frameCorner_ = window_.pos();
+            inside_ = window_.size();
+        }
+        note(ini.write(keys.State, u"NORMAL"));
+        note(ini.write(keys.Left, frameCorner_.x()));
+        note(ini.write(keys.Top, frameCorner_.y()));
+        note(ini.write(keys.Width, inside_.width()));
+        note(ini.write(keys.Height, inside_.height()));
+    }
+    return s;
+}
+
+}  // namespace vornui

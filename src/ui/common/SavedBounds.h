@@ -1,0 +1,52 @@
+#pragma once
+// The saved bounds of a window ([FormMain], [FormFind], [FormSetting]): Left and Top
+// are the outer corner of its frame, where the user sees the window; Width and Height
+// are those of its inside. Reading, placing and writing them is done here only, so
+// that what one start writes is where the next start puts the window.
+
+#include <QObject>
+#include <QPoint>
+#include <QSize>
+
+#include "common/result.h"
+#include "settings/ini_file.h"
+#include "settings/settings_schema.h"
+#include "state/window_placement.h"
+
+class QWidget;
+
+namespace vornui {
+
+vorn::WindowBounds readBounds(const vorn::IniFile& ini, const vorn::keys::FormKeys& keys);
+
+// The virtual screen as the placement rule sees it.
+vorn::WindowBounds virtualScreen();
+
+// Gives a window the saved bounds, or `fallback` when they lie off the virtual screen.
+// Call it before the window is first made visible: only then does Qt hand the point
+// to the window manager as the frame's corner. A window already made on the screen
+// would take it for the corner of its inside, as it knows no frame yet.
+void placeAtBounds(QWidget& window, const vorn::WindowBounds& saved,
+                   const vorn::WindowBounds& fallback);
+
+// Follows a window's bounds while it is shown in the normal state, so that they can
+// still be written once it is closed and no longer framed.
+class BoundsKeeper : public QObject {
+  public:
+    explicit BoundsKeeper(QWidget& window);
+    // State "MAX", "MIN" or "NORMAL", and with "NORMAL" the four bounds.
+    vorn::Status write(const vorn::IniFile& ini, const vorn::keys::FormKeys& keys);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    void take();
+
+    QWidget& window_;
+    bool taken_ = false;
+    QPoint frameCorner_;
+    QSize inside_;
+};
+
+}  // namespace vornui
