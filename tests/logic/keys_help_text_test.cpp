@@ -4,10 +4,12 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "common/utf.h"
 #include "keys/command_catalogue.h"
 #include "settings/string_list_file.h"
+#include "table/paging.h"
 
 namespace {
 
@@ -68,6 +70,36 @@ TEST(HelpText, TheBuiltHelpFileCarriesTheTable) {
     EXPECT_NE(text.find(table), std::u16string::npos);
     EXPECT_NE(text.find(u"VornCsv-KeyMap.txt"), std::u16string::npos);
     EXPECT_NE(text.find(u"hwnd="), std::u16string::npos);
+}
+
+// What the help says about pages and about where files live, held against what the
+// program does.
+TEST(HelpText, PagesAndFoldersAreDescribedAsTheyBehave) {
+    std::ifstream f(VORNCSV_HELP_FILE, std::ios::binary);
+    ASSERT_TRUE(f) << VORNCSV_HELP_FILE;
+    std::ostringstream bytes;
+    bytes << f.rdbuf();
+    const std::u16string text = vorn::fromUtf8(bytes.str().substr(3));
+    auto says = [&](std::u16string_view part) { return text.find(part) != std::u16string::npos; };
+
+    const vorn::PageWindow first = vorn::pageAfterLoad(20, 1000);
+    const vorn::PageWindow next = vorn::pageNext(first, 20, 1000).value();
+    const int rows = first.end - first.start + 1;
+    EXPECT_TRUE(
+        says(u"表示行数が 20 なら 1 ページは " + vorn::fromUtf8(std::to_string(rows)) + u" 行"));
+    EXPECT_EQ(next.start, first.end) << "the last line shown comes again at the top";
+    EXPECT_TRUE(says(u"行が次のページの先頭にもう一度表示されます"));
+    EXPECT_FALSE(says(u"1 ページの行数です"));
+
+    // Where the side files go: each place the folder is chosen from, in order.
+    const std::size_t home = text.find(u"1. 環境変数 VORNCSV_HOME");
+    const std::size_t exe = text.find(u"2. 実行ファイルのあるフォルダ（書き込めるとき");
+    const std::size_t config = text.find(u"3. $XDG_CONFIG_HOME/VornCsv");
+    EXPECT_LT(home, exe);
+    EXPECT_LT(exe, config);
+    EXPECT_NE(config, std::u16string::npos);
+    // The help text itself is looked for beside the program only.
+    EXPECT_TRUE(says(u"このヘルプ VornCsv.txt は設定フォルダではなく、いつも実行ファイルと同じ"));
 }
 
 }  // namespace
