@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "launcher/launcher_command.h"
 
 namespace {
@@ -16,6 +18,11 @@ struct ExpandCase {
     std::u16string text;  // the parameter text
     Args args;            // what the program receives
 };
+
+// A case prints as its name, in test names and failure messages alike.
+void PrintTo(const ExpandCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const LaunchContext kLoaded{u"/data/a b.csv", true, 13};
 const LaunchContext kNoFile{u"", false, 0};

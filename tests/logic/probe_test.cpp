@@ -203,7 +203,9 @@ TEST(Probe, BadInputTable) {
 // who reads it anyway).
 TEST(Probe, UnreadableFileIsRefused) {
     if (geteuid() == 0) {
-        GTEST_SKIP() << "root reads every file";
+        // Root may read a file without read permission, so there is nothing to refuse.
+        GTEST_SKIP() << "skipped when run as root, which reads files without read "
+                        "permission; run the tests as an ordinary user to cover it";
     }
     TempHome home;
     const auto f = home.write("secret.csv", "a,b\r\n");
