@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
@@ -63,6 +64,33 @@ TEST_F(MainKeys, AfterAltAloneTheCloseKeysBelongToTheMenuBar) {
         ASSERT_EQ(QApplication::focusWidget(), w->ListView1) << key;
         QTest::keyClick(w->ListView1, key);
         EXPECT_FALSE(w->isVisible()) << key;
+    }
+}
+
+// Alt and a letter that a menu shares with a control below the list (閉じる(&C) and
+// 文字コード(&C), 幅(&W) and 拡張(&W)) open the menu at the first press; pressed again in
+// that menu they give the control the focus, without closing anything.
+TEST_F(MainKeys, SharedAltLetterOpensTheMenuFirstAndTheControlOnTheSecondPress) {
+    const QString f = qpath(home.write("a.csv", numberedLines(5)));
+    const struct {
+        Qt::Key key;
+        const char* menu;
+        QWidget* (*control)(TFormMain&);
+    } cases[] = {
+        {Qt::Key_C, "文字コード(&C)", [](TFormMain& w) -> QWidget* { return w.ButtonCancel; }},
+        {Qt::Key_W, "拡張(&W)", [](TFormMain& w) -> QWidget* { return w.ComboBox2; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menu);
+        auto w = vorntest::startMainWindow({f});
+        QTest::keyClick(w->ListView1, c.key, Qt::AltModifier);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->title(), QString::fromUtf8(c.menu));
+        QTest::keyClick(menu, c.key, Qt::AltModifier);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), c.control(*w));
+        EXPECT_TRUE(w->isVisible());
     }
 }
 

@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 #include <memory>
 
 #include <sys/stat.h>
@@ -424,27 +426,75 @@ TEST_F(MainWindow, RefusedFileChangesNothing) {
     EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("line1"));
 }
 
-struct BackgroundThreshold {
-    std::uint64_t saved = vornui::BackgroundLoad::threshold;
-    BackgroundThreshold() { vornui::BackgroundLoad::threshold = 0; }
-    ~BackgroundThreshold() { vornui::BackgroundLoad::threshold = saved; }
-};
+// A file of `megabytes` whose load runs long enough to be watched and stopped.
+std::filesystem::path writeLargeCsv(const TempHome& home, int megabytes) {
+    std::string block;
+    for (int i = 0; block.size() < (1u << 20); ++i)
+        block += std::to_string(i) + ",some text of a row,and another field,12345.678\r\n";
+    block.resize(std::size_t{1} << 20);
+    const auto path = home.path() / "large.csv";
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < megabytes; ++i)
+        out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    return path;
+}
 
-TEST_F(MainWindow, LargeFileLoadsOnAWorkerAndEscStopsItAndCloses) {
-    BackgroundThreshold everyFile;
-    auto w = start({qpath(home.write("a.csv", numberedLines(30)))});
-    EXPECT_EQ(page(*w), QStringLiteral("00001-00021"));
-    EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("line1"));
-    EXPECT_TRUE(w->isVisible());
+bool panelTextFits(const vornui::TStatusBarPanels& bar, int i) {
+    const QLabel* label = bar.findChildren<QLabel*>(Qt::FindDirectChildrenOnly).at(i);
+    return label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width();
+}
 
-    // Esc waits in the queue when the next load starts: it stops the load, the
-    // previous file stays, and the window closes as Esc during a load asks.
-    const auto other = home.write("b.csv", numberedLines(5000));
-    QApplication::postEvent(w->ListView1,
-                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-    w->openFile(qpath(other), true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 2000));
-    EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("line1"));
+// What the user does while a long load runs, and what the window then shows.
+TEST_F(MainWindow, LongLoadShowsItsProgressAndStopsOnEscOrTheCloseBox) {
+    const QString small = qpath(home.write("a.csv", numberedLines(30)));
+    const QString large = qpath(writeLargeCsv(home, 320));
+    enum class During { Nothing, Esc, CloseBox };
+    for (const During during : {During::Esc, During::CloseBox, During::Nothing}) {
+        SCOPED_TRACE(static_cast<int>(during));
+        auto w = start({small});
+        ASSERT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("line1"));
+        QString progress;
+        bool fits = false;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!progress.isEmpty() || panel(*w, 0).isEmpty())
+                return;
+            progress = panel(*w, 0);
+            fits = panelTextFits(*w->StatusBar2, 0) && panelTextFits(*w->StatusBar3, 0);
+            if (during == During::Esc)
+                QTest::keyClick(w->ListView1, Qt::Key_Escape);
+            else if (during == During::CloseBox)
+                w->close();
+        });
+        watch.start();
+        w->openFile(large, true);
+        watch.stop();
+        ASSERT_TRUE(progress.startsWith(QStringLiteral("読込中 "))) << qUtf8Printable(progress);
+        EXPECT_TRUE(fits) << qUtf8Printable(progress);
+        EXPECT_EQ(panel(*w, 0), QString());
+        EXPECT_EQ(panel(*w, 1), QString());
+        QTest::qWait(50);  // a close would come from the event loop
+        switch (during) {
+            case During::Esc:
+                EXPECT_TRUE(w->isVisible());
+                EXPECT_EQ(w->state().StrLoadFileName, vornui::u16(small));
+                EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("line1"));
+                // The file on display is Esc's again: it closes as the option says.
+                QTest::keyClick(w->ListView1, Qt::Key_Escape);
+                EXPECT_FALSE(w->isVisible());
+                break;
+            case During::CloseBox:
+                EXPECT_FALSE(w->isVisible());
+                EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("line1"));
+                break;
+            case During::Nothing:
+                EXPECT_TRUE(w->isVisible());
+                EXPECT_EQ(w->state().StrLoadFileName, vornui::u16(large));
+                EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("0"));
+                break;
+        }
+    }
 }
 
 }  // namespace
@@ -456,8 +506,8 @@ namespace {
 TEST_F(MainWindow, LongFieldPaintsItsStartOnly) {
     const std::string field(300000, 'x');
     auto w = start({qpath(home.write("long.csv", "a," + field + ",c\r\n"))});
-    const QString painted = w->listModel()->data(w->listModel()->index(0, 2), Qt::DisplayRole)
-                                .toString();
+    const QString painted =
+        w->listModel()->data(w->listModel()->index(0, 2), Qt::DisplayRole).toString();
     EXPECT_EQ(painted.size(), vornui::kShownCellUnits + 1);
     EXPECT_TRUE(painted.endsWith(QChar(0x2026)));
     EXPECT_EQ(w->listModel()->cellText(0, 2).size(), 300000);

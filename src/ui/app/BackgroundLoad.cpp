@@ -42,16 +42,21 @@ vorn::PreparedLoad BackgroundLoad::run(const std::u16string& fileName, int force
     return result;
 }
 
+void BackgroundLoad::stop() {
+    progress_.cancel = true;
+}
+
 void BackgroundLoad::requestClose() {
     closeRequested_ = true;
-    progress_.cancel = true;
+    stop();
 }
 
 bool BackgroundLoad::eventFilter(QObject* watched, QEvent* e) {
     switch (e->type()) {
         case QEvent::KeyPress:
+            // Esc only stops: closing on it is for the file on display, not a half load.
             if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-                requestClose();
+                stop();
             }
             return true;
         case QEvent::ShortcutOverride:

@@ -1,7 +1,7 @@
 #pragma once
 // A load of a large file on a worker thread while the window stays responsive: it
-// repaints and shows how far the load got, takes no commands, and Esc or the close
-// box stops the load and closes the window.
+// repaints and shows how far the load got, and takes no commands. Esc stops the load
+// (the file shown before stays); the close box stops it and closes the window.
 
 #include <QObject>
 #include <QString>
@@ -25,6 +25,7 @@ class BackgroundLoad : public QObject {
     // Runs the load; returns once it is done or stopped.
     vorn::PreparedLoad run(const std::u16string& fileName, int forcedCode);
     bool running() const { return running_; }
+    void stop();
     // Stops the load; the window is to close once run() has returned.
     void requestClose();
     bool closeRequested() const { return closeRequested_; }

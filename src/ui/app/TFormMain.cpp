@@ -12,14 +12,15 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPalette>
-#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "app/BackgroundLoad.h"
+#include "app/MenuMnemonics.h"
 #include "common/Dialogs.h"
 #include "common/FileNames.h"
 #include "common/QtText.h"
+#include "common/SavedBounds.h"
 #include "common/TStatusBarPanels.h"
 #include "common/path_text.h"
 #include "core/FileOpenCommands.h"
@@ -38,7 +39,6 @@
 #include "settings/settings_schema.h"
 #include "settings/side_files.h"
 #include "settings/string_list_file.h"
-#include "state/window_placement.h"
 #include "table/CsvTableModel.h"
 #include "table/DisplayCommands.h"
 #include "table/HighLightCommands.h"
@@ -95,6 +95,7 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
     display_ = new DisplayCommands(*this);
     buildWindow();
     buildMenus();
+    bounds_ = new BoundsKeeper(*this);
     filer_ = new FilerCommands(*this);
     filer_->wire();
     look_ = new CompanionLookCommands(*this);
@@ -150,6 +151,8 @@ void TFormMain::buildWindow() {
     ListView1->setShowGrid(true);
     ListView1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     ListView1->horizontalHeader()->setHighlightSections(false);
+    // The width box goes down to 25 pixels whatever the font: Qt's own minimum follows it.
+    ListView1->horizontalHeader()->setMinimumSectionSize(0);
     ListView1->installEventFilter(this);
     v->addWidget(ListView1, 1);
 
@@ -416,6 +419,11 @@ void TFormMain::buildMenus() {
     QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
     connect(item(help, u"MenuCsvListShowHelp"), &QAction::triggered, keyCommands_,
             &KeyCommands::MenuCsvListShowHelpClick);
+
+    std::vector<QWidget*> controls;
+    for (QWidget* w : Panel1->findChildren<QWidget*>())
+        controls.push_back(w);
+    new MenuMnemonics(*bar, controls);
 }
 
 // ---- lifecycle ----------------------------------------------------------------
@@ -515,14 +523,36 @@ void TFormMain::FormCreate() {
     StatusBar3->setShown(menuItem(QStringLiteral("MenuStatusBarTopVisible"))->isChecked());
     resetDisplayModes();
 
-    st_.FormPosLeft = ini.read(k::FormMain.Left);
-    st_.FormPosTop = ini.read(k::FormMain.Top);
-    st_.FormPosWidth = ini.read(k::FormMain.Width);
-    st_.FormPosHeight = ini.read(k::FormMain.Height);
+    const vorn::WindowBounds saved = readBounds(ini, k::FormMain);
+    st_.FormPosLeft = saved.left;
+    st_.FormPosTop = saved.top;
+    st_.FormPosWidth = saved.width;
+    st_.FormPosHeight = saved.height;
     st_.StrFormState = ini.read(k::FormMain.State);
     st_.FormPosRight = st_.FormPosLeft + st_.FormPosWidth;
     st_.FormPosButtom = st_.FormPosTop + st_.FormPosHeight;
     FormResize();
+}
+
+void TFormMain::setVisible(bool visible) {
+    if (visible && !placed_) {
+        placed_ = true;
+        placeAtFirstShow();
+    }
+    QMainWindow::setVisible(visible);
+}
+
+// The first step of the first show, taken before the window is made on the screen.
+void TFormMain::placeAtFirstShow() {
+    const vorn::WindowBounds virt = virtualScreen();
+    st_.MonitorTop = virt.top;
+    st_.MonitorLeft = virt.left;
+    st_.MonitorWidth = virt.width;
+    st_.MonitorHeight = virt.height;
+    st_.MonitorRight = st_.MonitorLeft + st_.MonitorWidth;
+    st_.MonitorButtom = st_.MonitorTop + st_.MonitorHeight;
+    placeAtBounds(*this, {st_.FormPosLeft, st_.FormPosTop, st_.FormPosWidth, st_.FormPosHeight},
+                  {0, 0, 800, 480});
 }
 
 void TFormMain::showEvent(QShowEvent* e) {
@@ -534,25 +564,6 @@ void TFormMain::showEvent(QShowEvent* e) {
 }
 
 void TFormMain::FormShow() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect virt = screen ? screen->virtualGeometry() : QRect(0, 0, 800, 480);
-    st_.MonitorTop = virt.top();
-    st_.MonitorLeft = virt.left();
-    st_.MonitorWidth = virt.width();
-    st_.MonitorHeight = virt.height();
-    st_.MonitorRight = st_.MonitorLeft + st_.MonitorWidth;
-    st_.MonitorButtom = st_.MonitorTop + st_.MonitorHeight;
-    const bool offScreen = vorn::boundsOffScreen(
-        {st_.FormPosLeft, st_.FormPosTop, st_.FormPosWidth, st_.FormPosHeight},
-        {st_.MonitorLeft, st_.MonitorTop, st_.MonitorWidth, st_.MonitorHeight});
-    if (offScreen) {
-        move(0, 0);
-        resize(800, 480);
-    } else {
-        move(st_.FormPosLeft, st_.FormPosTop);
-        resize(st_.FormPosWidth, st_.FormPosHeight);
-    }
-
     bindKeysAtFirstShow();
 
     // Columns: "No" as wide as the font asks, the fields as the width box says.
@@ -588,15 +599,30 @@ void TFormMain::FormShow() {
         st_.StrListLog.push_back(u16(args_[i]));
         st_.StrListLog.push_back(u"");
     }
-    filer_->logWindowsAtStart();
-    // Where settings and lists are kept: beside a portable copy or in the user's config.
-    st_.StrListLog.insert(st_.StrListLog.end(),
-                          {u"SideFileFolder", vorn::sideFileFolder().u16string(), u""});
+    logWindowsAtStart(st_.StrListLog, 20);
 
     ListView1->setFocus();
     if (menuItem(QStringLiteral("MenuCloseWithFiler"))->isChecked()) {
         Timer8->start();
     }
+}
+
+void TFormMain::logWindowsAtStart(std::vector<std::u16string> head, int triesLeft) {
+    st_.StrListLog = head;
+    filer_->logWindowsAtStart();
+    const std::u16string own = vorn::handleText(static_cast<std::uint32_t>(winId()));
+    const bool listed = std::find(st_.StrListLog.begin() + static_cast<std::ptrdiff_t>(head.size()),
+                                  st_.StrListLog.end(), own) != st_.StrListLog.end();
+    if (!listed && triesLeft > 0 && QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        // An X11 window manager lists the window only once it manages it, after the
+        // first show: look again a moment later, for a second at most.
+        QTimer::singleShot(50, this,
+                           [this, head, triesLeft] { logWindowsAtStart(head, triesLeft - 1); });
+        return;
+    }
+    // Where settings and lists are kept: beside a portable copy or in the user's config.
+    st_.StrListLog.insert(st_.StrListLog.end(),
+                          {u"SideFileFolder", vorn::sideFileFolder().u16string(), u""});
 }
 
 void TFormMain::closeEvent(QCloseEvent* e) {
@@ -660,17 +686,7 @@ void TFormMain::FormDestroy() {
     note(ini.write(k::StatusBar::PositionTop, checked("MenuStatusBarTopVisible")));
     note(ini.write(k::StatusBar::PositionBottom, checked("MenuStatusBarBottomVisible")));
 
-    if (isMaximized()) {
-        note(ini.write(k::FormMain.State, u"MAX"));
-    } else if (isMinimized()) {
-        note(ini.write(k::FormMain.State, u"MIN"));
-    } else {
-        note(ini.write(k::FormMain.State, u"NORMAL"));
-        note(ini.write(k::FormMain.Left, pos().x()));
-        note(ini.write(k::FormMain.Top, pos().y()));
-        note(ini.write(k::FormMain.Width, width()));
-        note(ini.write(k::FormMain.Height, height()));
-    }
+    note(bounds_->write(ini, k::FormMain));
     note(vorn::saveHistory(st_.StrListHistory));
     note(vorn::saveRecent(st_.StrListRecent));
     if (!errors.isEmpty()) {
@@ -862,16 +878,20 @@ void TFormMain::SetLoadIndexFromMenu() {
 bool TFormMain::LoadFile() {
     vorn::PreparedLoad prepared;
     if (regularFileSize(qs(st_.StrLoadFileName)).value_or(0) >= BackgroundLoad::threshold) {
+        // Panel 0 is the one that widens with the window and holds nothing else.
         BackgroundLoad load(this, [this](std::uint64_t done, std::uint64_t total) {
-            setPanelText(1, QStringLiteral("読込中 %1 / %2 MB").arg(done >> 20).arg(total >> 20));
+            const auto percent = total == 0 ? 0 : done * 100 / total;
+            setPanelText(0, QStringLiteral("読込中 %1%").arg(percent));
         });
         load_ = &load;
         prepared = load.run(st_.StrLoadFileName, st_.IntLoadCharIndex);
         load_ = nullptr;
-        if (load.closeRequested() || prepared.report.cancelled) {
-            // Stopped: the previous file stays, and the window closes as asked.
+        setPanelText(0, QString());
+        if (load.closeRequested()) {
             QTimer::singleShot(0, this, &QWidget::close);
-            return false;
+        }
+        if (load.closeRequested() || prepared.report.cancelled) {
+            return false;  // stopped: the previous file stays
         }
     } else {
         prepared = vorn::prepareLoad(st_.StrLoadFileName, st_.IntLoadCharIndex);

@@ -22,6 +22,7 @@
 namespace vornui {
 
 class BackgroundLoad;
+class BoundsKeeper;
 class CsvTableModel;
 class FileOpenCommands;
 class LauncherCommands;
@@ -126,6 +127,7 @@ class TFormMain : public QMainWindow {
     void MenuCsvListCloseClick();
 
   protected:
+    void setVisible(bool visible) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -141,10 +143,13 @@ class TFormMain : public QMainWindow {
                      bool checkable = false);
     void FormCreate();
     void FormShow();
+    void placeAtFirstShow();
     void FormClose();
     void FormDestroy();
     void FormResize();
     void openFromCommandLine(const QString& path);
+    // The windows found at start, with the window's own among them, after `head`.
+    void logWindowsAtStart(std::vector<std::u16string> head, int triesLeft);
     void resetDisplayModes();
     void setPage(int start, int end);
     void showNotice(const QString& text);
@@ -172,6 +177,8 @@ class TFormMain : public QMainWindow {
     PagingCommands* paging_ = nullptr;
     DisplayCommands* display_ = nullptr;
     std::map<QString, QAction*> items_;
+    BoundsKeeper* bounds_ = nullptr;
+    bool placed_ = false;
     BackgroundLoad* load_ = nullptr;  // while a large file loads
     bool shownOnce_ = false;
     bool closedOnce_ = false;
