@@ -7,28 +7,51 @@ cd "$(dirname "$0")/.."
 ./scripts/build.sh
 preset="${VORNCSV_PRESET:-default}"
 
-# Tests that talk to a real X server get a private Xvfb display.
-xvfb_pid=""
+# Tests that talk to a real X server get private Xvfb displays: one where openbox
+# frames, places and activates the windows as on a user's desktop
+# (VORNCSV_TEST_DISPLAY), and a bare one for the tests that play the window manager
+# themselves (VORNCSV_TEST_BARE_DISPLAY).
+pids=()
 cleanup() {
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-  fi
+  for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
 }
 trap cleanup EXIT
-if command -v Xvfb >/dev/null; then
-  for n in $(seq 90 120); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      # -noreset: a reset when the last client leaves would refuse the next test.
-      Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-      xvfb_pid=$!
-      for _ in $(seq 1 50); do
-        [ -e "/tmp/.X11-unix/X$n" ] && break
-        sleep 0.1
-      done
-      export VORNCSV_TEST_DISPLAY=":$n"
+# Starts an Xvfb on a free display and sets $display to it.
+start_xvfb() {
+  local numfile
+  numfile="$(mktemp)"
+  # -noreset: a reset when the last client leaves would refuse the next test.
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$numfile" \
+    >/dev/null 2>&1 &
+  pids+=($!)
+  display=""
+  for _ in $(seq 1 100); do
+    if [ -s "$numfile" ]; then
+      display=":$(head -n1 "$numfile")"
       break
     fi
+    sleep 0.1
   done
+  rm -f "$numfile"
+  [ -n "$display" ]
+}
+if command -v Xvfb >/dev/null && start_xvfb; then
+  export VORNCSV_TEST_BARE_DISPLAY="$display"
+  if start_xvfb; then
+    export VORNCSV_TEST_DISPLAY="$display"
+    if command -v openbox >/dev/null; then
+      DISPLAY="$display" openbox --sm-disable >/dev/null 2>&1 &
+      pids+=($!)
+      # Ready once it announces itself on the root window.
+      for _ in $(seq 1 100); do
+        DISPLAY="$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
+          grep -q 'window id' && break
+        sleep 0.1
+      done
+    fi
+  fi
 fi
 
 # Under the sanitizer preset: leaks of system libraries are not ours to mend.

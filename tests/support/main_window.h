@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -16,10 +17,16 @@ inline QString qpath(const std::filesystem::path& p) {
 }
 
 // Shows the window, which opens the command-line file. An active window gets key
-// presses to its shortcuts (activation may move it by the frame margins).
+// presses to its shortcuts (activation may move it by the frame margins). The list
+// takes the font family named by VORNCSV_TEST_LIST_FONT when that is set, so that a
+// run of the tests can use a proportional font as users do.
 inline std::unique_ptr<vornui::TFormMain> startMainWindow(const QStringList& args = {},
                                                           bool activate = true) {
     auto w = std::make_unique<vornui::TFormMain>(args);
+    if (const char* family = std::getenv("VORNCSV_TEST_LIST_FONT")) {
+        w->FontDialog1Font.setFamily(QString::fromUtf8(family));
+        w->applyListFont();
+    }
     w->show();
     if (activate) {
         w->activateWindow();

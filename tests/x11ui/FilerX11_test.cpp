@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -66,10 +67,15 @@ TEST_F(FilerOnX11, StartUpLogListsTheFileManagersAndTheViewer) {
         }
         return false;
     };
+    // Under a window manager the viewer is listed once the manager has taken it on.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return listed(u"リスト.csv - VornCsv", static_cast<xcb_window_t>(w->winId())); },
+        2000));
+    EXPECT_EQ(std::count(log.begin(), log.end(), u"Name"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), u"SideFileFolder"), 1);
     EXPECT_TRUE(listed(u"C:\\work - olviFM", filer.id()));
     EXPECT_TRUE(listed(u"D:\\ - VornFMmini", mini.id()));
     EXPECT_TRUE(listed(u"b.csv - VornCsv", other.id()));
-    EXPECT_TRUE(listed(u"リスト.csv - VornCsv", static_cast<xcb_window_t>(w->winId())));
 }
 
 TEST_F(FilerOnX11, ViewerClosesWithinATickWhenTheFileManagerGoes) {
