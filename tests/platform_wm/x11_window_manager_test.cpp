@@ -1,5 +1,5 @@
 // The X11 backend where a window manager keeps the EWMH lists. The test plays the
-// window manager itself, so it must run alone on the display (RUN_SERIAL).
+// window manager itself, so it runs alone on a display of its own (RESOURCE_LOCK).
 
 #include <gtest/gtest.h>
 
