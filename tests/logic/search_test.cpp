@@ -2,16 +2,28 @@
 
 #include <string>
 
+#include "loading/decoded_lines.h"
+#include "loading/line_decoder.h"
 #include "support/temp_home.h"
 #include "table/page_builder.h"
 #include "table/search_history.h"
 #include "table/search_match.h"
+#include "table/search_match_bytes.h"
+
+#include <unicode/ucnv.h>
 
 namespace {
 
 using vorn::FieldList;
 using vorn::SearchMatcher;
 using vorn::StringList;
+
+std::string vornWord(const std::u16string& w) {
+    std::string out;
+    for (char16_t c : w)
+        out += c < 0x80 ? std::string(1, static_cast<char>(c)) : "U+" + std::to_string(c);
+    return out;
+}
 
 TEST(SearchMatcher, UpperCasesEveryLetter) {
     struct Case {
@@ -102,10 +114,14 @@ TEST(SearchCells, LineTestKeepsEveryCellThatShowsTheWord) {
         {u"\"abc\",d", 1, u"", u"ABC", 0},      // quotes taken out
         {u"ａｂｃ,d", 0, u"", u"ＡＢＣ", 0},    // full-width folding on the line too
         {u"abc,d", 0, u"", u"zzz", -1},
+        // A line feed shown as nothing joins the letters around it.
+        {u"\"a\nb\"", 0, u"", u"AB", 0},
+        {u"x,\"a\nb\"", 1, u"", u"ab", 0},
+        {u"x\t\"a\nb", 0, u"", u"\"ab", 0},
     };
     for (const auto& c : cases) {
         const std::u16string line = c.line;
-        const SearchMatcher m(c.word, c.returnMark);
+        const SearchMatcher m(c.word, c.returnMark, c.csvIndex);
         const auto hit = vorn::searchCells(
             1, 0, -1, true, m,
             [&](std::int64_t, FieldList& out) {
@@ -114,6 +130,100 @@ TEST(SearchCells, LineTestKeepsEveryCellThatShowsTheWord) {
             [&](std::int64_t, std::u16string& out) { out = line; });
         EXPECT_EQ(hit.row, c.row) << std::string(c.word, c.word + 0) << c.csvIndex;
     }
+}
+
+// A search stopped between its steps goes on where it left off, with the same result.
+TEST(SearchCells, StepsGiveTheResultOfOneRun) {
+    Grid g;
+    for (int i = 0; i < 300; ++i)
+        g.rows.push_back({u"row" + vorn::lineCaption(i)});
+    g.rows[150].push_back(u"hit");
+    for (const bool forward : {true, false}) {
+        vorn::RowSearch s(300, forward ? 10 : 299, -1, forward, SearchMatcher(u"HIT"), g.cells());
+        int steps = 0;
+        while (!s.run(std::chrono::steady_clock::time_point::min()))
+            ++steps;
+        EXPECT_GT(steps, 1);
+        EXPECT_EQ(s.hit().row, 150);
+        EXPECT_EQ(s.hit().columns, (std::vector<int>{1}));
+        EXPECT_EQ(s.rowsPassed(), s.rowsToVisit());
+    }
+}
+
+std::string encoded(std::u16string_view text, int codePage) {
+    UErrorCode err = U_ZERO_ERROR;
+    UConverter* c = ucnv_open(vorn::icuConverterName(codePage), &err);
+    std::string out(text.size() * 4 + 8, '\0');
+    const auto n = ucnv_fromUChars(c, out.data(), static_cast<int32_t>(out.size()), text.data(),
+                                   static_cast<int32_t>(text.size()), &err);
+    ucnv_close(c);
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+// The test on a line's bytes may say "no" only where the decoded line cannot show
+// the word, in every case form and every byte form of its letters.
+TEST(ByteLineTest, NeverRejectsALineThatShowsTheWord) {
+    struct Code {
+        int index;
+        int codePage;
+    };
+    const Code codes[] = {{1, 932}, {3, 20932}, {6, 65001}};
+    const std::u16string texts[] = {
+        u"東京,ｚｚｚ,123",
+        u"abc,ＡＢＣ",
+        u"x,\"a\nb\"",
+        u"\"データ\"\"テスト\"",
+        u"Straße,ＳＴＲＡ",
+        u"ｶﾀｶﾅ,ﾃﾞｰﾀ",
+        u"αβγ,Ω",
+        u"a\tb\tc",
+        u"ⅰⅱ,№",
+        u"",
+    };
+    const std::u16string words[] = {u"東京",  u"ＺＺＺ", u"zzz", u"ABC",        u"ａｂｃ",
+                                    u"ab",    u"ﾀｶ",     u"ΑΒΓ", u"Ⅰ",          u"\"テ",
+                                    u"京,ｚ", u"b\tc",   u"ω",   u"存在しない", u"<LF>"};
+    for (const Code& code : codes) {
+        auto decoder = vorn::LineDecoder::create(code.index);
+        ASSERT_TRUE(decoder);
+        std::vector<std::string> lines;
+        for (const auto& t : texts)
+            lines.push_back(encoded(t, code.codePage));
+        if (code.index == 1) {
+            lines.push_back("\x87\x90,\xFA\x40");  // ≒ and ⅰ in their NEC and IBM forms
+        }
+        int rejected = 0;
+        for (const auto& word : words) {
+            for (const char16_t* mark : {u"", u"<Lf>"}) {
+                const SearchMatcher m(word, mark);
+                const vorn::ByteLineTest bytes(m, code.index);
+                for (const auto& line : lines) {
+                    std::u16string decoded;
+                    vorn::StringSink sink(decoded);
+                    decoder.value()->decodeLine(reinterpret_cast<const std::uint8_t*>(line.data()),
+                                                line.size(), sink);
+                    const bool may = bytes.mayMatch(
+                        reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
+                    if (m.lineMayMatch(decoded)) {
+                        EXPECT_TRUE(may)
+                            << code.codePage << " word " << vornWord(word) << " line " << line;
+                    }
+                    rejected += may ? 0 : 1;
+                }
+            }
+        }
+        EXPECT_GT(rejected, 200) << code.codePage;  // and it does its work
+    }
+    // The words of the duplicate forms find both forms.
+    const std::string nec = "\x87\x90", ibm = "\xFA\x40";
+    const vorn::ByteLineTest approx(SearchMatcher(u"≒"), 1);
+    EXPECT_TRUE(approx.mayMatch(reinterpret_cast<const std::uint8_t*>(nec.data()), nec.size()));
+    const vorn::ByteLineTest roman(SearchMatcher(u"Ⅰ"), 1);
+    EXPECT_TRUE(roman.mayMatch(reinterpret_cast<const std::uint8_t*>(ibm.data()), ibm.size()));
+    // JIS and UTF-7 have shift states: no test there.
+    EXPECT_FALSE(vorn::ByteLineTest(SearchMatcher(u"東京"), 2).usable());
+    EXPECT_FALSE(vorn::ByteLineTest(SearchMatcher(u"東京"), 4).usable());
 }
 
 TEST(SearchHistory, NewWordsGoFirstWithoutDuplicatesAndAtMost32) {

@@ -166,6 +166,17 @@ bool LineStore::lineEndAt(std::uint64_t at) const {
     return true;
 }
 
+LineStore::ByteSpan LineStore::lineBytes(std::size_t i) const {
+    if (!file_ || i >= count_) {
+        return {};
+    }
+    return {starts_[i], starts_[i] + byteLength(i)};
+}
+
+std::uint64_t LineStore::readBytes(std::uint64_t offset, std::uint64_t n, std::uint8_t* dst) const {
+    return file_ ? file_->readDirect(offset, n, dst) : 0;
+}
+
 bool LineStore::decode(std::size_t i, std::u16string& out) const {
     const std::uint64_t begin = starts_[i];
     const std::uint64_t n = byteLength(i);

@@ -58,6 +58,17 @@ class LineStore {
 
     // What became of the file since it was indexed (None for lines held in memory).
     FileChange checkChange(const std::filesystem::path& path) const;
+    // Where line i's bytes lie in the file, its separator left out: for scans that test
+    // the bytes before any decoding. Both 0 when the lines are held in memory.
+    struct ByteSpan {
+        std::uint64_t begin = 0;
+        std::uint64_t end = 0;
+    };
+    ByteSpan lineBytes(std::size_t i) const;
+    // Copies bytes [offset, offset + n) of the file; fewer when it has shrunk.
+    std::uint64_t readBytes(std::uint64_t offset, std::uint64_t n, std::uint8_t* dst) const;
+    bool inFile() const { return file_ != nullptr; }
+    int charCode() const { return charCode_; }
 
     void clear();
     // Lines held in memory instead of a file (built text, tests).

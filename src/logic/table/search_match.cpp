@@ -57,22 +57,30 @@ void upperCaseLettersInto(std::u16string_view text, std::u16string& out) {
     }
 }
 
+char16_t upperCaseUnit(char16_t c) {
+    return bmpUpper()[c];
+}
+
 std::u16string upperCaseLetters(std::u16string_view text) {
     std::u16string out;
     upperCaseLettersInto(text, out);
     return out;
 }
 
-SearchMatcher::SearchMatcher(std::u16string_view word, std::u16string_view returnMark)
-    : word_(upperCaseLetters(word)) {
-    const std::u16string mark = upperCaseLetters(returnMark);
-    lineTest_ = std::none_of(word_.begin(), word_.end(), [&mark](char16_t c) {
-        return c == u'"' || mark.find(c) != std::u16string::npos;
-    });
+SearchMatcher::SearchMatcher(std::u16string_view word, std::u16string_view returnMark, int csvIndex)
+    : word_(upperCaseLetters(word)), mark_(returnMark) {
+    lineTest_ = csvIndex != 1 || word_.find(u'"') == std::u16string::npos;
 }
 
 bool SearchMatcher::lineMayMatch(std::u16string_view line) const {
-    return !lineTest_ || matches(line);
+    if (!lineTest_) {
+        return true;
+    }
+    if (line.find(u'\n') == std::u16string_view::npos) {
+        return matches(line);
+    }
+    shown_ = cellText(line, mark_);
+    return matches(shown_);
 }
 
 bool SearchMatcher::matches(std::u16string_view cell) const {
@@ -83,36 +91,92 @@ bool SearchMatcher::matches(std::u16string_view cell) const {
     return std::u16string_view(buffer_).find(word_) != std::u16string_view::npos;
 }
 
+RowSearch::RowSearch(std::int64_t rows, std::int64_t startRow, int lastCol, bool forward,
+                     SearchMatcher matcher, RowCells cellsOf, RowLine lineOf, RowSkip skip)
+    : rows_(rows),
+      start_(startRow),
+      lastCol_(lastCol),
+      forward_(forward),
+      matcher_(std::move(matcher)),
+      cellsOf_(std::move(cellsOf)),
+      lineOf_(std::move(lineOf)),
+      skip_(std::move(skip)),
+      next_(startRow) {
+    done_ = startRow < 0 || startRow >= rows;
+}
+
+std::int64_t RowSearch::rowsToVisit() const {
+    if (start_ < 0 || start_ >= rows_) {
+        return 0;
+    }
+    return forward_ ? rows_ - start_ : start_ + 1;
+}
+
+std::int64_t RowSearch::rowsPassed() const {
+    if (done_) {
+        return rowsToVisit();
+    }
+    return forward_ ? next_ - start_ : start_ - next_;
+}
+
+bool RowSearch::visit(std::int64_t r) {
+    if (lineOf_) {
+        lineOf_(r, line_);
+        if (!matcher_.lineMayMatch(line_)) {
+            return false;
+        }
+    }
+    cellsOf_(r, cells_);
+    const int shown = static_cast<int>(std::min<std::size_t>(cells_.size(), kFieldColumns));
+    for (int c = r == start_ ? std::max(lastCol_ + 1, 0) : 0; c < shown; ++c) {
+        if (matcher_.matches(cells_[static_cast<std::size_t>(c)])) {
+            hit_.columns.push_back(c);
+        }
+    }
+    if (hit_.columns.empty()) {
+        return false;
+    }
+    hit_.row = r;
+    return true;
+}
+
+bool RowSearch::run(std::chrono::steady_clock::time_point until) {
+    // Rows between looks at the clock, and rows one skip may pass over.
+    constexpr std::int64_t kRowsPerLook = 64;
+    constexpr std::int64_t kRowsPerSkip = 1 << 16;
+    const std::int64_t step = forward_ ? 1 : -1;
+    const std::int64_t end = forward_ ? rows_ : -1;
+    while (!done_) {
+        for (std::int64_t n = 0; n < kRowsPerLook && next_ != end; ++n) {
+            if (skip_) {
+                const std::int64_t limit = forward_ ? std::min(next_ + kRowsPerSkip, end)
+                                                    : std::max(next_ - kRowsPerSkip, end);
+                next_ = skip_(next_, limit, forward_);
+                if (next_ == limit) {
+                    break;  // a look at the clock after every skip
+                }
+            }
+            if (visit(next_)) {
+                done_ = true;
+                return true;
+            }
+            next_ += step;
+        }
+        if (next_ == end) {
+            done_ = true;
+        } else if (std::chrono::steady_clock::now() >= until) {
+            break;
+        }
+    }
+    return done_;
+}
+
 SearchHit searchCells(std::int64_t rows, std::int64_t startRow, int lastCol, bool forward,
-                      const SearchMatcher& matcher, const RowCells& cellsOf,
-                      const RowLine& lineOf) {
-    SearchHit hit;
-    if (startRow < 0 || startRow >= rows) {
-        return hit;
-    }
-    FieldList cells;
-    std::u16string line;
-    const std::int64_t step = forward ? 1 : -1;
-    for (std::int64_t r = startRow; r >= 0 && r < rows; r += step) {
-        if (lineOf) {
-            lineOf(r, line);
-            if (!matcher.lineMayMatch(line)) {
-                continue;
-            }
-        }
-        cellsOf(r, cells);
-        const int shown = static_cast<int>(std::min<std::size_t>(cells.size(), kFieldColumns));
-        for (int c = r == startRow ? std::max(lastCol + 1, 0) : 0; c < shown; ++c) {
-            if (matcher.matches(cells[static_cast<std::size_t>(c)])) {
-                hit.columns.push_back(c);
-            }
-        }
-        if (!hit.columns.empty()) {
-            hit.row = r;
-            return hit;
-        }
-    }
-    return hit;
+                      const SearchMatcher& matcher, const RowCells& cellsOf, const RowLine& lineOf,
+                      const RowSkip& skip) {
+    RowSearch s(rows, startRow, lastCol, forward, matcher, cellsOf, lineOf, skip);
+    s.run(std::chrono::steady_clock::time_point::max());
+    return s.hit();
 }
 
 std::u16string searchHitText(std::u16string_view rowCaption, const std::vector<int>& columns) {
