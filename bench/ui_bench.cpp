@@ -37,6 +37,7 @@
 #include "table/SearchCommands.h"
 #include "table/TableCommands.h"
 #include "table/page_builder.h"
+#include "table/search_match.h"
 
 namespace {
 
@@ -239,9 +240,38 @@ void BM_AllLinesSearchThroughEveryRow(benchmark::State& st) {
         w->ListView1->selectRow(0);
         w->state().IntSearchCol = -1;
         w->searchCommands()->MenuCsvListSearchNextClick();
+        // A long search goes on in slices between window events.
+        while (w->searchCommands()->searching()) {
+            QApplication::processEvents();
+        }
     }
     if (!answers.last.startsWith(QStringLiteral("検索しましたが"))) {
         st.SkipWithError("the word was found");
+    }
+    vornui::setDialogs(&quietDialogs());
+}
+
+// The same search decoding every row before looking at it, as it ran before rows
+// were judged by their bytes: the reference for the row above.
+void BM_AllLinesSearchDecodingEveryRow(benchmark::State& st) {
+    if (!benchFile()) {
+        st.SkipWithError("set VORNCSV_BENCH_FILE");
+        return;
+    }
+    YesDialogs answers;
+    vornui::setDialogs(&answers);
+    auto w = openWindow();
+    w->tableCommands()->MenuCsvListLoadAllClick();
+    const vornui::CsvTableModel* model = w->listModel();
+    const vorn::SearchMatcher matcher(u"ｚｚｚ存在しない語", model->returnMark());
+    for (auto _ : st) {
+        const vorn::SearchHit hit = vorn::searchCells(
+            model->rowCount(), 0, -1, true, matcher,
+            [model](std::int64_t r, vorn::FieldList& cells) { model->rowCells(r, cells); },
+            [model](std::int64_t r, std::u16string& line) { model->rowLine(r, line); });
+        if (hit.row >= 0) {
+            st.SkipWithError("the word was found");
+        }
     }
     vornui::setDialogs(&quietDialogs());
 }
@@ -325,6 +355,7 @@ BENCHMARK(BM_LastPageAndBack)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AllLinesOn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AllLinesScrollEndAndBack)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AllLinesSearchThroughEveryRow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AllLinesSearchDecodingEveryRow)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AllLinesFit96Columns)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AllLinesMarksPage1000Words)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadSparse)->Unit(benchmark::kMillisecond)->UseRealTime();

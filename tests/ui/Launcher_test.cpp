@@ -106,11 +106,11 @@ TEST_F(Launcher, StartsWithCurrentLineAndFileInTheProgramFolder) {
     // The viewer's own folder stays: relative paths it holds keep their meaning.
     EXPECT_EQ(QDir::currentPath(), cwd);
 
-    // No row selected: the line before the page's first.
+    // No row selected: the first line shown.
     w->ListView1->clearSelection();
     w->menuItem(QStringLiteral("MenuLauncherAuto2"))->trigger();
     ASSERT_EQ(starter.starts.size(), 2u);
-    EXPECT_EQ(starter.starts[1].arguments, (Args{u"/l", u"20", u16(qpath(data))}));
+    EXPECT_EQ(starter.starts[1].arguments, (Args{u"/l", u"21", u16(qpath(data))}));
 
     // In the all-lines display the row is the line, whatever page was shown before.
     w->state().BoolLoadAll = true;

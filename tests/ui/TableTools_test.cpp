@@ -260,8 +260,8 @@ TEST_F(TableTools, HeaderCaptionsFromTheSelectedRowAndBack) {
     EXPECT_EQ(m->columnCaption(4), QStringLiteral("04 "));
     EXPECT_EQ(m->columnCaption(96), QStringLiteral("96 "));
     EXPECT_EQ(panel(*w, 1), QStringLiteral("96"));
-    EXPECT_EQ(panel(*w, 2), QStringLiteral("96"));
-    trigger(*w, "MenuCsvListNext");  // page builds keep the captions
+    EXPECT_EQ(panel(*w, 2), QStringLiteral("00001"));  // still the first line shown
+    trigger(*w, "MenuCsvListNext");                    // page builds keep the captions
     EXPECT_EQ(m->columnCaption(1), QStringLiteral("01 a"));
 
     w->ListView1->clearSelection();  // no row selected: nothing happens
@@ -271,6 +271,39 @@ TEST_F(TableTools, HeaderCaptionsFromTheSelectedRowAndBack) {
     trigger(*w, "MenuInitHeader");
     EXPECT_EQ(m->columnCaption(1), QStringLiteral("01"));
     EXPECT_EQ(m->columnCaption(96), QStringLiteral("96"));
+}
+
+// A caption wider than its column is cut at its end with "…", as a cell is: both
+// edges of the section stay clear, as they do around a short caption.
+TEST_F(TableTools, NarrowColumnCaptionsEndInAnEllipsis) {
+    auto w = open("WWWWWWWWWWWW,b\r\n");
+    w->resize(800, 480);
+    trigger(*w, "MenuAddHeader");
+    QHeaderView* header = w->ListView1->horizontalHeader();
+    header->resizeSection(1, 50);
+    header->resizeSection(2, 50);
+    w->listModel()->setColumnCaption(2, QStringLiteral("02"));
+    const QImage img = header->grab().toImage();
+    const int x1 = header->sectionViewportPosition(1), x2 = header->sectionViewportPosition(2);
+    int differing = 0;
+    for (int y = img.height() / 4; y < img.height() * 3 / 4; ++y) {
+        for (const int dx : {2, 3, 46, 47}) {
+            differing += img.pixel(x1 + dx, y) != img.pixel(x2 + dx, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// The over-long-line flag belongs to the build that set it.
+TEST_F(TableTools, AllLinesOnAnEmptyFileReportsNoLongLine) {
+    auto w = open(std::string(16385, 'x') + "\r\n");
+    ASSERT_EQ(dialogs.messages.size(), 1);  // the page build's report
+    w->openFile(qpath(home.write("empty.csv", "")), true);
+    QApplication::processEvents();
+    dialogs.messages.clear();
+    trigger(*w, "MenuCsvListLoadAll");
+    EXPECT_TRUE(w->state().BoolLoadAll);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.value(0).toStdString();
 }
 
 TEST_F(TableTools, FitColumnsAsksOnlyInTheAllLinesDisplay) {

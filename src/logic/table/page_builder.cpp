@@ -43,13 +43,14 @@ PageBuild buildPage(ViewerState& state) {
     PageBuild b;
     const auto total = static_cast<std::int64_t>(state.StrListLoadFile.size());
     b.lineCountText = lineCaption(total);
+    // Every build, an empty one too, reports only its own lines.
+    state.BoolStrLengthOver = false;
     if (total == 0) {
         b.noLines = true;
         state.StrListEditorLines.clear();
         return b;
     }
     state.StrListEditorLines.clear();
-    state.BoolStrLengthOver = false;
     for (std::int64_t i = state.IntLineStart; i <= state.IntLineEnd; ++i) {
         std::u16string line;
         if (GetLine(state, i, line) > kLineLengthLimit) {
@@ -72,11 +73,11 @@ PageBuild buildAllLines(ViewerState& state, const BuildProgress& progress) {
     const auto total = static_cast<std::int64_t>(state.StrListLoadFile.size());
     b.lineCountText = lineCaption(total);
     state.StrListEditorAllLines.clear();
+    state.BoolStrLengthOver = false;
     if (total == 0) {
         b.noLines = true;
         return b;
     }
-    state.BoolStrLengthOver = false;
     const LineStore& lines = state.StrListLoadFile;
     std::u16string line;
     for (std::int64_t i = 0; i < total; ++i) {

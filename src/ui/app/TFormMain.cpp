@@ -66,17 +66,16 @@ QString charCodeChoiceText(int index) {
     return index == 0 ? QStringLiteral("自動検出") : qs(vorn::charCodeText(index));
 }
 
-// Home and End go to the first and last row as Ctrl+Home and Ctrl+End do; by
-// themselves a table's keys would move along the row. True when the key was sent on.
+// Home and End, with or without Ctrl, go to the first and last row; the columns in
+// view stay. By themselves a table's keys would move along the row, and with Ctrl
+// to its last column too. True when the key was taken.
 bool listKeyToRowEnds(QTableView& list, QEvent* e) {
     const auto* k = static_cast<QKeyEvent*>(e);
     if ((k->key() != Qt::Key_Home && k->key() != Qt::Key_End) ||
-        (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0) {
+        (k->modifiers() & Qt::AltModifier) != 0) {
         return false;
     }
-    QKeyEvent rowEnd(QEvent::KeyPress, k->key(), k->modifiers() | Qt::ControlModifier, k->text(),
-                     k->isAutoRepeat(), static_cast<quint16>(k->count()));
-    QCoreApplication::sendEvent(&list, &rowEnd);
+    selectRowKeepingColumns(list, k->key() == Qt::Key_Home ? 0 : list.model()->rowCount() - 1);
     return true;
 }
 
@@ -149,6 +148,7 @@ void TFormMain::buildWindow() {
     ListView1->verticalHeader()->hide();
     ListView1->setWordWrap(false);
     ListView1->setShowGrid(true);
+    ListView1->setHorizontalHeader(new CaptionHeader(ListView1));
     ListView1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     ListView1->horizontalHeader()->setHighlightSections(false);
     // The width box goes down to 25 pixels whatever the font: Qt's own minimum follows it.
@@ -721,6 +721,7 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* e) {
         }
     }
     if (watched == ListView1 && e->type() == QEvent::KeyPress && listKeyToRowEnds(*ListView1, e)) {
+        st_.IntSearchCol = -1;
         return true;
     }
     // Keys for the menu bar (after Alt alone) or an open menu are theirs, not the window's.

@@ -11,6 +11,7 @@
 #include "launcher/launcher_command.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
+#include "table/CsvTableModel.h"
 
 namespace vornui {
 
@@ -50,8 +51,8 @@ void LauncherCommands::MenuLauncherAutoClick(int n) {
     const std::u16string options = ini.read(keys.Options);
 
     const vorn::ViewerState& st = w_.state();
-    const QModelIndexList selected = w_.ListView1->selectionModel()->selectedRows();
-    const int row = selected.isEmpty() ? -1 : selected.first().row();
+    // With no row selected the current line is the first one shown.
+    const int row = currentOrFirstShownRow(*w_.ListView1);
     vorn::LaunchContext context;
     context.fileName = st.StrLoadFileName;
     context.hasLines = st.StrListLoadFile.size() > 0;

@@ -1,5 +1,11 @@
 #include "table/CsvTableModel.h"
 
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <QTableView>
+#include <algorithm>
+
 #include "common/QtText.h"
 #include "table/page_builder.h"
 
@@ -139,6 +145,72 @@ QVariant CsvTableModel::headerData(int section, Qt::Orientation o, int role) con
         return columnCaption(section);
     }
     return {};
+}
+
+CaptionHeader::CaptionHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    // As the table's own header is made.
+    setSectionsClickable(true);
+    setHighlightSections(true);
+}
+
+void CaptionHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const {
+    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, option, this);
+    const int room = sectionSize(logicalIndex) - 2 * margin;
+    option->text = option->fontMetrics.elidedText(option->text, Qt::ElideRight, std::max(room, 0));
+}
+
+int currentOrFirstShownRow(const QTableView& list) {
+    const QModelIndexList selected = list.selectionModel()->selectedRows();
+    if (!selected.isEmpty()) {
+        return selected.first().row();
+    }
+    if (list.model()->rowCount() == 0) {
+        return -1;
+    }
+    return std::max(list.rowAt(0), 0);
+}
+
+namespace {
+
+// Makes (row, column) the current cell with its row selected.
+void selectCell(QTableView& list, int row, int column) {
+    const QModelIndex at = list.model()->index(row, column);
+    list.selectionModel()->setCurrentIndex(
+        at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+}  // namespace
+
+void centreOnRowShowing(QTableView& list, int row, int column) {
+    if (row < 0 || row >= list.model()->rowCount()) {
+        return;
+    }
+    QScrollBar* sideways = list.horizontalScrollBar();
+    const int before = sideways->value();
+    const bool keep = column < 0;
+    if (keep) {
+        column = std::max(list.currentIndex().column(), 0);
+    }
+    selectCell(list, row, column);
+    list.scrollTo(list.model()->index(row, column), QAbstractItemView::PositionAtCenter);
+    // Centring is for the row; sideways only what it takes to see the column.
+    sideways->setValue(before);
+    if (!keep) {
+        list.scrollTo(list.model()->index(row, column), QAbstractItemView::EnsureVisible);
+    }
+}
+
+void selectRowKeepingColumns(QTableView& list, int row) {
+    if (row < 0 || row >= list.model()->rowCount()) {
+        return;
+    }
+    QScrollBar* sideways = list.horizontalScrollBar();
+    const int before = sideways->value();
+    const int column = std::max(list.currentIndex().column(), 0);
+    selectCell(list, row, column);
+    list.scrollTo(list.model()->index(row, column), QAbstractItemView::EnsureVisible);
+    sideways->setValue(before);
 }
 
 }  // namespace vornui

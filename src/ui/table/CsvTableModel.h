@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QHeaderView>
 #include <QStringList>
 #include <array>
 #include <functional>
@@ -13,6 +14,8 @@
 
 #include "state/viewer_state.h"
 #include "table/csv_split.h"
+
+class QTableView;
 
 namespace vornui {
 
@@ -78,5 +81,25 @@ class CsvTableModel : public QAbstractTableModel {
     mutable std::array<CachedRow, 8> cache_{};
     mutable std::size_t nextSlot_ = 0;
 };
+
+// The list's column captions: one wider than its column ends in "…", as a cell does,
+// instead of being cut at both ends around its middle.
+class CaptionHeader : public QHeaderView {
+    Q_OBJECT
+  public:
+    explicit CaptionHeader(QWidget* parent = nullptr);
+
+  protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override;
+};
+
+// The row the current line comes from: the selected row, or with none selected the
+// first row shown; -1 for an empty list.
+int currentOrFirstShownRow(const QTableView& list);
+// Selects row r and brings it near the middle of the list, scrolling sideways only
+// as far as column `column` needs to be seen; for a column < 0 the columns in view stay.
+void centreOnRowShowing(QTableView& list, int row, int column);
+// Selects row r and scrolls up or down to it; the columns in view stay.
+void selectRowKeepingColumns(QTableView& list, int row);
 
 }  // namespace vornui

@@ -27,9 +27,10 @@ int lineCount(const vorn::ViewerState& st) {
 
 PagingCommands::PagingCommands(TFormMain& form) : QObject(&form), form_(form) {}
 
-void PagingCommands::turn(Qt::Key allLinesKey, Qt::KeyboardModifiers modifiers,
-                          const std::function<std::optional<vorn::PageWindow>(
-                              vorn::PageWindow cur, int n, int count)>& page) {
+void PagingCommands::turn(
+    Qt::Key allLinesKey, Qt::KeyboardModifiers modifiers,
+    const std::function<std::optional<vorn::PageWindow>(vorn::PageWindow cur, int n, int count)>&
+        page) {
     if (form_.listBusy()) {
         return;
     }
@@ -104,12 +105,7 @@ void PagingCommands::MenuCsvListJumpClick() {
 }
 
 void PagingCommands::centreOnRow(int row) {
-    CsvTableModel* model = form_.listModel();
-    if (row < 0 || row >= model->rowCount())
-        return;
-    form_.ListView1->selectRow(row);
-    form_.ListView1->setCurrentIndex(model->index(row, 0));
-    form_.ListView1->scrollTo(model->index(row, 0), QAbstractItemView::PositionAtCenter);
+    centreOnRowShowing(*form_.ListView1, row, -1);
 }
 
 }  // namespace vornui

@@ -1,32 +1,60 @@
 #include "table/SearchCommands.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 
 #include "app/TFormMain.h"
 #include "common/Dialogs.h"
 #include "common/QtText.h"
+#include "common/TStatusBarPanels.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
 #include "table/CsvTableModel.h"
-#include "table/PagingCommands.h"
 #include "table/TFormFind.h"
 #include "table/page_builder.h"
 #include "table/search_match.h"
+#include "table/search_match_bytes.h"
 
 namespace vornui {
 
-SearchCommands::SearchCommands(TFormMain& form)
-    : QObject(&form), form_(form), startDialog_(std::make_unique<TFormFind>(nullptr)) {}
+struct SearchCommands::Running {
+    std::u16string word;
+    std::function<void()> commit;
+    std::unique_ptr<vorn::RowSearch> rows;
+};
 
-SearchCommands::~SearchCommands() = default;
+SearchCommands::SearchCommands(TFormMain& form)
+    : QObject(&form),
+      form_(form),
+      startDialog_(std::make_unique<TFormFind>(nullptr)),
+      slices_(new QTimer(this)) {
+    slices_->setSingleShot(true);
+    connect(slices_, &QTimer::timeout, this, &SearchCommands::nextSlice);
+    // Rows rebuilt under a search (a timer's or another window's doing) end it.
+    connect(form_.listModel(), &QAbstractItemModel::modelAboutToBeReset, this,
+            &SearchCommands::stop);
+}
+
+SearchCommands::~SearchCommands() {
+    if (running_) {
+        qApp->removeEventFilter(this);
+    }
+}
 
 void SearchCommands::MenuCsvListSearchWordClick() {
     {
-        TFormFind dlg([this](bool forward) { search(forward); }, &form_);
+        TFormFind dlg(
+            [this](bool forward, const std::u16string& word, std::function<void()> commit) {
+                search(forward, &word, std::move(commit));
+            },
+            &form_);
         shown_ = &dlg;
         dlg.exec();
+        stop();  // a search the dialog started cannot store its word into it any more
         shown_ = nullptr;
     }
     form_.ListView1->setFocus();
@@ -46,38 +74,129 @@ void SearchCommands::ListView1Click() {
     form_.state().IntSearchCol = -1;
 }
 
-void SearchCommands::search(bool forward) {
-    if (form_.listBusy()) {
+void SearchCommands::search(bool forward, const std::u16string* word,
+                            std::function<void()> commit) {
+    if (form_.listBusy() || running_) {
         return;
     }
     auto& st = form_.state();
-    const vorn::IniFile ini(vorn::settingsFilePath());
-    st.StrSearchValue = ini.read(vorn::keys::Options::SearchWord);
-    QWidget* parent = shown_ ? static_cast<QWidget*>(shown_) : &form_;
-    if (st.StrSearchValue.empty()) {
-        dialogs().showMessage(parent, qs(vorn::kNoSearchWordText));
+    std::u16string value =
+        word ? *word
+             : vorn::IniFile(vorn::settingsFilePath()).read(vorn::keys::Options::SearchWord);
+    if (value.empty()) {
+        st.StrSearchValue = value;
+        dialogs().showMessage(shown_ ? static_cast<QWidget*>(shown_) : &form_,
+                              qs(vorn::kNoSearchWordText));
         return;
     }
     CsvTableModel* model = form_.listModel();
-    const QModelIndexList selected = form_.ListView1->selectionModel()->selectedRows();
-    vorn::SearchHit hit;
-    if (!selected.isEmpty()) {
-        const vorn::SearchMatcher matcher(st.StrSearchValue, model->returnMark());
-        hit = vorn::searchCells(
-            model->rowCount(), selected.first().row(), st.IntSearchCol, forward, matcher,
-            [model](std::int64_t r, vorn::FieldList& cells) { model->rowCells(r, cells); },
-            [model](std::int64_t r, std::u16string& line) { model->rowLine(r, line); });
+    // With no row selected the search starts at the first row shown, at its first field.
+    const int start = currentOrFirstShownRow(*form_.ListView1);
+    const bool selected = form_.ListView1->selectionModel()->hasSelection();
+    const int lastCol =
+        selected && u16(model->cellText(start, 0)) == hitLine_ ? st.IntSearchCol : -1;
+    vorn::SearchMatcher matcher(value, model->returnMark(), st.IntStrToCsvIndex);
+    vorn::RowSkip skip;
+    if (st.BoolLoadAll && st.StrListLoadFile.inFile()) {
+        auto bytes =
+            std::make_shared<const vorn::ByteLineTest>(matcher, st.StrListLoadFile.charCode());
+        if (bytes->usable()) {
+            skip = vorn::byteRowSkip(st.StrListLoadFile, std::move(bytes));
+        }
     }
-    if (hit.row < 0) {
-        form_.Edit1->setText(qs(vorn::kNoSearchHitText));
-        dialogs().showMessage(parent, qs(vorn::kSearchNotFoundText) + qs(st.StrSearchValue));
+    running_ = std::make_unique<Running>();
+    running_->word = std::move(value);
+    running_->commit = std::move(commit);
+    running_->rows = std::make_unique<vorn::RowSearch>(
+        model->rowCount(), start, lastCol, forward, std::move(matcher),
+        [model](std::int64_t r, vorn::FieldList& cells) { model->rowCells(r, cells); },
+        [model](std::int64_t r, std::u16string& line) { model->rowLine(r, line); },
+        std::move(skip));
+    if (running_->rows->run(std::chrono::steady_clock::now() + slice_)) {
+        finish();
         return;
     }
+    // A long search: the window goes on painting between slices, takes no commands,
+    // and Esc stops it.
+    qApp->installEventFilter(this);
+    showProgress();
+    slices_->start(0);
+}
+
+void SearchCommands::nextSlice() {
+    if (!running_) {
+        return;
+    }
+    if (running_->rows->run(std::chrono::steady_clock::now() + slice_)) {
+        finish();
+        return;
+    }
+    showProgress();
+    slices_->start(0);
+}
+
+void SearchCommands::showProgress() {
+    const auto& rows = *running_->rows;
+    form_.setPanelText(
+        0, QStringLiteral("検索中 %1 / %2 行").arg(rows.rowsPassed()).arg(rows.rowsToVisit()));
+    form_.StatusBar2->repaintNow();
+    form_.StatusBar3->repaintNow();
+}
+
+void SearchCommands::stop() {
+    if (!running_) {
+        return;
+    }
+    qApp->removeEventFilter(this);
+    running_.reset();
+    slices_->stop();
+    form_.setPanelText(0, QString());
+}
+
+void SearchCommands::finish() {
+    const vorn::SearchHit hit = running_->rows->hit();
+    const std::u16string word = running_->word;
+    const std::function<void()> commit = running_->commit;
+    stop();
+    if (commit) {
+        commit();
+    }
+    auto& st = form_.state();
+    st.StrSearchValue = word;
+    QWidget* parent = shown_ ? static_cast<QWidget*>(shown_) : &form_;
+    if (hit.row < 0) {
+        form_.Edit1->setText(qs(vorn::kNoSearchHitText));
+        dialogs().showMessage(parent, qs(vorn::kSearchNotFoundText) + qs(word));
+        return;
+    }
+    CsvTableModel* model = form_.listModel();
     st.IntSearchRow = static_cast<int>(hit.row);
     st.IntSearchCol = hit.columns.back();
-    form_.Edit1->setText(
-        qs(vorn::searchHitText(u16(model->cellText(st.IntSearchRow, 0)), hit.columns)));
-    form_.paging()->centreOnRow(st.IntSearchRow);
+    hitLine_ = u16(model->cellText(st.IntSearchRow, 0));
+    form_.Edit1->setText(qs(vorn::searchHitText(hitLine_, hit.columns)));
+    centreOnRowShowing(*form_.ListView1, st.IntSearchRow, hit.columns.front() + 1);
+}
+
+bool SearchCommands::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+                stop();  // nothing of the search is kept: position and word stay
+            }
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Drop:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            return true;  // no command may change the rows under the search
+        default:
+            return QObject::eventFilter(watched, event);
+    }
 }
 
 }  // namespace vornui

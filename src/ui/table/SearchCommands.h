@@ -1,9 +1,15 @@
 #pragma once
 // The main window's search: forward and backward over the cells of the list,
-// the search dialog, and the search position kept in the viewer state.
+// the search dialog, and the search position kept in the viewer state. A search
+// through many rows runs in slices, so the window keeps painting; Esc stops it.
 
 #include <QObject>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <string>
+
+class QTimer;
 
 namespace vornui {
 
@@ -27,12 +33,33 @@ class SearchCommands : public QObject {
     // The search dialog while it is shown, else nullptr.
     TFormFind* shownDialog() const { return shown_; }
 
+    // True while a search goes on in slices.
+    bool searching() const { return running_ != nullptr; }
+    // How long one slice may hold the window; a slice visits some rows at least.
+    void setSliceLength(std::chrono::milliseconds length) { slice_ = length; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
-    void search(bool forward);
+    struct Running;
+    // `word`: the dialog's word, else the stored one is read. `commit` runs when the
+    // search ends without Esc, before its result shows (the dialog stores its word).
+    void search(bool forward, const std::u16string* word = nullptr,
+                std::function<void()> commit = {});
+    void nextSlice();
+    void finish();
+    void stop();
+    void showProgress();
 
     TFormMain& form_;
     std::unique_ptr<TFormFind> startDialog_;
     TFormFind* shown_ = nullptr;
+    std::unique_ptr<Running> running_;
+    QTimer* slices_ = nullptr;
+    std::chrono::milliseconds slice_{40};
+    // The line of the last hit: its column counts only in that line.
+    std::u16string hitLine_;
 };
 
 }  // namespace vornui

@@ -1,5 +1,6 @@
 #include "table/TFormFind.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
@@ -25,7 +26,7 @@ namespace vornui {
 
 namespace k = vorn::keys;
 
-TFormFind::TFormFind(std::function<void(bool)> search, QWidget* parent)
+TFormFind::TFormFind(Search search, QWidget* parent)
     : QDialog(parent), search_(std::move(search)) {
     bounds_ = new BoundsKeeper(*this);
     setWindowTitle(QStringLiteral("検索"));
@@ -52,6 +53,7 @@ TFormFind::TFormFind(std::function<void(bool)> search, QWidget* parent)
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setMaxVisibleItems(16);
     Label1->setBuddy(ComboBox1);
+    ComboBox1->view()->installEventFilter(this);
     ButtonPrev = new QPushButton(QStringLiteral("前を検索(&P)"), panel);
     ButtonNext = new QPushButton(QStringLiteral("次を検索(&N)"), panel);
     ButtonCancel = new QPushButton(QStringLiteral("閉じる(&C)"), panel);
@@ -124,20 +126,24 @@ void TFormFind::searchFromDialog(bool forward) {
         dialogs().showMessage(this, qs(vorn::kNoSearchWordText));
         return;
     }
-    StrSearchValue = u16(word);
-    vorn::StringList history;
-    for (int i = 0; i < ComboBox1->count(); ++i) {
-        history.push_back(u16(ComboBox1->itemText(i)));
-    }
-    vorn::pushSearchWord(history, StrSearchValue);
-    ComboBox1->clear();
-    for (const auto& w : history) {
-        ComboBox1->addItem(qs(w));
-    }
-    ComboBox1->setEditText(word);
-    WriteIniFileValue();
+    auto store = [this, word] {
+        StrSearchValue = u16(word);
+        vorn::StringList history;
+        for (int i = 0; i < ComboBox1->count(); ++i) {
+            history.push_back(u16(ComboBox1->itemText(i)));
+        }
+        vorn::pushSearchWord(history, StrSearchValue);
+        ComboBox1->clear();
+        for (const auto& w : history) {
+            ComboBox1->addItem(qs(w));
+        }
+        ComboBox1->setEditText(word);
+        WriteIniFileValue();
+    };
     if (search_) {
-        search_(forward);
+        search_(forward, u16(word), store);
+    } else {
+        store();
     }
 }
 
@@ -221,6 +227,12 @@ void TFormFind::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TFormFind::eventFilter(QObject* watched, QEvent* event) {
+    // Esc on the open history list closes the list only: nothing else may see it.
+    if (watched == ComboBox1->view() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        ComboBox1->hidePopup();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;

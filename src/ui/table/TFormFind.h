@@ -22,8 +22,11 @@ class TFormFind : public QDialog {
     Q_OBJECT
 
   public:
-    // `search(forward)` runs the main window's search with the word just stored.
-    explicit TFormFind(std::function<void(bool forward)> search, QWidget* parent = nullptr);
+    // `search(forward, word, store)` runs the main window's search for the word; it runs
+    // `store` (the word into the history and the settings) unless the user stops it.
+    using Search =
+        std::function<void(bool forward, const std::u16string& word, std::function<void()> store)>;
+    explicit TFormFind(Search search, QWidget* parent = nullptr);
     ~TFormFind() override;
 
     QLabel* Label1 = nullptr;
@@ -57,7 +60,7 @@ class TFormFind : public QDialog {
     bool FormKeyDown(const QKeyEvent* event);
     void searchFromDialog(bool forward);
 
-    std::function<void(bool)> search_;
+    Search search_;
     bool shown_ = false;
     bool placed_ = false;
     BoundsKeeper* bounds_ = nullptr;

@@ -219,13 +219,12 @@ void TableCommands::headerFrame(bool fromRow) {
         letEventsRun(true);
         if (c % 10 == 1) {
             form_.setPanelText(1, number);
-            form_.setPanelText(2, QStringLiteral("96"));
             repaintBars();
         }
     }
     form_.ListView1->setFocus();
+    // Panel 2 keeps the first line shown: the captions do not change the rows.
     form_.setPanelText(1, QStringLiteral("96"));
-    form_.setPanelText(2, QStringLiteral("96"));
     repaintBars();
 }
 
