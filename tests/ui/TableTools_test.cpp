@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
 
 #include "app/TFormMain.h"
@@ -274,7 +275,7 @@ TEST_F(TableTools, HeaderCaptionsFromTheSelectedRowAndBack) {
 }
 
 // A caption wider than its column is cut at its end with "…", as a cell is: both
-// edges of the section stay clear, as they do around a short caption.
+// edges of the section stay clear of glyphs, as they do around a short caption.
 TEST_F(TableTools, NarrowColumnCaptionsEndInAnEllipsis) {
     auto w = open("WWWWWWWWWWWW,b\r\n");
     w->resize(800, 480);
@@ -288,7 +289,8 @@ TEST_F(TableTools, NarrowColumnCaptionsEndInAnEllipsis) {
     int differing = 0;
     for (int y = img.height() / 4; y < img.height() * 3 / 4; ++y) {
         for (const int dx : {2, 3, 46, 47}) {
-            differing += img.pixel(x1 + dx, y) != img.pixel(x2 + dx, y) ? 1 : 0;
+            // Glyphs are dark on the light section; a hover shade is no glyph.
+            differing += std::abs(qGray(img.pixel(x1 + dx, y)) - qGray(img.pixel(x2 + dx, y))) > 64;
         }
     }
     EXPECT_EQ(differing, 0);

@@ -143,7 +143,7 @@ bool RowSearch::visit(std::int64_t r) {
 bool RowSearch::run(std::chrono::steady_clock::time_point until) {
     // Rows between looks at the clock, and rows one skip may pass over.
     constexpr std::int64_t kRowsPerLook = 64;
-    constexpr std::int64_t kRowsPerSkip = 1 << 16;
+    constexpr std::int64_t kRowsPerSkip = 1 << 13;
     const std::int64_t step = forward_ ? 1 : -1;
     const std::int64_t end = forward_ ? rows_ : -1;
     while (!done_) {

@@ -151,6 +151,8 @@ CaptionHeader::CaptionHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, pare
     // As the table's own header is made.
     setSectionsClickable(true);
     setHighlightSections(true);
+    // The width box's 25 pixels stay 25 whatever the font: the caption ends in "…".
+    setMinimumSectionSize(8);
 }
 
 void CaptionHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const {
