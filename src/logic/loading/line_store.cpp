@@ -58,7 +58,7 @@ void LineStore::clear() {
 }
 
 Result<LineStore> LineStore::overFile(std::shared_ptr<const ShownFile> file, int charCode,
-                                      std::uint32_t separatorBytes) {
+                                     std::uint32_t separatorBytes) {
     LineStore s;
     auto decoder = LineDecoder::create(charCode);
     if (!decoder) {
@@ -197,8 +197,7 @@ bool LineStore::decode(std::size_t i, std::u16string& out) const {
             bytes_ = std::move(bigger);
             bytesCapacity_ = need;
         }
-        const auto got =
-            static_cast<std::size_t>(file_->read(begin + have, step, bytes_.get() + have));
+        const auto got = static_cast<std::size_t>(file_->read(begin + have, step, bytes_.get() + have));
         const std::size_t from = wide ? have & ~std::size_t{1} : have;
         len = from + textLength(bytes_.get() + from, have + got - from, wide);
         have += got;

@@ -66,7 +66,8 @@ void DisplayCommands::MenuReadClick(int index, bool nowChecked) {
         return;
     }
     form_.LoadFile();  // the previous lines stay when it fails, shown from their first page
-    const auto p = vorn::pageAfterLoad(st.IntMoveNum, static_cast<int>(st.StrListLoadFile.size()));
+    const auto p =
+        vorn::pageAfterLoad(st.IntMoveNum, static_cast<int>(st.StrListLoadFile.size()));
     form_.showPage(p.start, p.end);
     form_.ListView1->setFocus();
 }
@@ -104,9 +105,9 @@ void DisplayCommands::FileNameClick(const QString& item, bool nowChecked) {
 
 void DisplayCommands::StatusBarVisibleClick(bool top, bool nowChecked) {
     (top ? form_.StatusBar3 : form_.StatusBar2)->setShown(nowChecked);
-    const auto s =
-        vorn::IniFile(vorn::settingsFilePath())
-            .write(top ? k::StatusBar::PositionTop : k::StatusBar::PositionBottom, nowChecked);
+    const auto s = vorn::IniFile(vorn::settingsFilePath())
+                       .write(top ? k::StatusBar::PositionTop : k::StatusBar::PositionBottom,
+                              nowChecked);
     if (s)
         dialogs().showMessage(&form_, qs(s->message));
 }

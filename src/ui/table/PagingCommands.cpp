@@ -27,10 +27,9 @@ int lineCount(const vorn::ViewerState& st) {
 
 PagingCommands::PagingCommands(TFormMain& form) : QObject(&form), form_(form) {}
 
-void PagingCommands::turn(
-    Qt::Key allLinesKey, Qt::KeyboardModifiers modifiers,
-    const std::function<std::optional<vorn::PageWindow>(vorn::PageWindow cur, int n, int count)>&
-        page) {
+void PagingCommands::turn(Qt::Key allLinesKey, Qt::KeyboardModifiers modifiers,
+                          const std::function<std::optional<vorn::PageWindow>(
+                              vorn::PageWindow cur, int n, int count)>& page) {
     if (form_.listBusy()) {
         return;
     }

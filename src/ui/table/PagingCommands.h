@@ -32,7 +32,7 @@ class PagingCommands : public QObject {
     // A page command: in the all-lines display the list's own key, else `page`.
     void turn(Qt::Key allLinesKey, Qt::KeyboardModifiers modifiers,
               const std::function<std::optional<vorn::PageWindow>(vorn::PageWindow cur, int n,
-                                                                  int count)>& page);
+                                                                   int count)>& page);
 
     TFormMain& form_;
 };
