@@ -171,14 +171,17 @@ TEST(LoadFile, MissingFolderAndUnreadableKeepThePreviousFile) {
     }
 }
 
-TEST(LoadFile, UnwritableCleanedCopyWarnsAndLoads) {
+TEST(LoadFile, UnwritableCleanedCopyIsReportedAndLoads) {
     TempHome home;
     std::filesystem::create_directory(home.path() / "VornCsv-UnKnown.txt");
     vorn::ViewerState st;
     st.StrLoadFileName = home.write("a.csv", "p\x01q\r\n").u16string();
     const auto r = vorn::LoadFile(st);
     EXPECT_EQ(r.outcome, Outcome::Loaded);
-    ASSERT_EQ(r.warnings.size(), 1u);
+    // For the log, not a box at each open.
+    EXPECT_TRUE(r.warnings.empty());
+    ASSERT_TRUE(r.cleanedCopyError);
+    EXPECT_NE(r.cleanedCopyError->message.find(u"VornCsv-UnKnown.txt"), std::u16string::npos);
     EXPECT_EQ(linesOf(st), (Lines{u"p\x01q"}));
 }
 

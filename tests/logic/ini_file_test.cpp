@@ -18,10 +18,11 @@ using vorntest::TempHome;
 
 using vorntest::utf16File;
 
+// Lock files stay beside the files they guard; anything else is counted.
 std::size_t filesIn(const fs::path& dir) {
     std::size_t n = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
-        ++n;
+    for (const auto& e : fs::directory_iterator(dir))
+        n += e.path().extension() == ".lock" ? 0 : 1;
     return n;
 }
 

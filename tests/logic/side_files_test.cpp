@@ -18,6 +18,7 @@ TEST(SideFileFolder, ChoosesByEnvironmentAndWritableExecutableFolder) {
     const fs::path named = root / "named";
     fs::create_directories(named);
     const fs::path exe = root / "bin";
+    t.write("file", "x");
     struct Case {
         const char* what;
         std::string vornHome;
@@ -31,7 +32,10 @@ TEST(SideFileFolder, ChoosesByEnvironmentAndWritableExecutableFolder) {
         {"named folder wins over a writable exe folder", named.string(), true, "", "", named},
         {"named folder wins over the config folder", named.string(), false, (root / "xdg").string(),
          "", named},
-        {"a name that is no folder is passed over", (root / "missing").string(), true, "", "", exe},
+        {"a folder named but missing is made", (root / "missing").string(), true, "", "",
+         root / "missing"},
+        {"a name that cannot be a folder is passed over", (root / "file").string(), true, "", "",
+         exe},
         {"portable copy", "", true, (root / "xdg").string(), (root / "home").string(), exe},
         {"installed copy, XDG_CONFIG_HOME", "", false, (root / "xdg").string(),
          (root / "home").string(), root / "xdg" / "VornCsv"},
@@ -46,14 +50,20 @@ TEST(SideFileFolder, ChoosesByEnvironmentAndWritableExecutableFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        std::u16string problem;
         const fs::path got = vorn::sideFileFolderIn(
-            SideFolderSurroundings{c.vornHome, exe, c.exeWritable, c.xdg, c.home, c.shared});
+            SideFolderSurroundings{c.vornHome, exe, c.exeWritable, c.xdg, c.home, c.shared},
+            &problem);
         EXPECT_EQ(got, c.expected);
+        // Passing over a folder that was asked for is told, naming it.
+        const bool passedOver = !c.vornHome.empty() && got != fs::path(c.vornHome);
+        EXPECT_EQ(!problem.empty() &&
+                      problem.find(fs::path(c.vornHome).u16string()) != std::u16string::npos,
+                  passedOver);
         if (got != exe) {
             EXPECT_TRUE(fs::is_directory(got)) << "created on first use";
         }
     }
-    EXPECT_FALSE(fs::exists(root / "missing"));
     EXPECT_FALSE(fs::exists(exe)) << "the executable's folder is never made";
 }
 

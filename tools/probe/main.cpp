@@ -153,6 +153,9 @@ int main(int argc, char** argv) {
     for (const auto& w : report.warnings) {
         complain(w);
     }
+    if (report.cleanedCopyError) {
+        complain(report.cleanedCopyError->message);
+    }
 
     const auto& lines = state.StrListLoadFile;
     std::string out;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/side_file_lock.h"
+#include "common/whole_file.h"
 #include "keys/command_catalogue.h"
 #include "keys/key_map_line.h"
 #include "keys/key_text.h"
@@ -28,18 +30,16 @@ StringList decodeKeyMapBytes(std::span<const std::uint8_t> bytes) {
 }
 
 Result<std::optional<StringList>> readKeyMapFile(const std::filesystem::path& path) {
-    const FileLookUp look = lookUpFile(path);
-    if (!look.exists) {
+    auto bytes = readFileToEnd(path);
+    if (!bytes) {
+        return Error{u"キー設定ファイルを読み込めません: " + bytes.error().message};
+    }
+    if (!bytes.value()) {
         return std::optional<StringList>{};
     }
-    if (look.isDirectory) {
-        return Error{u"キー設定ファイルを読み込めません: " + path.u16string() + u": フォルダです"};
-    }
-    auto bytes = readWholeFile(path, look.size);
-    if (!bytes) {
-        return bytes.error();
-    }
-    return std::optional<StringList>{decodeKeyMapBytes(bytes.value().bytes())};
+    const std::string& b = *bytes.value();
+    return std::optional<StringList>{
+        decodeKeyMapBytes({reinterpret_cast<const std::uint8_t*>(b.data()), b.size()})};
 }
 
 Status writeKeyMapFile(const std::filesystem::path& path, const StringList& lines) {
@@ -133,6 +133,8 @@ bool addNewCommands(StringList& lines, const StringList& catalogue) {
 }
 
 KeyMapCheckOutcome startupKeyMapCheck(ViewerState& state, const std::filesystem::path& keyMapFile) {
+    // Viewers starting together check and reset the file in turn.
+    const SideFileLock lock(followLinks(keyMapFile));
     const StringList& catalogue = state.StrListKeyMapOriginal;
     auto read = readKeyMapFile(keyMapFile);
     if (!read) {

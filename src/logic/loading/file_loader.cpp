@@ -71,7 +71,7 @@ Status writeCleanedCopy(const ShownFile& file, const CharCodeDetection& d, const
     if (!shown.empty() && fs::equivalent(target, shown, ec)) {
         return std::nullopt;
     }
-    Status written = writeFileAtomically(target, [&](const ByteSink& put) {
+    return writeFileAtomically(target, [&](const ByteSink& put) {
         if (!d.unknownCharCode) {
             return true;  // an empty file
         }
@@ -86,10 +86,6 @@ Status writeCleanedCopy(const ShownFile& file, const CharCodeDetection& d, const
                 return put(cleaned);
             });
     });
-    if (written) {
-        written->message = u"VornCsv-UnKnown.txt を書き込めません: " + written->message;
-    }
-    return written;
 }
 
 // Detection in one pass over the file. While it reads, the lines are cut as if LF
@@ -314,9 +310,7 @@ PreparedLoad prepareLoad(const std::u16string& fileName, int forcedCode, IndexPr
         report.cancelled = true;
         return p;
     }
-    if (Status e = writeCleanedCopy(*file, d, path)) {
-        report.warnings.push_back(e->message);
-    }
+    report.cleanedCopyError = writeCleanedCopy(*file, d, path);
 
     // The LF index serves when the code cuts lines the same way and every separator
     // of the line ending is an LF (CR LF ends a line one byte earlier).

@@ -43,6 +43,7 @@ struct LoadReport {
     Outcome outcome = Outcome::Missing;
     std::u16string message;
     std::vector<std::u16string> warnings;  // shown to the user; the load went on
+    Status cleanedCopyError;               // for the log: the load went on
     bool lfInLineNotice = false;  // "改行(CrLf)までに、さらに改行(Lf)があります"
     bool unknownCharCodeNotice = false;  // the file is shown read-only as binary
     bool cancelled = false;              // the user stopped the load; lines are cut short

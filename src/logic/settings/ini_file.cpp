@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/utf.h"
+#include "common/whole_file.h"
 #include "loading/file_bytes.h"
 #include "settings/side_files.h"
 #include "settings/string_list_file.h"
@@ -102,31 +103,18 @@ Error fileError(const std::filesystem::path& p, std::u16string_view reason) {
     return Error{std::move(m)};
 }
 
-enum class LoadState { Missing, Read, Unreadable };
+// The lines of the file as the bytes hold them; decodeTextFile takes FF FE as UTF-16
+// LE, and without a mark UTF-8 when valid, else 932.
+StringList linesOf(const std::string& bytes) {
+    return splitEntries(
+        decodeTextFile({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}));
+}
 
-struct Lines {
-    LoadState state = LoadState::Missing;
-    StringList lines;
-};
-
-Lines loadLines(const std::filesystem::path& path) {
-    Lines out;
-    const FileLookUp look = lookUpFile(path);
-    if (!look.exists)
-        return out;
-    if (look.isDirectory) {
-        out.state = LoadState::Unreadable;
-        return out;
-    }
-    auto bytes = readWholeFile(path, look.size);
-    if (!bytes) {
-        out.state = LoadState::Unreadable;
-        return out;
-    }
-    out.state = LoadState::Read;
-    // decodeTextFile takes FF FE as UTF-16 LE; without a mark, UTF-8 when valid, else 932.
-    out.lines = splitEntries(decodeTextFile(bytes.value().bytes()));
-    return out;
+std::u16string seenKey(std::u16string_view section, std::u16string_view key) {
+    std::u16string k = upperAsciiOnly(section);
+    k += u'\n';  // in neither name
+    k += upperAsciiOnly(key);
+    return k;
 }
 
 std::optional<std::u16string> findValue(const StringList& lines, std::u16string_view section,
@@ -191,12 +179,6 @@ std::optional<std::u16string> badName(std::u16string_view section, std::u16strin
     return std::nullopt;
 }
 
-Status writeLines(const std::filesystem::path& path, const StringList& lines) {
-    const std::string bytes = stringListFileBytes(lines);
-    return writeFileAtomically(path,
-                               {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-}
-
 }  // namespace
 
 std::optional<std::int32_t> parseIniInteger(std::u16string_view t) {
@@ -247,31 +229,35 @@ Status IniFile::createIfMissing() const {
         return std::nullopt;
     }
     static constexpr std::uint8_t kMark[] = {0xFF, 0xFE};
-    return writeFileAtomically(path_, kMark);
+    return updateFileLocked(path_, [](const std::optional<std::string>& now) {
+        // Another viewer may have made it meanwhile.
+        return now ? std::nullopt
+                   : std::optional<std::string>(std::string(std::begin(kMark), std::end(kMark)));
+    });
 }
 
 std::optional<std::u16string> IniFile::readValue(std::u16string_view section,
                                                  std::u16string_view key) const {
-    const Lines file = loadLines(path_);
-    if (file.state != LoadState::Read)
+    const auto bytes = readFileToEnd(path_);
+    if (!bytes || !bytes.value())
         return std::nullopt;
-    return findValue(file.lines, section, key);
+    return findValue(linesOf(*bytes.value()), section, key);
 }
 
-std::u16string IniFile::readString(std::u16string_view section, std::u16string_view key,
-                                   std::u16string_view def) const {
+std::u16string IniReader::readString(std::u16string_view section, std::u16string_view key,
+                                     std::u16string_view def) const {
     auto v = readValue(section, key);
     return v ? std::move(*v) : std::u16string(def);
 }
 
-int IniFile::readInteger(std::u16string_view section, std::u16string_view key, int def) const {
+int IniReader::readInteger(std::u16string_view section, std::u16string_view key, int def) const {
     const auto v = readValue(section, key);
     if (!v)
         return def;
     return parseIniInteger(*v).value_or(def);
 }
 
-bool IniFile::readBool(std::u16string_view section, std::u16string_view key, bool def) const {
+bool IniReader::readBool(std::u16string_view section, std::u16string_view key, bool def) const {
     const auto v = readValue(section, key);
     if (!v)
         return def;
@@ -279,38 +265,149 @@ bool IniFile::readBool(std::u16string_view section, std::u16string_view key, boo
     return n ? *n != 0 : def;
 }
 
-Colour IniFile::readColour(std::u16string_view section, std::u16string_view key, Colour def) const {
+Colour IniReader::readColour(std::u16string_view section, std::u16string_view key,
+                             Colour def) const {
     const auto v = readValue(section, key);
     return v ? textToColour(*v, def) : def;
 }
 
+void IniSeen::note(std::u16string_view section, std::u16string_view key,
+                   const std::optional<std::u16string>& value) {
+    values_.emplace(seenKey(section, key), value);  // the first read is the one seen at start
+}
+
+std::optional<std::optional<std::u16string>> IniSeen::find(std::u16string_view section,
+                                                           std::u16string_view key) const {
+    const auto it = values_.find(seenKey(section, key));
+    if (it == values_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+IniSnapshot::IniSnapshot(const std::filesystem::path& path) {
+    const auto bytes = readFileToEnd(path);
+    if (bytes && bytes.value())
+        lines_ = linesOf(*bytes.value());
+}
+
+std::optional<std::u16string> IniSnapshot::readValue(std::u16string_view section,
+                                                     std::u16string_view key) const {
+    if (!indexed_) {
+        indexed_ = true;
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            if (auto s = sectionOf(lines_[i]))
+                sections_.emplace(upperAsciiOnly(*s), i);  // the first of a name counts
+        }
+    }
+    std::optional<std::u16string> value;
+    if (const auto it = sections_.find(upperAsciiOnly(section)); it != sections_.end()) {
+        for (std::size_t j = it->second + 1; j < lines_.size() && !sectionOf(lines_[j]); ++j) {
+            if (auto kl = keyLineOf(lines_[j]); kl && equalsIgnoreAsciiCase(kl->key, key)) {
+                value = unquote(kl->value);
+                break;
+            }
+        }
+    }
+    seen_.note(section, key, value);
+    return value;
+}
+
 Status IniFile::writeString(std::u16string_view section, std::u16string_view key,
                             std::u16string_view value) const {
-    if (auto bad = badName(section, key))
-        return fileError(path_, *bad);
-    if (hasLineBreak(value))
-        return fileError(path_, u"値に改行は入れられません");
-    Lines file = loadLines(path_);
-    if (file.state == LoadState::Unreadable) {
-        return fileError(path_, u"読み込めないため書き換えません");
-    }
-    setValue(file.lines, section, key, storedForm(value));
-    return writeLines(path_, file.lines);
+    IniBatch batch;
+    batch.set(section, key, std::u16string(value));
+    return batch.commit(*this);
 }
 
 Status IniFile::writeInteger(std::u16string_view section, std::u16string_view key,
                              int value) const {
-    const std::string s = std::to_string(value);
-    return writeString(section, key, std::u16string(s.begin(), s.end()));
+    return writeString(section, key, iniText(value));
 }
 
 Status IniFile::writeBool(std::u16string_view section, std::u16string_view key, bool value) const {
-    return writeString(section, key, value ? u"1" : u"0");
+    return writeString(section, key, iniText(value));
 }
 
 Status IniFile::writeColour(std::u16string_view section, std::u16string_view key,
                             Colour value) const {
     return writeString(section, key, colourToText(value));
+}
+
+std::u16string iniText(int value) {
+    const std::string s = std::to_string(value);
+    return std::u16string(s.begin(), s.end());
+}
+
+std::u16string iniText(bool value) {
+    return value ? u"1" : u"0";
+}
+
+void IniBatch::set(std::u16string_view section, std::u16string_view key, std::u16string value) {
+    std::optional<std::u16string> bad = badName(section, key);
+    if (!bad && hasLineBreak(value))
+        bad = u"値に改行は入れられません";
+    if (bad) {
+        if (!error_)
+            error_ = Error{*bad};
+        // A placeholder, so that setWhereMissing marks no other change.
+        changes_.push_back({});
+        return;
+    }
+    changes_.push_back({std::u16string(section), std::u16string(key), std::move(value), false});
+}
+
+std::optional<std::optional<std::u16string>> IniBatch::seen(std::u16string_view section,
+                                                            std::u16string_view key) const {
+    return seen_ == nullptr ? std::nullopt : seen_->find(section, key);
+}
+
+bool IniBatch::changed(const IntKey& k, int v) const {
+    const auto was = seen(k.section, k.key);
+    return !was || (*was ? parseIniInteger(**was).value_or(k.def) : k.def) != v;
+}
+
+bool IniBatch::changed(const BoolKey& k, bool v) const {
+    const auto was = seen(k.section, k.key);
+    if (!was)
+        return true;
+    bool before = k.def;
+    if (*was) {
+        if (const auto n = parseIniInteger(**was))
+            before = *n != 0;
+    }
+    return before != v;
+}
+
+bool IniBatch::changed(const StringKey& k, std::u16string_view v) const {
+    const auto was = seen(k.section, k.key);
+    if (!was)
+        return true;
+    return *was ? **was != v : std::u16string_view(k.def) != v;
+}
+
+bool IniBatch::changed(const ColourKey& k, Colour v) const {
+    const auto was = seen(k.section, k.key);
+    return !was || (*was ? textToColour(**was, k.def) : k.def) != v;
+}
+
+Status IniBatch::commit(const IniFile& file) const {
+    Status written;
+    if (!changes_.empty()) {
+        written = updateFileLocked(file.path(), [this](const std::optional<std::string>& now) {
+            StringList lines = now ? linesOf(*now) : StringList{};
+            for (const Change& c : changes_) {
+                if (c.section.empty() || (c.onlyWhereMissing && findValue(lines, c.section, c.key)))
+                    continue;
+                setValue(lines, c.section, c.key, storedForm(c.value));
+            }
+            return std::optional<std::string>(stringListFileBytes(lines));
+        });
+    }
+    if (written)
+        return written;
+    if (error_)
+        return fileError(file.path(), error_->message);
+    return std::nullopt;
 }
 
 }  // namespace vorn

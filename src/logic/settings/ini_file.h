@@ -1,16 +1,19 @@
 #pragma once
 // The settings file: an INI file read and written one value at a time, without a
-// cache. Every read parses the file as it is now; every write rewrites it whole
-// (temporary file, then rename) in UTF-16 little-endian with mark FF FE and CR LF.
+// cache, or many at once (IniSnapshot, IniBatch). Every read parses the file as it is
+// now; every write rewrites it whole under its lock (temporary file, then rename) in
+// UTF-16 little-endian with mark FF FE and CR LF.
 // Sections and keys are matched without regard to ASCII letter case; the first of
 // duplicate sections or keys wins, as with the platform's profile functions.
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "common/result.h"
 #include "settings/colour_text.h"
@@ -44,7 +47,60 @@ struct ColourKey {
 // text or a decimal outside 32 bits included, gives nullopt.
 std::optional<std::int32_t> parseIniInteger(std::u16string_view text);
 
-class IniFile {
+// The typed reads, on top of one way to find a stored value.
+class IniReader {
+  public:
+    virtual ~IniReader() = default;
+
+    // The value as stored (blanks around it trimmed, one pair of enclosing quotes
+    // removed); nullopt when the file, the section or the key is missing.
+    virtual std::optional<std::u16string> readValue(std::u16string_view section,
+                                                    std::u16string_view key) const = 0;
+
+    std::u16string readString(std::u16string_view section, std::u16string_view key,
+                              std::u16string_view def) const;
+    int readInteger(std::u16string_view section, std::u16string_view key, int def) const;
+    // Any non-zero integer is true, 0 false, other text the default.
+    bool readBool(std::u16string_view section, std::u16string_view key, bool def) const;
+    Colour readColour(std::u16string_view section, std::u16string_view key, Colour def) const;
+
+    int read(const IntKey& k) const { return readInteger(k.section, k.key, k.def); }
+    bool read(const BoolKey& k) const { return readBool(k.section, k.key, k.def); }
+    std::u16string read(const StringKey& k) const { return readString(k.section, k.key, k.def); }
+    Colour read(const ColourKey& k) const { return readColour(k.section, k.key, k.def); }
+};
+
+// The values a viewer read at its start, as stored; a missing key is seen as missing.
+class IniSeen {
+  public:
+    void note(std::u16string_view section, std::u16string_view key,
+              const std::optional<std::u16string>& value);
+    // nullopt: never read; an empty inner optional: read and missing.
+    std::optional<std::optional<std::u16string>> find(std::u16string_view section,
+                                                      std::u16string_view key) const;
+
+  private:
+    std::map<std::u16string, std::optional<std::u16string>> values_;
+};
+
+// The file parsed once, for a window that reads many keys in a row. Remembers what it
+// was asked for (see IniBatch).
+class IniSnapshot final : public IniReader {
+  public:
+    explicit IniSnapshot(const std::filesystem::path& path);
+    std::optional<std::u16string> readValue(std::u16string_view section,
+                                            std::u16string_view key) const override;
+    IniSeen takeSeen() { return std::move(seen_); }
+
+  private:
+    std::vector<std::u16string> lines_;
+    // Line of the first section of each name (upper-cased), built on first use.
+    mutable std::map<std::u16string, std::size_t> sections_;
+    mutable bool indexed_ = false;
+    mutable IniSeen seen_;
+};
+
+class IniFile final : public IniReader {
   public:
     explicit IniFile(std::filesystem::path path) : path_(std::move(path)) {}
 
@@ -54,30 +110,18 @@ class IniFile {
     // later write keeps that form. An existing file is left alone.
     Status createIfMissing() const;
 
-    // The value as stored (blanks around it trimmed, one pair of enclosing quotes
-    // removed); nullopt when the file, the section or the key is missing.
+    // Reads the file as it is now.
     std::optional<std::u16string> readValue(std::u16string_view section,
-                                            std::u16string_view key) const;
+                                            std::u16string_view key) const override;
 
-    std::u16string readString(std::u16string_view section, std::u16string_view key,
-                              std::u16string_view def) const;
-    int readInteger(std::u16string_view section, std::u16string_view key, int def) const;
-    // Any non-zero integer is true, 0 false, other text the default.
-    bool readBool(std::u16string_view section, std::u16string_view key, bool def) const;
-    Colour readColour(std::u16string_view section, std::u16string_view key, Colour def) const;
-
-    // A value with a line break cannot be stored and is refused; so is a file that
-    // exists but cannot be read, rather than being replaced by one key.
+    // Each write is one read-modify-write under the file's lock (see IniBatch). A value
+    // with a line break cannot be stored and is refused; so is a file that exists but
+    // cannot be read, rather than being replaced by one key.
     Status writeString(std::u16string_view section, std::u16string_view key,
                        std::u16string_view value) const;
     Status writeInteger(std::u16string_view section, std::u16string_view key, int value) const;
     Status writeBool(std::u16string_view section, std::u16string_view key, bool value) const;
     Status writeColour(std::u16string_view section, std::u16string_view key, Colour value) const;
-
-    int read(const IntKey& k) const { return readInteger(k.section, k.key, k.def); }
-    bool read(const BoolKey& k) const { return readBool(k.section, k.key, k.def); }
-    std::u16string read(const StringKey& k) const { return readString(k.section, k.key, k.def); }
-    Colour read(const ColourKey& k) const { return readColour(k.section, k.key, k.def); }
 
     Status write(const IntKey& k, int value) const { return writeInteger(k.section, k.key, value); }
     Status write(const BoolKey& k, bool value) const { return writeBool(k.section, k.key, value); }
@@ -90,6 +134,67 @@ class IniFile {
 
   private:
     std::filesystem::path path_;
+};
+
+std::u16string iniText(int value);
+std::u16string iniText(bool value);
+
+// Changes written together: one read of the file under its lock, every change applied
+// to what it holds then, one write. Several viewers share the file, so a viewer writes
+// back only what it changed: with the values it read at its start (`seen`), a value
+// still equal to the one it used then (the default for a missing key) is written only
+// where the file lacks the key, and a change another viewer made in between stands.
+class IniBatch {
+  public:
+    explicit IniBatch(const IniSeen* seen = nullptr) : seen_(seen) {}
+
+    // Written whatever was seen (a window's own bounds: the last one closed wins).
+    void set(std::u16string_view section, std::u16string_view key, std::u16string value);
+    void set(const IntKey& k, int v) { set(k.section, k.key, iniText(v)); }
+    void set(const BoolKey& k, bool v) { set(k.section, k.key, iniText(v)); }
+    void set(const StringKey& k, std::u16string_view v) {
+        set(k.section, k.key, std::u16string(v));
+    }
+    void set(const ColourKey& k, Colour v) { set(k.section, k.key, colourToText(v)); }
+
+    // Written when changed from the value used at start, else only where the file
+    // lacks the key.
+    template <class K, class V>
+    void update(const K& k, const V& v) {
+        if (changed(k, v))
+            set(k, v);
+        else
+            setWhereMissing(k, v);
+    }
+
+    // Whether the value differs from the one used at start (true when nothing was seen).
+    bool changed(const IntKey& k, int v) const;
+    bool changed(const BoolKey& k, bool v) const;
+    bool changed(const StringKey& k, std::u16string_view v) const;
+    bool changed(const ColourKey& k, Colour v) const;
+
+    // Nothing is written when there is nothing to change; a bad name or value is
+    // skipped and reported after the rest is written.
+    Status commit(const IniFile& file) const;
+
+  private:
+    struct Change {
+        std::u16string section;
+        std::u16string key;
+        std::u16string value;
+        bool onlyWhereMissing = false;
+    };
+    template <class K, class V>
+    void setWhereMissing(const K& k, const V& v) {
+        set(k, v);
+        changes_.back().onlyWhereMissing = true;
+    }
+    // Outer empty: never read; inner empty: read and missing.
+    std::optional<std::optional<std::u16string>> seen(std::u16string_view section,
+                                                      std::u16string_view key) const;
+    const IniSeen* seen_;
+    std::vector<Change> changes_;
+    Status error_;
 };
 
 }  // namespace vorn

@@ -51,16 +51,22 @@ bool historyEntryMatches(std::u16string_view entry, std::u16string_view loadFile
                          loadFileName);
 }
 
+bool storableInList(std::u16string_view loadFileName) {
+    // An empty name would match every non-empty entry; a line break would split one
+    // entry into two when the file is read back.
+    return !loadFileName.empty() &&
+           loadFileName.find_first_of(u"\r\n") == std::u16string_view::npos;
+}
+
 void UpdateRecent(StringList& recent, std::u16string_view loadFileName) {
-    // An empty name would match every non-empty entry.
-    if (loadFileName.empty())
+    if (!storableInList(loadFileName))
         return;
     moveToTop(recent, kRecentCount, std::u16string(loadFileName),
               [&](const std::u16string& e) { return recentEntryMatches(e, loadFileName); });
 }
 
 void UpdateHistory(StringList& history, std::u16string_view loadFileName) {
-    if (loadFileName.empty())
+    if (!storableInList(loadFileName))
         return;
     moveToTop(history, kHistoryCount, u"0\t" + std::u16string(loadFileName),
               [&](const std::u16string& e) { return historyEntryMatches(e, loadFileName); });
@@ -103,6 +109,41 @@ StringList loadRecent() {
 
 StringList loadHistory() {
     return loadFilled(historyFilePath(), kHistoryCount, u"\t");
+}
+
+namespace {
+
+template <class Update>
+Status recordUse(StringList& list, const std::filesystem::path& path, std::size_t count,
+                 std::u16string_view filler, std::u16string_view loadFileName, Update update) {
+    if (!storableInList(loadFileName))
+        return std::nullopt;
+    auto written = updateStringListFile(
+        path,
+        [&](StringList& now) {
+            if (now.size() < count)
+                now.resize(count, std::u16string(filler));
+            update(now, loadFileName);
+        },
+        Unmarked::Utf16LittleEndian);
+    if (!written) {
+        update(list, loadFileName);  // the menu still shows it
+        return written.error();
+    }
+    list = std::move(written.value());
+    return std::nullopt;
+}
+
+}  // namespace
+
+Status recordRecent(StringList& recent, std::u16string_view loadFileName) {
+    return recordUse(recent, recentFilePath(), kRecentCount, u"", loadFileName,
+                     [](StringList& l, std::u16string_view n) { UpdateRecent(l, n); });
+}
+
+Status recordHistory(StringList& history, std::u16string_view loadFileName) {
+    return recordUse(history, historyFilePath(), kHistoryCount, u"\t", loadFileName,
+                     [](StringList& l, std::u16string_view n) { UpdateHistory(l, n); });
 }
 
 Status saveRecent(const StringList& recent) {

@@ -22,9 +22,11 @@ bool recentEntryMatches(std::u16string_view entry, std::u16string_view loadFileN
 bool historyEntryMatches(std::u16string_view entry, std::u16string_view loadFileName);
 
 // Moves or puts the file at the top of the first six entries; the list keeps its length.
-// An empty name changes nothing.
+// An empty name changes nothing, and nor does a name with a line break, which the
+// one-entry-per-line file could not give back as one entry.
 void UpdateRecent(StringList& recent, std::u16string_view loadFileName);
-// Puts "0", TAB, the file at the top; an empty name (no file on display) changes nothing.
+// Puts "0", TAB, the file at the top; an empty name (no file on display) or one with a
+// line break changes nothing.
 void UpdateHistory(StringList& history, std::u16string_view loadFileName);
 
 // "&1 " + entry 0 ... "&6 " + entry 5.
@@ -42,6 +44,13 @@ std::filesystem::path historyFilePath();  // VornCsv-History.txt
 // six (128) entries; entries beyond those are kept as they are.
 StringList loadRecent();
 StringList loadHistory();
+// A use of the file, recorded at once: the side file is read again under its lock, the
+// update is made to what it holds and written back, so that the entries of every
+// viewer sharing the folder stay, in the order they were used. The list becomes what
+// the file now holds; when the file cannot be written, only the list changes.
+Status recordRecent(StringList& recent, std::u16string_view loadFileName);
+Status recordHistory(StringList& history, std::u16string_view loadFileName);
+
 Status saveRecent(const StringList& recent);
 Status saveHistory(const StringList& history);
 

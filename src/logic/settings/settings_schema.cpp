@@ -6,7 +6,7 @@ namespace vorn {
 
 namespace {
 
-int readIndex(const IniFile& ini, const IntKey& key, int last) {
+int readIndex(const IniReader& ini, const IntKey& key, int last) {
     const int v = ini.read(key);
     if (v < 0)
         return 0;
@@ -19,15 +19,15 @@ std::filesystem::path settingsFilePath() {
     return sideFilePath(u"VornCsv.ini");
 }
 
-int readDispNumIndex(const IniFile& ini) {
+int readDispNumIndex(const IniReader& ini) {
     return readIndex(ini, keys::CsvList::DispNum, kDispNumLastIndex);
 }
 
-int readColWidthIndex(const IniFile& ini) {
+int readColWidthIndex(const IniReader& ini) {
     return readIndex(ini, keys::CsvList::ColWidth, kColWidthLastIndex);
 }
 
-int readFontSize(const IniFile& ini) {
+int readFontSize(const IniReader& ini) {
     const auto& key = keys::CsvListColor::FontSize;
     const int def = *parseIniInteger(key.def);
     const auto v = parseIniInteger(ini.read(key));

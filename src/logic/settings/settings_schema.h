@@ -147,10 +147,10 @@ inline constexpr int kDispNumLastIndex = 45;   // 100 rows
 inline constexpr int kColWidthLastIndex = 11;  // 300 pixels
 
 // 0 ... 45; a negative value selects 0, one beyond the last item the default 5.
-int readDispNumIndex(const IniFile& ini);
+int readDispNumIndex(const IniReader& ini);
 // 0 ... 11; a negative value selects 0, one beyond the last item the default 2.
-int readColWidthIndex(const IniFile& ini);
+int readColWidthIndex(const IniReader& ini);
 // A positive decimal number of points, else 14.
-int readFontSize(const IniFile& ini);
+int readFontSize(const IniReader& ini);
 
 }  // namespace vorn

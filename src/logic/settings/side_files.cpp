@@ -13,10 +13,15 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
+#include "common/side_file_lock.h"
+#include "common/system_error_text.h"
 #include "common/utf.h"
+#include "common/whole_file.h"
 
 namespace vorn {
 namespace fs = std::filesystem;
@@ -41,11 +46,9 @@ bool folderIsWritable(const fs::path& folder) {
 #endif
 }
 
-std::u16string describe(const fs::path& p, const std::string& reason) {
-    return fromUtf8(p.u8string().empty()
-                        ? reason
-                        : std::string(reinterpret_cast<const char*>(p.u8string().c_str())) + ": " +
-                              reason);
+std::u16string pathText(const fs::path& p) {
+    const auto u8 = p.u8string();
+    return fromUtf8(std::string_view(reinterpret_cast<const char*>(u8.data()), u8.size()));
 }
 
 }  // namespace
@@ -79,11 +82,18 @@ void setBeforeRenameHook(std::function<void(const std::filesystem::path& temp)> 
     beforeRenameHook() = std::move(hook);
 }
 
-fs::path sideFileFolderIn(const SideFolderSurroundings& s) {
+fs::path sideFileFolderIn(const SideFolderSurroundings& s, std::u16string* problem) {
     if (!s.vornHome.empty()) {
+        // A folder named but not there yet is made, as the config folder is.
         std::error_code ec;
-        if (fs::is_directory(s.vornHome, ec)) {
+        fs::create_directories(s.vornHome, ec);
+        if (fs::is_directory(s.vornHome)) {
             return fs::path(s.vornHome);
+        }
+        if (problem != nullptr) {
+            *problem = u"VORNCSV_HOME のフォルダを作れません\r\nフォルダ: " +
+                       pathText(fs::path(s.vornHome)) + u"\r\n" +
+                       (ec ? systemErrorText(ec.value()) : systemErrorText(ENOTDIR));
         }
     }
     if (s.exeFolderWritable && !s.exeFolderShared) {
@@ -112,7 +122,7 @@ bool isSharedProgramFolder(const fs::path& exeFolder) {
                ec);
 }
 
-fs::path sideFileFolder() {
+fs::path sideFileFolder(std::u16string* problem) {
     auto env = [](const char* name) {
         const char* v = std::getenv(name);
         return std::string(v != nullptr ? v : "");
@@ -128,37 +138,111 @@ fs::path sideFileFolder() {
     s.xdgConfigHome = env("XDG_CONFIG_HOME");
     s.userHome = env("HOME");
 #endif
-    return sideFileFolderIn(s);
+    return sideFileFolderIn(s, problem);
 }
 
 fs::path sideFilePath(std::u16string_view fileName) {
     return sideFileFolder() / fs::path(std::u16string(fileName));
 }
 
+fs::path followLinks(const fs::path& file) {
+    fs::path p = file;
+    // A bounded walk: a loop of links ends as a name that cannot be written.
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) {
+            break;
+        }
+        const fs::path to = fs::read_symlink(p, ec);
+        if (ec) {
+            break;
+        }
+        p = to.is_absolute() ? to : p.parent_path() / to;
+    }
+    return p;
+}
+
 Status writeFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes) {
     return writeFileAtomically(target, [bytes](const ByteSink& put) { return put(bytes); });
 }
 
+namespace {
+
+// A temporary file of this program's naming, "<name>.tmp" and digits.
+bool isTemporaryOf(const std::string& entry, const std::string& name) {
+    if (entry.size() <= name.size() + 4 || entry.compare(0, name.size(), name) != 0 ||
+        entry.compare(name.size(), 4, ".tmp") != 0) {
+        return false;
+    }
+    for (std::size_t i = name.size() + 4; i < entry.size(); ++i) {
+        if (entry[i] < '0' || entry[i] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+Error writeError(const fs::path& target, int err) {
+    std::u16string m = pathText(target.filename());
+    m += u" を保存できません\r\nフォルダ: ";
+    m += pathText(target.parent_path());
+    m += u"\r\n";
+    m += systemErrorText(err, target.parent_path());
+    return Error{std::move(m)};
+}
+
+std::FILE* createTemporary(const fs::path& temp, int mode) {
+#ifdef _WIN32
+    (void)mode;
+    return _wfopen(temp.c_str(), L"wbx");
+#else
+    // The replaced file's permissions stay (a private 0600 file must not become 0644);
+    // a new file gets what the user's umask allows.
+    const int fd =
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode >= 0 ? 0600 : 0666);
+    if (fd < 0) {
+        return nullptr;
+    }
+    if (mode >= 0) {
+        (void)::fchmod(
+            fd, static_cast<mode_t>(mode));  // a file system without modes is no reason to fail
+    }
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (f == nullptr) {
+        ::close(fd);
+    }
+    return f;
+#endif
+}
+
+}  // namespace
+
 Status writeFileAtomically(const fs::path& target,
                            const std::function<bool(const ByteSink& put)>& produce) {
     static thread_local std::mt19937_64 rng{std::random_device{}()};
+    // Through a link to the file it names: the link stays a link.
+    const fs::path real = followLinks(target);
+    const SideFileLock lock(real);
+    int mode = -1;
+#ifndef _WIN32
+    struct stat st {};
+    if (::stat(real.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        mode = static_cast<int>(st.st_mode & 07777);
+    }
+#endif
     // A name left by a writer that was killed is skipped, not fatal.
     fs::path temp;
     std::FILE* f = nullptr;
     for (int attempt = 0; attempt < 16 && f == nullptr; ++attempt) {
-        temp = target;
+        temp = real;
         temp += fs::path(".tmp" + std::to_string(rng() % 1000000000ULL));
-#ifdef _WIN32
-        f = _wfopen(temp.c_str(), L"wbx");
-#else
-        f = std::fopen(temp.c_str(), "wbx");
-#endif
+        f = createTemporary(temp, mode);
         if (f == nullptr && errno != EEXIST) {
             break;
         }
     }
     if (f == nullptr) {
-        return Error{describe(target, std::strerror(errno))};
+        return writeError(real, errno);
     }
     int savedErrno = 0;
     bool good = produce([&](std::span<const std::uint8_t> bytes) {
@@ -189,18 +273,72 @@ Status writeFileAtomically(const fs::path& target,
     std::error_code ec;
     if (!good) {
         fs::remove(temp, ec);
-        return Error{describe(target, std::strerror(savedErrno != 0 ? savedErrno : EIO))};
+        return writeError(real, savedErrno != 0 ? savedErrno : EIO);
     }
     if (beforeRenameHook()) {
         beforeRenameHook()(temp);
     }
-    fs::rename(temp, target, ec);
+    fs::rename(temp, real, ec);
     if (ec) {
         std::error_code ignored;
         fs::remove(temp, ignored);
-        return Error{describe(target, ec.message())};
+        return writeError(real, ec.value());
     }
     return std::nullopt;
+}
+
+Status updateFileLocked(const fs::path& target, const FileChange& change) {
+    const fs::path real = followLinks(target);
+    const SideFileLock lock(real);
+    auto now = readFileToEnd(real);
+    if (!now) {
+        // Not known to be wrong: a file we could not read is not replaced.
+        return now.error();
+    }
+    const std::optional<std::string> next = change(now.value());
+    if (!next) {
+        return std::nullopt;
+    }
+    return writeFileAtomically(real,
+                               {reinterpret_cast<const std::uint8_t*>(next->data()), next->size()});
+}
+
+std::span<const std::u16string_view> sideFileNames() {
+    static constexpr std::u16string_view kNames[] = {
+        u"VornCsv.ini",       u"VornCsv-Recent.txt", u"VornCsv-History.txt",
+        u"VornCsv-Find.txt",  u"VornCsv-KeyMap.txt", u"VornCsv-KeyDiff.txt",
+        u"VornCsv-Title.txt", u"VornCsv-Sel.txt",    u"VornCsv-UnKnown.txt",
+    };
+    return kNames;
+}
+
+int removeStaleTemporaries(const fs::path& folder) {
+    int removed = 0;
+    for (std::u16string_view name : sideFileNames()) {
+        const fs::path real = followLinks(folder / fs::path(std::u16string(name)));
+        const std::string base = real.filename().string();
+        std::vector<fs::path> stale;
+        std::error_code ec;
+        for (fs::directory_iterator it(real.parent_path(), ec), end; !ec && it != end;
+             it.increment(ec)) {
+            if (isTemporaryOf(it->path().filename().string(), base)) {
+                stale.push_back(it->path());
+            }
+        }
+        if (stale.empty()) {
+            continue;
+        }
+        // Every writer holds the lock until its temporary is renamed or removed: when
+        // it is free, whoever made these is gone.
+        const SideFileLock lock(real, SideFileLock::Wait::Try);
+        if (!lock.held()) {
+            continue;
+        }
+        for (const fs::path& p : stale) {
+            removed += fs::remove(p, ec) ? 1 : 0;
+        }
+    }
+    return removed;
 }
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,13 +16,15 @@ namespace vorn {
 // The executable's folder: where the files that come with the program live.
 std::filesystem::path programFolder();
 
-// Where the side files live, in this order: VORNCSV_HOME when it names a folder; the
+// Where the side files live, in this order: VORNCSV_HOME (made when missing); the
 // executable's folder when it is writable and the program's own (a portable copy); else
 // the per-user config folder ($XDG_CONFIG_HOME/VornCsv, by default ~/.config/VornCsv),
 // created on first use. A build folder (CMakeCache.txt beside the program) is not the
 // program's own: a clean rebuild would take the settings with it. Nor is an installed
 // tree (the desktop entry in ../share/applications): it belongs to every user, root too.
-std::filesystem::path sideFileFolder();
+// When VORNCSV_HOME cannot be made, `problem` (may be null) gets the message that says
+// so, and the next place is used.
+std::filesystem::path sideFileFolder(std::u16string* problem = nullptr);
 
 // The rule behind sideFileFolder, on given surroundings; creates the config folder when
 // it is the one chosen.
@@ -35,12 +38,14 @@ struct SideFolderSurroundings {
 };
 // Whether the executable's folder is a build folder or an installed tree (above).
 bool isSharedProgramFolder(const std::filesystem::path& exeFolder);
-std::filesystem::path sideFileFolderIn(const SideFolderSurroundings& s);
+std::filesystem::path sideFileFolderIn(const SideFolderSurroundings& s,
+                                       std::u16string* problem = nullptr);
 
 std::filesystem::path sideFilePath(std::u16string_view fileName);
 
 // Writes the whole content to a temporary file beside `target` and renames it into
-// place, so that a crash or a full disk never leaves half a file.
+// place, so that a crash or a full disk never leaves half a file. Holds the file's
+// lock meanwhile; a symbolic link is written through, and the file keeps its mode.
 Status writeFileAtomically(const std::filesystem::path& target,
                            std::span<const std::uint8_t> bytes);
 // The same with content that comes in pieces: `produce` hands each piece to `put` and
@@ -48,6 +53,24 @@ Status writeFileAtomically(const std::filesystem::path& target,
 using ByteSink = std::function<bool(std::span<const std::uint8_t>)>;
 Status writeFileAtomically(const std::filesystem::path& target,
                            const std::function<bool(const ByteSink& put)>& produce);
+
+// Reads the file under its lock, hands what it holds (an empty optional: no file) to
+// `change`, and writes what `change` gives back (an empty optional: leave it) before
+// the lock goes, so that a change made by another viewer in between is not lost. A
+// file that exists but cannot be read is not replaced.
+using FileChange = std::function<std::optional<std::string>(const std::optional<std::string>& now)>;
+Status updateFileLocked(const std::filesystem::path& target, const FileChange& change);
+
+// The file a chain of symbolic links ends at (the name itself when it is no link).
+std::filesystem::path followLinks(const std::filesystem::path& file);
+
+// The names of the files the program keeps in the side-file folder.
+std::span<const std::u16string_view> sideFileNames();
+
+// Removes the temporary files ("<name>.tmp" and digits) that writers of the side files
+// in `folder` left when they were killed; those of a writer still at work stay.
+// Gives the number removed.
+int removeStaleTemporaries(const std::filesystem::path& folder);
 
 // Fault injection for tests: runs when the temporary file is complete and closed,
 // just before it is renamed over the target. Empty by default.

@@ -3,14 +3,18 @@
 #include <cstring>
 
 #include "common/utf.h"
+#include "common/whole_file.h"
 #include "loading/decoded_lines.h"
-#include "loading/file_bytes.h"
 #include "loading/line_decoder.h"
 #include "settings/side_files.h"
 
 namespace vorn {
 
 namespace {
+
+std::span<const std::uint8_t> asBytes(const std::string& s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
 
 std::u16string decodeWhole(std::span<const std::uint8_t> bytes, int charCode) {
     auto dec = LineDecoder::create(charCode);
@@ -62,15 +66,26 @@ StringList splitEntries(std::u16string_view text) {
 }
 
 std::optional<StringList> readStringListFile(const std::filesystem::path& path, Unmarked unmarked) {
-    const FileLookUp look = lookUpFile(path);
-    if (!look.exists || look.isDirectory) {
+    auto bytes = readFileToEnd(path);
+    if (!bytes || !bytes.value()) {
         return std::nullopt;
     }
-    auto bytes = readWholeFile(path, look.size);
-    if (!bytes) {
-        return std::nullopt;
+    return splitEntries(decodeTextFile(asBytes(*bytes.value()), unmarked));
+}
+
+Result<StringList> updateStringListFile(const std::filesystem::path& path,
+                                        const std::function<void(StringList&)>& change,
+                                        Unmarked unmarked) {
+    StringList result;
+    Status written = updateFileLocked(path, [&](const std::optional<std::string>& now) {
+        result = now ? splitEntries(decodeTextFile(asBytes(*now), unmarked)) : StringList{};
+        change(result);
+        return std::optional<std::string>{stringListFileBytes(result)};
+    });
+    if (written) {
+        return *written;
     }
-    return splitEntries(decodeTextFile(bytes.value().bytes(), unmarked));
+    return result;
 }
 
 std::string stringListFileBytes(std::span<const std::u16string> entries) {

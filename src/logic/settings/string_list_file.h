@@ -4,6 +4,7 @@
 // read with or without the mark, taking CR LF, CR or LF as line ends.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,6 +37,13 @@ std::string stringListFileBytes(std::span<const std::u16string> entries);
 // Replaces the file whole (temporary file, then rename).
 Status writeStringListFile(const std::filesystem::path& path,
                            std::span<const std::u16string> entries);
+
+// A read-modify-write under the file's lock: `change` gets the entries as they are now
+// (none when the file is missing) and edits them; the result is written and returned.
+// A file that cannot be read is left alone, and its error comes back.
+Result<StringList> updateStringListFile(const std::filesystem::path& path,
+                                        const std::function<void(StringList&)>& change,
+                                        Unmarked unmarked = Unmarked::Guess);
 
 // Decodes the text of a file chosen by the user or kept by the program: UTF-16 with
 // either mark, UTF-8 with mark, else as `unmarked` says.

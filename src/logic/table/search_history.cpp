@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "common/whole_file.h"
 #include "keys/key_map_file.h"
-#include "loading/file_bytes.h"
 #include "settings/side_files.h"
 #include "settings/string_list_file.h"
 
@@ -13,17 +13,34 @@ std::filesystem::path searchHistoryFilePath() {
     return sideFilePath(u"VornCsv-Find.txt");
 }
 
+namespace {
+
+// The key map file follows the same rule: UTF-16 little-endian whatever its start.
+StringList searchWordsOf(const std::string& b) {
+    return decodeKeyMapBytes({reinterpret_cast<const std::uint8_t*>(b.data()), b.size()});
+}
+
+}  // namespace
+
 StringList readSearchHistory(const std::filesystem::path& path) {
-    const FileLookUp look = lookUpFile(path);
-    if (!look.exists || look.isDirectory) {
+    auto bytes = readFileToEnd(path);
+    if (!bytes || !bytes.value()) {
         return {};
     }
-    auto bytes = readWholeFile(path, look.size);
-    if (!bytes) {
-        return {};
+    return searchWordsOf(*bytes.value());
+}
+
+Result<StringList> recordSearchWord(const std::filesystem::path& path, std::u16string_view word) {
+    StringList words;
+    const Status written = updateFileLocked(path, [&](const std::optional<std::string>& now) {
+        words = now ? searchWordsOf(*now) : StringList{};
+        pushSearchWord(words, word);
+        return std::optional<std::string>(stringListFileBytes(words));
+    });
+    if (written) {
+        return *written;
     }
-    // The key map file follows the same rule: UTF-16 little-endian whatever its start.
-    return decodeKeyMapBytes(bytes.value().bytes());
+    return words;
 }
 
 void pushSearchWord(StringList& history, std::u16string_view word) {

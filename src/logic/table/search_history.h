@@ -24,6 +24,10 @@ StringList readSearchHistory(const std::filesystem::path& path);
 // cut back to 32 entries.
 void pushSearchWord(StringList& history, std::u16string_view word);
 
+// A search with `word`, recorded under the file's lock: the words as the file holds
+// them now (another viewer's included), with `word` pushed. Gives the list written.
+Result<StringList> recordSearchWord(const std::filesystem::path& path, std::u16string_view word);
+
 // Replaces the file whole with the first 32 entries.
 Status writeSearchHistory(const std::filesystem::path& path, const StringList& history);
 

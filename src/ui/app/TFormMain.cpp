@@ -21,6 +21,7 @@
 #include "common/FileNames.h"
 #include "common/QtText.h"
 #include "common/SavedBounds.h"
+#include "common/SideFileTrouble.h"
 #include "common/TStatusBarPanels.h"
 #include "common/path_text.h"
 #include "core/FileOpenCommands.h"
@@ -101,6 +102,7 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
     look_->wire();
     dialogs_ = new DialogCommands(*this);
     dialogs_->wire();
+    resetSideFileReports();  // one message about the side files per start
     FormCreate();
     // After the main window, as at program start: this one never shows.
     search_ = new SearchCommands(*this);
@@ -435,10 +437,16 @@ void TFormMain::FormCreate() {
     st_.IntSearchCol = -1;
     setWindowTitle(kCaptionSuffix);
 
-    vorn::IniFile ini = settings();
-    if (vorn::Status s = ini.createIfMissing()) {
-        dialogs().showMessage(this, qs(s->message));
+    std::u16string folderProblem;
+    const std::filesystem::path folder = vorn::sideFileFolder(&folderProblem);
+    if (!folderProblem.empty()) {
+        reportSideFile(this, vorn::Error{folderProblem});
     }
+    // What viewers killed while writing left behind.
+    vorn::removeStaleTemporaries(folder);
+    reportSideFile(this, settings().createIfMissing());
+    // Read once: a large settings file is not parsed again for each key.
+    vorn::IniSnapshot ini(vorn::settingsFilePath());
     st_.StrListHistory = vorn::loadHistory();
     st_.StrListRecent = vorn::loadRecent();
 
@@ -531,6 +539,7 @@ void TFormMain::FormCreate() {
     st_.StrFormState = ini.read(k::FormMain.State);
     st_.FormPosRight = st_.FormPosLeft + st_.FormPosWidth;
     st_.FormPosButtom = st_.FormPosTop + st_.FormPosHeight;
+    settingsSeen_ = ini.takeSeen();
     FormResize();
 }
 
@@ -647,52 +656,74 @@ void TFormMain::FormDestroy() {
     if (destroyed_)
         return;
     destroyed_ = true;
-    vorn::IniFile ini = settings();
     auto checked = [this](const char* name) {
         return menuItem(QString::fromLatin1(name))->isChecked();
     };
-    QStringList errors;
-    auto note = [&errors](vorn::Status s) {
-        if (s && errors.isEmpty())
-            errors << qs(s->message);
+    // One write for all: only what this viewer changed, so that the changes of other
+    // viewers closing at the same time stand. Keys of one choice go together.
+    vorn::IniBatch batch(&settingsSeen_);
+    using Choice = std::vector<std::pair<const vorn::BoolKey*, bool>>;
+    auto choice = [&batch](const Choice& keys) {
+        bool changed = false;
+        for (const auto& [key, on] : keys)
+            changed = changed || batch.changed(*key, on);
+        for (const auto& [key, on] : keys) {
+            if (changed)
+                batch.set(*key, on);
+            else
+                batch.update(*key, on);
+        }
     };
-    note(ini.write(k::CsvList::DispNum, ComboBox1->currentIndex()));
-    note(ini.write(k::CsvList::ColWidth, ComboBox2->currentIndex()));
-    note(ini.write(k::CsvListHighLight::None, checked("MenuCsvListHiLightNone")));
-    note(ini.write(k::CsvListHighLight::Row, checked("MenuCsvListHiLightRow")));
-    note(ini.write(k::CsvListHighLight::Col, checked("MenuCsvListHiLightCol")));
-    note(ini.write(k::CsvListHighLight::FileName, st_.StrHighLightFileName));
-    note(ini.write(k::CsvListColor::FontName, u16(FontDialog1Font.family())));
-    note(ini.write(k::CsvListColor::FontSize, u16(QString::number(FontDialog1Font.pointSize()))));
-    note(ini.write(k::CsvListColor::FontColor, fromQColor(FontDialog1Color)));
-    note(ini.write(k::CsvListColor::BackColor, fromQColor(ColorDialog1Color)));
-    note(ini.write(k::CsvListColorHighLight::Color, fromQColor(ColorDialog2Color)));
-    note(ini.write(k::CsvList::SameAsOlviView, checked("MenuSameAsOlviView")));
+    batch.update(k::CsvList::DispNum, ComboBox1->currentIndex());
+    batch.update(k::CsvList::ColWidth, ComboBox2->currentIndex());
+    choice({{&k::CsvListHighLight::None, checked("MenuCsvListHiLightNone")},
+            {&k::CsvListHighLight::Row, checked("MenuCsvListHiLightRow")},
+            {&k::CsvListHighLight::Col, checked("MenuCsvListHiLightCol")}});
+    batch.update(k::CsvListHighLight::FileName, st_.StrHighLightFileName);
+    const std::u16string fontName = u16(FontDialog1Font.family());
+    const std::u16string fontSize = u16(QString::number(FontDialog1Font.pointSize()));
+    const vorn::Colour fontColour = fromQColor(FontDialog1Color);
+    // One choice in the font dialog.
+    const bool fontChanged = batch.changed(k::CsvListColor::FontName, fontName) ||
+                             batch.changed(k::CsvListColor::FontSize, fontSize) ||
+                             batch.changed(k::CsvListColor::FontColor, fontColour);
+    if (fontChanged) {
+        batch.set(k::CsvListColor::FontName, fontName);
+        batch.set(k::CsvListColor::FontSize, fontSize);
+        batch.set(k::CsvListColor::FontColor, fontColour);
+    } else {
+        batch.update(k::CsvListColor::FontName, fontName);
+        batch.update(k::CsvListColor::FontSize, fontSize);
+        batch.update(k::CsvListColor::FontColor, fontColour);
+    }
+    batch.update(k::CsvListColor::BackColor, fromQColor(ColorDialog1Color));
+    batch.update(k::CsvListColorHighLight::Color, fromQColor(ColorDialog2Color));
+    batch.update(k::CsvList::SameAsOlviView, checked("MenuSameAsOlviView"));
+    Choice codes;
     for (int i = 0; i <= 10; ++i) {
-        note(ini.write(k::CsvList::ReadCharCode[static_cast<std::size_t>(i)],
-                       menuItem(readItems()[i])->isChecked()));
+        codes.emplace_back(&k::CsvList::ReadCharCode[static_cast<std::size_t>(i)],
+                           menuItem(readItems()[i])->isChecked());
     }
-    note(ini.write(k::CsvList::CloseESCkey, checked("MenuCloseESCkey")));
-    note(ini.write(k::CsvList::CloseENTERkey, checked("MenuCloseENTERkey")));
-    note(ini.write(k::CsvList::CloseQkey, checked("MenuCloseQkey")));
-    note(ini.write(k::CsvList::CloseXkey, checked("MenuCloseXkey")));
-    note(ini.write(k::CsvList::TopToFiler, checked("MenuSendTopToFiler")));
-    note(ini.write(k::CsvList::CloseWithFiler, checked("MenuCloseWithFiler")));
-    note(ini.write(k::CsvList::ShowFileNameOnly, checked("MenuShowFileNameOnly")));
-    note(ini.write(k::CsvList::ShowFileNameFull, checked("MenuShowFileNameFull")));
-    note(ini.write(k::CsvList::RetMarkRet, checked("MenuCsvListRetMarkRet")));
-    note(ini.write(k::CsvList::RetMarkLf, checked("MenuCsvListRetMarkLf")));
-    note(ini.write(k::CsvList::RetMarkNone, checked("MenuCsvListRetMarkNone")));
-    note(ini.write(k::StatusBar::PositionTop, checked("MenuStatusBarTopVisible")));
-    note(ini.write(k::StatusBar::PositionBottom, checked("MenuStatusBarBottomVisible")));
+    choice(codes);
+    batch.update(k::CsvList::CloseESCkey, checked("MenuCloseESCkey"));
+    batch.update(k::CsvList::CloseENTERkey, checked("MenuCloseENTERkey"));
+    batch.update(k::CsvList::CloseQkey, checked("MenuCloseQkey"));
+    batch.update(k::CsvList::CloseXkey, checked("MenuCloseXkey"));
+    batch.update(k::CsvList::TopToFiler, checked("MenuSendTopToFiler"));
+    batch.update(k::CsvList::CloseWithFiler, checked("MenuCloseWithFiler"));
+    choice({{&k::CsvList::ShowFileNameOnly, checked("MenuShowFileNameOnly")},
+            {&k::CsvList::ShowFileNameFull, checked("MenuShowFileNameFull")}});
+    choice({{&k::CsvList::RetMarkRet, checked("MenuCsvListRetMarkRet")},
+            {&k::CsvList::RetMarkLf, checked("MenuCsvListRetMarkLf")},
+            {&k::CsvList::RetMarkNone, checked("MenuCsvListRetMarkNone")}});
+    batch.update(k::StatusBar::PositionTop, checked("MenuStatusBarTopVisible"));
+    batch.update(k::StatusBar::PositionBottom, checked("MenuStatusBarBottomVisible"));
 
-    note(bounds_->write(ini, k::FormMain));
-    note(vorn::saveHistory(st_.StrListHistory));
-    note(vorn::saveRecent(st_.StrListRecent));
-    if (!errors.isEmpty()) {
-        // The program is ending: the message is the only trace of a lost setting.
-        dialogs().showMessage(nullptr, QStringLiteral("設定を保存できません\r\n") + errors.first());
-    }
+    // The window's own place: the viewer closed last decides where the next one opens.
+    bounds_->write(batch, k::FormMain);
+    // The lists were written at each use; the program is ending, so a message is the
+    // only trace of a lost setting.
+    reportSideFile(nullptr, batch.commit(settings()));
 }
 
 void TFormMain::resizeEvent(QResizeEvent* e) {
@@ -778,9 +809,7 @@ void TFormMain::InitKeyMap(int ExeType) {
 void TFormMain::bindKeysAtFirstShow() {
     InitKeyMap(0);
     const vorn::KeyMapCheckOutcome check = vorn::startupKeyMapCheck(st_, vorn::keyMapFilePath());
-    if (check.error) {
-        dialogs().showMessage(this, qs(check.error->message));
-    }
+    reportSideFile(this, check.error);
     SetShortCutKey(!check.error);
     if (!st_.BoolKeyMapSame) {
         Timer3->start();
@@ -792,8 +821,8 @@ void TFormMain::SetShortCutKey(bool reportErrors) {
 }
 
 void TFormMain::applyKeyBinding(const vorn::KeyBinding& binding, bool reportErrors) {
-    if (binding.error && reportErrors) {
-        dialogs().showMessage(this, qs(binding.error->message));
+    if (reportErrors) {
+        reportSideFile(this, binding.error);
     }
     if (!binding.bind) {
         return;
@@ -844,9 +873,7 @@ void TFormMain::CloseKeyOptionClick(const QString& item, bool nowChecked) {
                                    ? &k::CsvList::CloseENTERkey
                                : item == QStringLiteral("MenuCloseQkey") ? &k::CsvList::CloseQkey
                                                                          : &k::CsvList::CloseXkey;
-    if (const auto s = settings().write(*key, nowChecked)) {
-        dialogs().showMessage(this, qs(s->message));
-    }
+    reportSideFile(this, settings().write(*key, nowChecked));
 }
 
 // ---- loading and display --------------------------------------------------------
@@ -905,6 +932,9 @@ bool TFormMain::LoadFile() {
     InformationUpDate();
     for (const auto& w : report.warnings) {
         dialogs().showMessage(this, qs(w));
+    }
+    if (report.cleanedCopyError) {
+        logSideFile(*report.cleanedCopyError);
     }
     if (report.lfInLineNotice)
         Timer4->start();
@@ -1019,7 +1049,7 @@ void TFormMain::openFromCommandLine(const QString& path) {
 // ---- recent files and history ----------------------------------------------------
 
 void TFormMain::UpdateRecent() {
-    vorn::UpdateRecent(st_.StrListRecent, st_.StrLoadFileName);
+    reportSideFile(this, vorn::recordRecent(st_.StrListRecent, st_.StrLoadFileName));
 }
 
 void TFormMain::SetMenuRecent() {
@@ -1034,7 +1064,7 @@ void TFormMain::SetMenuRecent() {
 }
 
 void TFormMain::UpdateHistory() {
-    vorn::UpdateHistory(st_.StrListHistory, st_.StrLoadFileName);
+    reportSideFile(this, vorn::recordHistory(st_.StrListHistory, st_.StrLoadFileName));
 }
 
 void TFormMain::MenuRecentClick(int n) {

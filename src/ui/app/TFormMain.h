@@ -17,6 +17,7 @@
 #include <map>
 
 #include "keys/key_map_file.h"
+#include "settings/ini_file.h"
 #include "state/viewer_state.h"
 
 namespace vornui {
@@ -164,6 +165,8 @@ class TFormMain : public QMainWindow {
 
     QStringList args_;
     vorn::ViewerState st_;
+    // The settings as read at start: at the end only what changed since is written.
+    vorn::IniSeen settingsSeen_;
     CsvTableModel* model_ = nullptr;
     FileOpenCommands* fileOpen_ = nullptr;
     LauncherCommands* launcher_ = nullptr;

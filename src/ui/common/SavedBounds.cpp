@@ -55,29 +55,23 @@ bool BoundsKeeper::eventFilter(QObject* watched, QEvent* e) {
     return QObject::eventFilter(watched, e);
 }
 
-vorn::Status BoundsKeeper::write(const vorn::IniFile& ini, const vorn::keys::FormKeys& keys) {
+void BoundsKeeper::write(vorn::IniBatch& batch, const vorn::keys::FormKeys& keys) {
     take();
-    vorn::Status s;
-    auto note = [&s](vorn::Status x) {
-        if (x && !s)
-            s = x;
-    };
     if (window_.isMaximized()) {
-        note(ini.write(keys.State, u"MAX"));
+        batch.set(keys.State, u"MAX");
     } else if (window_.isMinimized()) {
-        note(ini.write(keys.State, u"MIN"));
+        batch.set(keys.State, u"MIN");
     } else {
         if (!taken_) {
             frameCorner_ = window_.pos();
             inside_ = window_.size();
         }
-        note(ini.write(keys.State, u"NORMAL"));
-        note(ini.write(keys.Left, frameCorner_.x()));
-        note(ini.write(keys.Top, frameCorner_.y()));
-        note(ini.write(keys.Width, inside_.width()));
-        note(ini.write(keys.Height, inside_.height()));
+        batch.set(keys.State, u"NORMAL");
+        batch.set(keys.Left, frameCorner_.x());
+        batch.set(keys.Top, frameCorner_.y());
+        batch.set(keys.Width, inside_.width());
+        batch.set(keys.Height, inside_.height());
     }
-    return s;
 }
 
 }  // namespace vornui

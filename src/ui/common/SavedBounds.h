@@ -34,8 +34,9 @@ void placeAtBounds(QWidget& window, const vorn::WindowBounds& saved,
 class BoundsKeeper : public QObject {
   public:
     explicit BoundsKeeper(QWidget& window);
-    // State "MAX", "MIN" or "NORMAL", and with "NORMAL" the four bounds.
-    vorn::Status write(const vorn::IniFile& ini, const vorn::keys::FormKeys& keys);
+    // State "MAX", "MIN" or "NORMAL", and with "NORMAL" the four bounds: a window's own
+    // place, so the window closed last wins.
+    void write(vorn::IniBatch& batch, const vorn::keys::FormKeys& keys);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

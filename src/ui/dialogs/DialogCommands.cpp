@@ -5,6 +5,7 @@
 
 #include "app/TFormMain.h"
 #include "common/QtText.h"
+#include "common/SideFileTrouble.h"
 #include "dialogs/TFormLog.h"
 #include "dialogs/TFormSetting.h"
 #include "filer/CompanionLookCommands.h"
@@ -41,7 +42,12 @@ void DialogCommands::MenuParameterClick() {
 
 void DialogCommands::MenuShowLogClick() {
     {
-        TFormLog dlg(form_.state().StrListLog, &form_);
+        // The start-up log, then the side files that could not be written this run.
+        vorn::StringList log = form_.state().StrListLog;
+        for (const QString& line : sideFileLog()) {
+            log.push_back(line.toStdU16String());
+        }
+        TFormLog dlg(log, &form_);
         dlg.exec();
     }
     form_.ListView1->setFocus();

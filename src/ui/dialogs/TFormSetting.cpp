@@ -130,9 +130,10 @@ void TFormSetting::FormDestroy() {
     if (!shownOnce_) {
         return;  // never shown: nothing of its bounds to keep
     }
-    const vorn::IniFile ini = settings();
+    vorn::IniBatch batch;
+    bounds_->write(batch, k::FormSetting);
     // A failed write loses only the dialog's place; no box at teardown.
-    (void)bounds_->write(ini, k::FormSetting);
+    (void)batch.commit(settings());
 }
 
 void TFormSetting::ButtonOlviFMClick() {

@@ -6,6 +6,7 @@
 #include "app/TFormMain.h"
 #include "common/Dialogs.h"
 #include "common/QtText.h"
+#include "common/SideFileTrouble.h"
 #include "filer/companion_look.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
@@ -57,10 +58,8 @@ void CompanionLookCommands::SetSameAsOlviView() {
     // the parameter dialog would otherwise be changed by the viewer's own colours.
     form_.menuItem(QStringLiteral("MenuCsvListFontColor"))->setEnabled(!on);
     form_.menuItem(QStringLiteral("MenuCsvListBackColor"))->setEnabled(!on);
-    if (const auto s =
-            vorn::IniFile(vorn::settingsFilePath()).write(vorn::keys::Csv::SameAsOlviView, on)) {
-        dialogs().showMessage(&form_, qs(s->message));
-    }
+    reportSideFile(
+        &form_, vorn::IniFile(vorn::settingsFilePath()).write(vorn::keys::Csv::SameAsOlviView, on));
     if (!on) {
         form_.applyListFont();
         form_.applyListColours();

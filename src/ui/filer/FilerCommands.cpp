@@ -6,12 +6,14 @@
 #include "app/TFormMain.h"
 #include "common/Dialogs.h"
 #include "common/QtText.h"
+#include "common/side_file_lock.h"
 #include "filer/TFormSelectFiler.h"
 #include "filer/WindowSystemAccess.h"
 #include "filer/viewer_rotation.h"
 #include "filer/window_list.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
+#include "settings/side_files.h"
 #include "settings/string_list_file.h"
 
 namespace vornui {
@@ -151,19 +153,25 @@ void FilerCommands::MenuTextSetFocusClick() {
     if (st.StrListWindowHwnd.size() < 2) {
         return;
     }
-    const vorn::IniFile ini(vorn::settingsFilePath());
-    const auto step = vorn::nextViewerWindow(
-        vorn::readStringListFile(vorn::rotationFilePath()).value_or(vorn::StringList{}),
-        st.StrListWindowHwnd, ini.read(vorn::keys::OlviFMText::Index));
-    if (!step) {
-        return;
+    std::u16string chosen;
+    {
+        // The rotation and its position are one read-modify-write: viewers take turns.
+        const vorn::SideFileLock lock(vorn::followLinks(vorn::rotationFilePath()));
+        const vorn::IniFile ini(vorn::settingsFilePath());
+        const auto step = vorn::nextViewerWindow(
+            vorn::readStringListFile(vorn::rotationFilePath()).value_or(vorn::StringList{}),
+            st.StrListWindowHwnd, ini.read(vorn::keys::OlviFMText::Index));
+        if (!step) {
+            return;
+        }
+        st.StrListOlviFMcsv = step->rotation;
+        chosen = step->chosen;
+        // Failing to keep the rotation only costs its order next time: nothing is shown,
+        // as with every failure of the link.
+        (void)ini.write(vorn::keys::OlviFMText::Index, step->index);
+        (void)vorn::writeStringListFile(vorn::rotationFilePath(), st.StrListOlviFMcsv);
     }
-    st.StrListOlviFMcsv = step->rotation;
-    // Failing to keep the rotation only costs its order next time: nothing is shown,
-    // as with every failure of the link.
-    (void)ini.write(vorn::keys::OlviFMText::Index, step->index);
-    (void)vorn::writeStringListFile(vorn::rotationFilePath(), st.StrListOlviFMcsv);
-    if (const auto h = vorn::parseHandleText(step->chosen)) {
+    if (const auto h = vorn::parseHandleText(chosen)) {
         bringToFront(*h);
     }
 }

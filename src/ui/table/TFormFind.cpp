@@ -15,6 +15,7 @@
 #include "common/Dialogs.h"
 #include "common/QtText.h"
 #include "common/SavedBounds.h"
+#include "common/SideFileTrouble.h"
 #include "keys/ShortCutBinding.h"
 #include "keys/key_map_file.h"
 #include "settings/ini_file.h"
@@ -86,9 +87,7 @@ TFormFind::TFormFind(Search search, QWidget* parent)
     // FormCreate: the stored word is emptied, so only a search from the dialog sets it.
     ReadIniFileValue();
     const vorn::IniFile ini(vorn::settingsFilePath());
-    if (const vorn::Status s = ini.write(k::Options::SearchWord, u"")) {
-        dialogs().showMessage(this, qs(s->message));
-    }
+    reportSideFile(this, ini.write(k::Options::SearchWord, u""));
 }
 
 TFormFind::~TFormFind() {
@@ -106,18 +105,19 @@ void TFormFind::ReadIniFileValue() {
 
 void TFormFind::WriteIniFileValue() {
     const vorn::IniFile ini(vorn::settingsFilePath());
-    vorn::StringList history;
-    for (int i = 0; i < ComboBox1->count(); ++i) {
-        history.push_back(u16(ComboBox1->itemText(i)));
-    }
     vorn::Status s = ini.write(k::Options::SearchWord, StrSearchValue);
-    if (const vorn::Status h = vorn::writeSearchHistory(vorn::searchHistoryFilePath(), history);
-        h && !s) {
-        s = h;
+    // The words of every viewer stay: the file is read again as the word is added.
+    auto words = vorn::recordSearchWord(vorn::searchHistoryFilePath(), StrSearchValue);
+    if (words) {
+        ComboBox1->clear();
+        for (const auto& w : words.value()) {
+            ComboBox1->addItem(qs(w));
+        }
+        ComboBox1->setEditText(qs(StrSearchValue));
+    } else if (!s) {
+        s = words.error();
     }
-    if (s) {
-        dialogs().showMessage(this, qs(s->message));
-    }
+    reportSideFile(this, s);
 }
 
 void TFormFind::searchFromDialog(bool forward) {
@@ -212,10 +212,9 @@ void TFormFind::FormDestroy() {
     if (!shown_) {
         return;
     }
-    const vorn::IniFile ini(vorn::settingsFilePath());
-    if (const vorn::Status s = bounds_->write(ini, k::FormFind)) {
-        dialogs().showMessage(nullptr, qs(s->message));
-    }
+    vorn::IniBatch batch;
+    bounds_->write(batch, k::FormFind);
+    reportSideFile(nullptr, batch.commit(vorn::IniFile(vorn::settingsFilePath())));
 }
 
 void TFormFind::keyPressEvent(QKeyEvent* event) {

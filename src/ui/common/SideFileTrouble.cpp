@@ -1,0 +1,46 @@
+#include "common/SideFileTrouble.h"
+
+#include "common/Dialogs.h"
+#include "common/QtText.h"
+
+namespace vornui {
+
+namespace {
+
+struct Reports {
+    bool shown = false;
+    QStringList log;
+};
+
+Reports& reports() {
+    static Reports r;
+    return r;
+}
+
+}  // namespace
+
+void logSideFile(const vorn::Error& e) {
+    reports().log << qs(e.message).split(QStringLiteral("\r\n")) << QString();
+}
+
+bool reportSideFile(QWidget* parent, const vorn::Status& s) {
+    if (!s) {
+        return false;
+    }
+    logSideFile(*s);
+    if (!reports().shown) {
+        reports().shown = true;
+        dialogs().showMessage(parent, qs(s->message));
+    }
+    return true;
+}
+
+QStringList sideFileLog() {
+    return reports().log;
+}
+
+void resetSideFileReports() {
+    reports() = Reports{};
+}
+
+}  // namespace vornui

@@ -1,0 +1,111 @@
+// What the main window does with its side files at start and at its end.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include "app/TFormMain.h"
+#include "common/SideFileTrouble.h"
+#include "settings/ini_file.h"
+#include "settings/recent_history.h"
+#include "settings/side_files.h"
+#include "support/fake_dialogs.h"
+#include "support/main_window.h"
+#include "support/temp_home.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vorntest::FakeDialogs;
+using vorntest::qpath;
+using vorntest::TempHome;
+
+// Temporary files left by viewers killed while writing are gone after the next start.
+TEST(SideFilesAtStart, TemporariesOfKilledWritersAreRemoved) {
+    TempHome home;
+    FakeDialogs dialogs;
+    home.write("VornCsv.ini.tmp123", "half");
+    home.write("VornCsv-UnKnown.txt.tmp4567", std::string(100000, 'x'));
+    home.write("mine.csv.tmp1", "not ours");
+    { auto w = vorntest::startMainWindow({}, false); }
+    EXPECT_FALSE(fs::exists(home.path() / "VornCsv.ini.tmp123"));
+    EXPECT_FALSE(fs::exists(home.path() / "VornCsv-UnKnown.txt.tmp4567"));
+    EXPECT_TRUE(fs::exists(home.path() / "mine.csv.tmp1"));
+}
+
+// A named settings folder that does not exist yet is made, and used.
+TEST(SideFilesAtStart, MissingNamedFolderIsMade) {
+    TempHome home;
+    FakeDialogs dialogs;
+    const fs::path named = home.path() / "new" / "sub";
+    setenv("VORNCSV_HOME", named.c_str(), 1);
+    { auto w = vorntest::startMainWindow({}, false); }
+    EXPECT_TRUE(fs::exists(named / "VornCsv.ini"));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+}
+
+// A large settings file is written once at the end, not once per key.
+TEST(SideFilesAtEnd, SettingsAreWrittenOnceForAllKeys) {
+    TempHome home;
+    FakeDialogs dialogs;
+    auto w = vorntest::startMainWindow({}, false);
+    int writes = 0;
+    vorn::setBeforeRenameHook([&writes](const fs::path& temp) {
+        writes += temp.filename().string().starts_with("VornCsv.ini.tmp") ? 1 : 0;
+    });
+    w.reset();
+    vorn::setBeforeRenameHook({});
+    EXPECT_EQ(writes, 1);
+    const vorn::IniFile ini(home.path() / "VornCsv.ini");
+    EXPECT_TRUE(ini.readValue(u"CsvList", u"RetMarkNone"));
+    EXPECT_TRUE(ini.readValue(u"FormMain", u"Height"));
+}
+
+// A folder where nothing can be written: one message in the run, naming the folder
+// and the reason; the rest, the cleaned copy at each open included, goes to the log.
+TEST(SideFilesAtStart, UnwritableFolderIsToldOncePerRun) {
+    TempHome home;
+    FakeDialogs dialogs;
+    // Every side file names a place that cannot be made.
+    for (std::u16string_view name : vorn::sideFileNames()) {
+        fs::create_symlink(fs::path("gone") / fs::path(std::u16string(name)),
+                           home.path() / fs::path(std::u16string(name)));
+    }
+    const fs::path binary = home.write("binary.dat", std::string("a\x01\x02 b\r\n", 7));
+    const fs::path other = home.write("other.dat", std::string("c\x01\r\n", 4));
+    {
+        auto w = vorntest::startMainWindow({qpath(binary)}, false);
+        QTest::qWait(20);
+        EXPECT_EQ(w->state().StrLoadFileName, binary.u16string());
+        w->openFile(qpath(other), true);
+        EXPECT_EQ(w->state().StrLoadFileName, other.u16string());
+        w->close();
+    }
+    ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join(u'|').toStdString();
+    const QString m = dialogs.messages.first();
+    EXPECT_TRUE(m.contains(qpath(home.path() / "gone"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("ファイルまたはフォルダがありません")))
+        << m.toStdString();
+    EXPECT_EQ(vornui::sideFileLog().filter(QStringLiteral("VornCsv-UnKnown.txt")).size(), 2);
+}
+
+// A file whose name holds a line break is shown, but kept out of the lists, where it
+// would read back as two entries.
+TEST(SideFilesAtEnd, NameWithLineBreakIsShownButNotListed) {
+    TempHome home;
+    FakeDialogs dialogs;
+    const fs::path odd = home.write("two\nlines.csv", "a,b\r\n");
+    {
+        auto w = vorntest::startMainWindow({qpath(odd)}, false);
+        EXPECT_EQ(w->state().StrLoadFileName, odd.u16string());
+        EXPECT_EQ(w->state().StrListLoadFile.size(), 1u);
+        w->close();
+    }
+    EXPECT_EQ(vorn::loadRecent(), vorn::initialRecent());
+    EXPECT_EQ(vorn::loadHistory(), vorn::initialHistory());
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+}
+
+}  // namespace
