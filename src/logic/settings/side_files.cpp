@@ -287,7 +287,7 @@ Status writeFileAtomically(const fs::path& target,
     return std::nullopt;
 }
 
-Status updateFileLocked(const fs::path& target, const FileChange& change) {
+Status updateFileLocked(const fs::path& target, const SideFileChange& change) {
     const fs::path real = followLinks(target);
     const SideFileLock lock(real);
     auto now = readFileToEnd(real);

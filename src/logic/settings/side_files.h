@@ -58,8 +58,9 @@ Status writeFileAtomically(const std::filesystem::path& target,
 // `change`, and writes what `change` gives back (an empty optional: leave it) before
 // the lock goes, so that a change made by another viewer in between is not lost. A
 // file that exists but cannot be read is not replaced.
-using FileChange = std::function<std::optional<std::string>(const std::optional<std::string>& now)>;
-Status updateFileLocked(const std::filesystem::path& target, const FileChange& change);
+using SideFileChange =
+    std::function<std::optional<std::string>(const std::optional<std::string>& now)>;
+Status updateFileLocked(const std::filesystem::path& target, const SideFileChange& change);
 
 // The file a chain of symbolic links ends at (the name itself when it is no link).
 std::filesystem::path followLinks(const std::filesystem::path& file);

@@ -7,7 +7,7 @@
 
 namespace vornui {
 
-vorn::WindowBounds readBounds(const vorn::IniFile& ini, const vorn::keys::FormKeys& keys) {
+vorn::WindowBounds readBounds(const vorn::IniReader& ini, const vorn::keys::FormKeys& keys) {
     return {ini.read(keys.Left), ini.read(keys.Top), ini.read(keys.Width), ini.read(keys.Height)};
 }
 

@@ -17,7 +17,7 @@ class QWidget;
 
 namespace vornui {
 
-vorn::WindowBounds readBounds(const vorn::IniFile& ini, const vorn::keys::FormKeys& keys);
+vorn::WindowBounds readBounds(const vorn::IniReader& ini, const vorn::keys::FormKeys& keys);
 
 // The virtual screen as the placement rule sees it.
 vorn::WindowBounds virtualScreen();
