@@ -80,7 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Window{"MainWindow", k::FormMain,
                            [] { return std::make_unique<vornui::TFormMain>(QStringList{}); }},
                     Window{"SearchDialog", k::FormFind,
-                           [] { return std::make_unique<vornui::TFormFind>([](bool) {}); }},
+                           [] {
+                               return std::make_unique<vornui::TFormFind>(
+                                   [](bool, const std::u16string&, std::function<void()>) {});
+                           }},
                     Window{"ParameterDialog", k::FormSetting,
                            [] { return std::make_unique<vornui::TFormSetting>(); }}),
     [](const testing::TestParamInfo<Window>& info) { return std::string(info.param.name); });
