@@ -14,7 +14,16 @@ void bigBlocksOnHugePages() {}
 
 }  // namespace vornui
 
-#if defined(__linux__)
+// AddressSanitizer pairs every delete with its own new: a replaced new would be a mismatch.
+#if defined(__SANITIZE_ADDRESS__)
+#define VORNCSV_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORNCSV_SANITIZED 1
+#endif
+#endif
+
+#if defined(__linux__) && !defined(VORNCSV_SANITIZED)
 namespace {
 
 constexpr std::size_t kBig = std::size_t{4} << 20;
