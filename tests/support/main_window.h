@@ -24,8 +24,8 @@ inline std::unique_ptr<vornui::TFormMain> startMainWindow(const QStringList& arg
                                                           bool activate = true) {
     auto w = std::make_unique<vornui::TFormMain>(args);
     if (const char* family = std::getenv("VORNCSV_TEST_LIST_FONT")) {
-        w->FontDialog1Font.setFamily(QString::fromUtf8(family));
-        w->applyListFont();
+        w->listLook().FontDialog1Font.setFamily(QString::fromUtf8(family));
+        w->listLook().applyListFont();
     }
     w->show();
     if (activate) {

@@ -340,8 +340,8 @@ TEST_F(Filer, CompanionLookFollowsTheCheckAndTheFile) {
     EXPECT_EQ(ini().readValue(u"Csv", u"SameAsOlviView"), std::u16string(u"1"));
 
     same->trigger();  // back to the viewer's own look
-    EXPECT_EQ(w->ListView1->font().family(), w->FontDialog1Font.family());
-    EXPECT_EQ(w->ListView1->palette().color(QPalette::Base), w->ColorDialog1Color);
+    EXPECT_EQ(w->ListView1->font().family(), w->listLook().FontDialog1Font.family());
+    EXPECT_EQ(w->ListView1->palette().color(QPalette::Base), w->listLook().ColorDialog1Color);
     EXPECT_TRUE(item(*w, "MenuCsvListBackColor")->isEnabled());
 }
 
@@ -454,7 +454,7 @@ TEST_F(Filer, ParameterOkWithoutOlviFmIniSwitchesTheCompanionLookOff) {
     item(*w, "MenuParameter")->trigger();
     EXPECT_FALSE(item(*w, "MenuSameAsOlviView")->isChecked());
     EXPECT_EQ(qs(w->state().StrOlviFMPath), qpath(empty) + QLatin1Char('/'));
-    EXPECT_EQ(w->ListView1->palette().color(QPalette::Base), w->ColorDialog1Color);
+    EXPECT_EQ(w->ListView1->palette().color(QPalette::Base), w->listLook().ColorDialog1Color);
     EXPECT_TRUE(item(*w, "MenuCsvListBackColor")->isEnabled());
 }
 

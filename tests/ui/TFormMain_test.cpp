@@ -211,7 +211,7 @@ TEST_F(MainWindow, SettingsSurviveARestart) {
         trigger(*w, "MenuCsvListRetMarkLf");
         trigger(*w, "MenuShowFileNameFull");
         trigger(*w, "MenuStatusBarTopVisible");
-        w->ColorDialog2Color = QColor(1, 2, 3);
+        w->listLook().ColorDialog2Color = QColor(1, 2, 3);
         w->close();
     }
     const std::string ini = home.read("VornCsv.ini");
@@ -228,7 +228,7 @@ TEST_F(MainWindow, SettingsSurviveARestart) {
     EXPECT_EQ(w->state().StrReturnMark, u"<Lf>");
     EXPECT_TRUE(w->menuItem(QStringLiteral("MenuShowFileNameFull"))->isChecked());
     EXPECT_FALSE(w->StatusBar3->shownFull());
-    EXPECT_EQ(w->ColorDialog2Color, QColor(1, 2, 3));
+    EXPECT_EQ(w->listLook().ColorDialog2Color, QColor(1, 2, 3));
 }
 
 TEST_F(MainWindow, GarbageSettingsFallBackToDefaults) {
@@ -241,8 +241,8 @@ TEST_F(MainWindow, GarbageSettingsFallBackToDefaults) {
     ini.writeString(u"FormMain", u"Left", u"-5000");
     auto w = start({});
     EXPECT_EQ(w->ComboBox1->currentIndex(), 5);
-    EXPECT_EQ(w->FontDialog1Font.pointSize(), 14);
-    EXPECT_EQ(w->ColorDialog1Color, QColor(Qt::white));
+    EXPECT_EQ(w->listLook().FontDialog1Font.pointSize(), 14);
+    EXPECT_EQ(w->listLook().ColorDialog1Color, QColor(Qt::white));
     EXPECT_TRUE(w->menuItem(QStringLiteral("MenuCloseQkey"))->isChecked());
     // Off the virtual screen: the fixed default bounds.
     EXPECT_EQ(w->pos(), QPoint(0, 0));

@@ -354,12 +354,12 @@ TEST_F(TableTools, HighLightModesColourRowsAndCells) {
     trigger(*w, "MenuCsvListHiLightNone");
     EXPECT_FALSE(fg(0, 5).isValid());
 
-    w->ColorDialog2Color = Qt::green;
+    w->listLook().ColorDialog2Color = Qt::green;
     trigger(*w, "MenuCsvListHiLightRow");
     EXPECT_FALSE(w->menuItem(QStringLiteral("MenuCsvListHiLightNone"))->isChecked());
     EXPECT_EQ(fg(0, 0).value<QColor>(), QColor(Qt::green));  // line number included
     EXPECT_EQ(fg(0, 1).value<QColor>(), QColor(Qt::green));
-    EXPECT_EQ(fg(1, 1).value<QColor>(), w->FontDialog1Color);
+    EXPECT_EQ(fg(1, 1).value<QColor>(), w->listLook().FontDialog1Color);
 
     trigger(*w, "MenuCsvListHiLightCol");
     EXPECT_EQ(fg(0, 5).value<QColor>(), QColor(Qt::red));
@@ -417,7 +417,7 @@ TEST_F(TableTools, EveryMatchOfTheAllLinesDisplayIsPainted) {
     EXPECT_EQ(fg(800, 1), QColor(Qt::blue));
     EXPECT_EQ(fg(800, 2), QColor(Qt::red));
     trigger(*w, "MenuCsvListHiLightRow");
-    EXPECT_EQ(fg(800, 0), w->ColorDialog2Color);
+    EXPECT_EQ(fg(800, 0), w->listLook().ColorDialog2Color);
 }
 
 // With a proportional font the few cells measured must be the widest in the font,

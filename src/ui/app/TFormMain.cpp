@@ -30,7 +30,6 @@
 #include "filer/FilerCommands.h"
 #include "filer/window_list.h"
 #include "keys/KeyCommands.h"
-#include "keys/ShortCutBinding.h"
 #include "keys/command_catalogue.h"
 #include "keys/key_map_file.h"
 #include "launcher/LauncherCommands.h"
@@ -43,6 +42,7 @@
 #include "table/CsvTableModel.h"
 #include "table/DisplayCommands.h"
 #include "table/HighLightCommands.h"
+#include "table/ListLook.h"
 #include "table/PagingCommands.h"
 #include "table/SearchCommands.h"
 #include "table/TableCommands.h"
@@ -84,28 +84,29 @@ bool listKeyToRowEnds(QTableView& list, QEvent* e) {
 
 TFormMain::TFormMain(QStringList arguments, QWidget* parent)
     : QMainWindow(parent), args_(std::move(arguments)) {
-    fileOpen_ = new FileOpenCommands(*this);
-    launcher_ = new LauncherCommands(*this);
     // Files dropped from the desktop open here.
     setAcceptDrops(true);
-    keyCommands_ = new KeyCommands(*this);
-    table_ = new TableCommands(*this);
-    highlight_ = new HighLightCommands(*this);
-    paging_ = new PagingCommands(*this);
-    display_ = new DisplayCommands(*this);
     buildWindow();
+    fileOpen_ = new FileOpenCommands(*this, *Timer2);
+    launcher_ = new LauncherCommands(*this);
+    keyCommands_ = new KeyCommands(*this);
+    table_ = new TableCommands(*this, *ComboBox1);
+    highlight_ = new HighLightCommands(*this);
+    paging_ = new PagingCommands(*this, *table_);
+    display_ = new DisplayCommands(*this, *table_);
     buildMenus();
+    wireControls();
     bounds_ = new BoundsKeeper(*this);
-    filer_ = new FilerCommands(*this);
+    filer_ = new FilerCommands(*this, *Timer8);
     filer_->wire();
     look_ = new CompanionLookCommands(*this);
     look_->wire();
-    dialogs_ = new DialogCommands(*this);
+    dialogs_ = new DialogCommands(*this, *look_);
     dialogs_->wire();
     resetSideFileReports();  // one message about the side files per start
     FormCreate();
     // After the main window, as at program start: this one never shows.
-    search_ = new SearchCommands(*this);
+    search_ = new SearchCommands(*this, *Edit1);
     // Key preview: the window sees every key meant for its controls first.
     qApp->installEventFilter(this);
 }
@@ -142,6 +143,7 @@ void TFormMain::buildWindow() {
     ListView1->setObjectName(QStringLiteral("ListView1"));
     model_ = new CsvTableModel(this);
     ListView1->setModel(model_);
+    listLook_ = std::make_unique<ListLook>(*ListView1, *model_);
     model_->setDecoration(
         [this](int row, int column, int role) { return highlight_->paint(row, column, role); });
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -241,7 +243,11 @@ void TFormMain::buildWindow() {
         showNotice(
             QStringLiteral("不正な文字を含んでいますので\r\n書き換え禁止ファイルとして扱います"));
     });
+    ComboBox1->installEventFilter(this);
+    ComboBox2->installEventFilter(this);
+}
 
+void TFormMain::wireControls() {
     connect(ButtonPrev, &QPushButton::clicked, paging_, &PagingCommands::MenuCsvListPrevClick);
     connect(ButtonNext, &QPushButton::clicked, paging_, &PagingCommands::MenuCsvListNextClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &TFormMain::MenuCsvListCloseClick);
@@ -254,8 +260,6 @@ void TFormMain::buildWindow() {
     connect(ButtonFitColumnWidth, &QPushButton::clicked, this,
             [this] { table_->MenuCsvListFitColumnWidthClick(); });
     connect(ListView1, &QTableView::clicked, this, [this] { search_->ListView1Click(); });
-    ComboBox1->installEventFilter(this);
-    ComboBox2->installEventFilter(this);
 }
 
 QAction* TFormMain::addItem(QMenu* menu, const QString& name, const QString& caption,
@@ -294,7 +298,7 @@ void TFormMain::buildMenus() {
     file->addSeparator();
     for (int i = 1; i <= 6; ++i) {
         auto* a = addItem(file, QStringLiteral("MenuRecent%1").arg(i), QString());
-        connect(a, &QAction::triggered, this, [this, i] { MenuRecentClick(i); });
+        connect(a, &QAction::triggered, this, [this, i] { fileOpen_->MenuRecentClick(i); });
     }
     file->addSeparator();
     connect(item(file, u"MenuCsvListLoadAll", true), &QAction::triggered, this,
@@ -451,13 +455,14 @@ void TFormMain::FormCreate() {
     st_.StrListRecent = vorn::loadRecent();
 
     // List font and colours.
-    FontDialog1Font = QFont(qs(ini.read(k::CsvListColor::FontName)));
-    FontDialog1Font.setPointSize(vorn::readFontSize(ini));
-    FontDialog1Color = toQColor(ini.read(k::CsvListColor::FontColor));
-    ColorDialog1Color = toQColor(ini.read(k::CsvListColor::BackColor));
-    ColorDialog2Color = toQColor(ini.read(k::CsvListColorHighLight::Color));
-    applyListFont();
-    applyListColours();
+    ListLook& look = *listLook_;
+    look.FontDialog1Font = QFont(qs(ini.read(k::CsvListColor::FontName)));
+    look.FontDialog1Font.setPointSize(vorn::readFontSize(ini));
+    look.FontDialog1Color = toQColor(ini.read(k::CsvListColor::FontColor));
+    look.ColorDialog1Color = toQColor(ini.read(k::CsvListColor::BackColor));
+    look.ColorDialog2Color = toQColor(ini.read(k::CsvListColorHighLight::Color));
+    look.applyListFont();
+    look.applyListColours();
 
     menuItem(QStringLiteral("MenuSameAsOlviView"))
         ->setChecked(ini.read(k::CsvList::SameAsOlviView));
@@ -518,7 +523,7 @@ void TFormMain::FormCreate() {
     look_->SetSameAsOlviView();
 
     SetLoadIndexFromMenu();
-    SetMenuRecent();
+    fileOpen_->SetMenuRecent();
 
     Edit1->setText(kNoSearchHit);
     for (TStatusBarPanels* bar : {StatusBar2, StatusBar3}) {
@@ -573,10 +578,12 @@ void TFormMain::showEvent(QShowEvent* e) {
 }
 
 void TFormMain::FormShow() {
-    bindKeysAtFirstShow();
+    if (keyCommands_->bindKeysAtFirstShow()) {
+        Timer3->start();
+    }
 
     // Columns: "No" as wide as the font asks, the fields as the width box says.
-    fitLineNumberColumn(true);
+    listLook_->fitLineNumberColumn(true);
     table_->ComboBox2Change(ComboBox2->currentIndex());
     model_->clearRows();
 
@@ -648,7 +655,7 @@ void TFormMain::closeEvent(QCloseEvent* e) {
 }
 
 void TFormMain::FormClose() {
-    UpdateHistory();
+    fileOpen_->UpdateHistory();
     filer_->closeTimeStep();
 }
 
@@ -680,9 +687,10 @@ void TFormMain::FormDestroy() {
             {&k::CsvListHighLight::Row, checked("MenuCsvListHiLightRow")},
             {&k::CsvListHighLight::Col, checked("MenuCsvListHiLightCol")}});
     batch.update(k::CsvListHighLight::FileName, st_.StrHighLightFileName);
-    const std::u16string fontName = u16(FontDialog1Font.family());
-    const std::u16string fontSize = u16(QString::number(FontDialog1Font.pointSize()));
-    const vorn::Colour fontColour = fromQColor(FontDialog1Color);
+    const ListLook& look = *listLook_;
+    const std::u16string fontName = u16(look.FontDialog1Font.family());
+    const std::u16string fontSize = u16(QString::number(look.FontDialog1Font.pointSize()));
+    const vorn::Colour fontColour = fromQColor(look.FontDialog1Color);
     // One choice in the font dialog.
     const bool fontChanged = batch.changed(k::CsvListColor::FontName, fontName) ||
                              batch.changed(k::CsvListColor::FontSize, fontSize) ||
@@ -696,8 +704,8 @@ void TFormMain::FormDestroy() {
         batch.update(k::CsvListColor::FontSize, fontSize);
         batch.update(k::CsvListColor::FontColor, fontColour);
     }
-    batch.update(k::CsvListColor::BackColor, fromQColor(ColorDialog1Color));
-    batch.update(k::CsvListColorHighLight::Color, fromQColor(ColorDialog2Color));
+    batch.update(k::CsvListColor::BackColor, fromQColor(look.ColorDialog1Color));
+    batch.update(k::CsvListColorHighLight::Color, fromQColor(look.ColorDialog2Color));
     batch.update(k::CsvList::SameAsOlviView, checked("MenuSameAsOlviView"));
     Choice codes;
     for (int i = 0; i <= 10; ++i) {
@@ -798,39 +806,6 @@ void TFormMain::dropEvent(QDropEvent* e) {
 }
 
 // ---- keys -----------------------------------------------------------------------
-
-void TFormMain::InitKeyMap(int ExeType) {
-    st_.StrListKeyMapOriginal = vorn::InitKeyMap(ExeType, [this](std::u16string_view name) {
-        QAction* a = menuItem(qs(name));
-        return a ? u16(a->text()) : std::u16string();
-    });
-}
-
-void TFormMain::bindKeysAtFirstShow() {
-    InitKeyMap(0);
-    const vorn::KeyMapCheckOutcome check = vorn::startupKeyMapCheck(st_, vorn::keyMapFilePath());
-    reportSideFile(this, check.error);
-    SetShortCutKey(!check.error);
-    if (!st_.BoolKeyMapSame) {
-        Timer3->start();
-    }
-}
-
-void TFormMain::SetShortCutKey(bool reportErrors) {
-    applyKeyBinding(vorn::SetShortCutKey(st_.StrListKeyMap, vorn::keyMapFilePath()), reportErrors);
-}
-
-void TFormMain::applyKeyBinding(const vorn::KeyBinding& binding, bool reportErrors) {
-    if (reportErrors) {
-        reportSideFile(this, binding.error);
-    }
-    if (!binding.bind) {
-        return;
-    }
-    for (const auto& b : binding.shortCuts) {
-        setShortCutValue(menuItem(qs(b.menuItem)), b.shortCut);
-    }
-}
 
 bool TFormMain::FormKeyDown(QKeyEvent* e) {
     const auto mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
@@ -946,8 +921,8 @@ bool TFormMain::LoadFile() {
         bar->setPanelText(7, qs(st_.StrLoadReturn));
         bar->setPanelText(8, QString());
     }
-    UpdateRecent();
-    SetMenuRecent();
+    fileOpen_->UpdateRecent();
+    fileOpen_->SetMenuRecent();
     return true;
 }
 
@@ -979,7 +954,7 @@ void TFormMain::SetListData() {
     model_->setRows([this](std::int64_t r, std::u16string& out) { vorn::tableLine(st_, r, out); },
                     b.rows, allLines ? 1 : st_.IntLineStart + 1, st_.IntStrToCsvIndex,
                     st_.StrReturnMark);
-    fitLineNumberColumn(false);
+    listLook_->fitLineNumberColumn(false);
     for (TStatusBarPanels* bar : {StatusBar2, StatusBar3}) {
         bar->setPanelText(4, qs(b.lineCountText));
         bar->repaintNow();
@@ -1044,88 +1019,6 @@ void TFormMain::openFromCommandLine(const QString& path) {
     // A full path, as from the other ways of opening: the file manager, the history
     // and the launcher do not share the working folder it was named in.
     openFile(QFileInfo(path).absoluteFilePath(), true);
-}
-
-// ---- recent files and history ----------------------------------------------------
-
-void TFormMain::UpdateRecent() {
-    reportSideFile(this, vorn::recordRecent(st_.StrListRecent, st_.StrLoadFileName));
-}
-
-void TFormMain::SetMenuRecent() {
-    const auto captions = vorn::recentMenuCaptions(st_.StrListRecent);
-    for (int n = 1; n <= 6; ++n) {
-        // The item shows the name; its data keeps the bytes that open the file.
-        QAction* item = menuItem(QStringLiteral("MenuRecent%1").arg(n));
-        const QString caption = qs(captions[static_cast<std::size_t>(n - 1)]);
-        item->setText(shownName(caption));
-        item->setData(caption);
-    }
-}
-
-void TFormMain::UpdateHistory() {
-    reportSideFile(this, vorn::recordHistory(st_.StrListHistory, st_.StrLoadFileName));
-}
-
-void TFormMain::MenuRecentClick(int n) {
-    const QAction* item = menuItem(QStringLiteral("MenuRecent%1").arg(n));
-    const QString kept = item->data().toString();
-    const QString caption = shownName(kept) == item->text() ? kept : item->text();
-    const QString path = qs(vorn::recentPathFromCaption(u16(caption)));
-    if (path.isEmpty() || !isRegularFile(path)) {
-        dialogs().showMessage(this, QStringLiteral("ファイルがありません"));
-        return;
-    }
-    UpdateHistory();
-    openFile(path, true);
-}
-
-// ---- the list's look -------------------------------------------------------------
-
-void TFormMain::setListFont(const QFont& font) {
-    ListView1->setFont(font);
-    const int rowHeight = QFontMetrics(font).height() + 6;
-    ListView1->verticalHeader()->setDefaultSectionSize(rowHeight);
-    ListView1->verticalHeader()->setMinimumSectionSize(rowHeight);
-}
-
-void TFormMain::setListColour(QPalette::ColorRole role, const QColor& colour) {
-    QPalette pal = ListView1->palette();
-    pal.setColor(role, colour);
-    ListView1->setPalette(pal);
-}
-
-void TFormMain::applyListFont() {
-    setListFont(FontDialog1Font);
-    setListColour(QPalette::Text, FontDialog1Color);
-}
-
-void TFormMain::applyListColours() {
-    setListColour(QPalette::Base, ColorDialog1Color);
-    setListColour(QPalette::Text, FontDialog1Color);
-}
-
-void TFormMain::fitLineNumberColumn(bool fromFont) {
-    int width = fromFont ? FontDialog1Font.pointSize() * 60 / 12 : ListView1->columnWidth(0);
-    const int rows = model_->rowCount();
-    if (rows > 0) {
-        // The last caption has the most digits; any digit may be the widest glyph. The
-        // digits are measured together: their advances are fractional.
-        const QFontMetrics metrics(ListView1->font());
-        QChar widest = QLatin1Char('0');
-        for (char16_t d = u'1'; d <= u'9'; ++d) {
-            if (metrics.horizontalAdvance(QChar(d)) > metrics.horizontalAdvance(widest))
-                widest = QChar(d);
-        }
-        // The cell's text margins on both sides, and the grid line.
-        const int margin =
-            2 * (ListView1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView1) +
-                 1) +
-            1;
-        const QString widestCaption(model_->cellText(rows - 1, 0).size(), widest);
-        width = std::max(width, metrics.horizontalAdvance(widestCaption) + margin);
-    }
-    ListView1->setColumnWidth(0, width);
 }
 
 void TFormMain::MenuCsvListCloseClick() {

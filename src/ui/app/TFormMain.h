@@ -15,10 +15,12 @@
 #include <QTimer>
 #include <array>
 #include <map>
+#include <memory>
 
-#include "keys/key_map_file.h"
+#include "common/MainWindowView.h"
 #include "settings/ini_file.h"
 #include "state/viewer_state.h"
+#include "table/ListLook.h"
 
 namespace vornui {
 
@@ -38,20 +40,32 @@ class SearchCommands;
 class TableCommands;
 class TStatusBarPanels;
 
-class TFormMain : public QMainWindow {
+class TFormMain : public QMainWindow, public MainWindowView {
     Q_OBJECT
   public:
     // `arguments`: the command-line arguments after the program path.
     explicit TFormMain(QStringList arguments, QWidget* parent = nullptr);
     ~TFormMain() override;
 
-    vorn::ViewerState& state() { return st_; }
-    const vorn::ViewerState& state() const { return st_; }
-    // A menu item by its name ("MenuCsvListNext", ...); nullptr when there is none.
-    QAction* menuItem(const QString& name) const;
-    CsvTableModel* listModel() const { return model_; }
-    // The command-line arguments after the program path.
-    const QStringList& arguments() const { return args_; }
+    // The view the features see.
+    QWidget* widget() override { return this; }
+    vorn::ViewerState& state() override { return st_; }
+    const vorn::ViewerState& state() const override { return st_; }
+    const QStringList& arguments() const override { return args_; }
+    QTableView* list() const override { return ListView1; }
+    CsvTableModel* listModel() const override { return model_; }
+    ListLook& listLook() override { return *listLook_; }
+    bool listBusy() const override;
+    QAction* menuItem(const QString& name) const override;
+    TStatusBarPanels& topStatusBar() override { return *StatusBar3; }
+    TStatusBarPanels& bottomStatusBar() override { return *StatusBar2; }
+    void setPanelText(int panel, const QString& text) override;
+    void SetListData() override;
+    void showPage(int start, int end) override;
+    void SetLoadIndexFromMenu() override;
+    bool LoadFile() override;
+    void openFile(const QString& path, bool resetModes) override;
+    void InformationUpDate() override;
 
     // Feature commands.
     FileOpenCommands& fileOpen() { return *fileOpen_; }
@@ -61,8 +75,9 @@ class TFormMain : public QMainWindow {
     HighLightCommands* highLightCommands() const { return highlight_; }
     PagingCommands* paging() const { return paging_; }
     DisplayCommands* display() const { return display_; }
-    // True while a long loop over the list runs: no command may rebuild the list then.
-    bool listBusy() const;
+    FilerCommands& filer() { return *filer_; }
+    CompanionLookCommands& companionLook() { return *look_; }
+    KeyCommands* keyCommands() const { return keyCommands_; }
 
     // Controls.
     TStatusBarPanels* StatusBar3 = nullptr;  // top
@@ -84,46 +99,6 @@ class TFormMain : public QMainWindow {
     QTimer* Timer5 = nullptr;
     QTimer* Timer8 = nullptr;
 
-    // The list font and colours as the font and colour dialogs hold them.
-    QFont FontDialog1Font;
-    QColor FontDialog1Color;
-    QColor ColorDialog1Color;  // list background
-    QColor ColorDialog2Color;  // highlighted rows
-
-    // Operations other windows and tests reach.
-    // False when the file could not be shown (the message is out) or the load was stopped.
-    bool LoadFile();
-    void SetListData();
-    void InformationUpDate();
-    void SetLoadIndexFromMenu();
-    void UpdateRecent();
-    void SetMenuRecent();
-    void UpdateHistory();
-    // Sets the status panel text on both bars.
-    void setPanelText(int panel, const QString& text);
-    // Shows the lines [start, end] as the page.
-    void showPage(int start, int end);
-    // The load sequence: path, character code, load, first page, build, focus.
-    // `resetModes` also switches the all-lines display off and the CSV mode to automatic.
-    void openFile(const QString& path, bool resetModes);
-    // The list's look: the viewer's own (the font and colour dialogs) or another.
-    void applyListFont();
-    void applyListColours();
-    void setListFont(const QFont& font);
-    void setListColour(QPalette::ColorRole role, const QColor& colour);
-    // Column 0 is as wide as the font asks (`fromFont`), or as it was, and always wide
-    // enough that no line number on the list is cut.
-    void fitLineNumberColumn(bool fromFont);
-    FilerCommands& filer() { return *filer_; }
-    CompanionLookCommands& companionLook() { return *look_; }
-    // Rebuilds the catalogue StrListKeyMapOriginal from the menu captions of the moment:
-    // ExeType 0 the olviFM key set, any other value the Notepad key set.
-    void InitKeyMap(int ExeType);
-    // Gives the menu items the shortcuts of `binding`; a failed read or write of the
-    // key map file is shown when `reportErrors`.
-    void applyKeyBinding(const vorn::KeyBinding& binding, bool reportErrors = true);
-    KeyCommands* keyCommands() const { return keyCommands_; }
-
   public slots:
     void MenuCsvListCloseClick();
 
@@ -140,6 +115,8 @@ class TFormMain : public QMainWindow {
   private:
     void buildWindow();
     void buildMenus();
+    // Controls to the feature commands.
+    void wireControls();
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption,
                      bool checkable = false);
     void FormCreate();
@@ -154,12 +131,7 @@ class TFormMain : public QMainWindow {
     void resetDisplayModes();
     void setPage(int start, int end);
     void showNotice(const QString& text);
-    void MenuRecentClick(int n);
     void CloseKeyOptionClick(const QString& item, bool nowChecked);
-    // The key map: catalogue, start-up check of the key map file, binding.
-    void bindKeysAtFirstShow();
-    // A failed read or write of the key map file is shown unless already reported.
-    void SetShortCutKey(bool reportErrors = true);
     // Key preview: runs before the focused control sees the key. True: key consumed.
     bool FormKeyDown(QKeyEvent* e);
 
@@ -168,6 +140,7 @@ class TFormMain : public QMainWindow {
     // The settings as read at start: at the end only what changed since is written.
     vorn::IniSeen settingsSeen_;
     CsvTableModel* model_ = nullptr;
+    std::unique_ptr<ListLook> listLook_;
     FileOpenCommands* fileOpen_ = nullptr;
     LauncherCommands* launcher_ = nullptr;
     FilerCommands* filer_ = nullptr;

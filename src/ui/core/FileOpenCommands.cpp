@@ -1,13 +1,17 @@
 #include "core/FileOpenCommands.h"
 
+#include <QAction>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
-#include "app/TFormMain.h"
 #include "common/Dialogs.h"
 #include "common/FileNames.h"
+#include "common/MainWindowView.h"
 #include "common/QtText.h"
+#include "common/SideFileTrouble.h"
 #include "settings/ini_file.h"
+#include "settings/recent_history.h"
 #include "settings/settings_schema.h"
 
 namespace vornui {
@@ -16,7 +20,8 @@ const QString FileOpenCommands::kOpenFilter = QStringLiteral(
     "Text(*.txt;*.ini;*js;*.his;*.csv;*.tsv)|*.txt;*.ini;*js;*.his;*.csv;*.tsv|Java(*.java;*.xml)|"
     "*.java;*.xml|All(*.*)|*.*");
 
-FileOpenCommands::FileOpenCommands(TFormMain& window) : QObject(&window), w_(window) {}
+FileOpenCommands::FileOpenCommands(MainWindowView& view, QTimer& missingNotice)
+    : QObject(view.widget()), w_(view), missingNotice_(missingNotice) {}
 
 void FileOpenCommands::WMDropFiles(const QMimeData& data) {
     vorn::ViewerState& st = w_.state();
@@ -25,22 +30,23 @@ void FileOpenCommands::WMDropFiles(const QMimeData& data) {
         st.StrListDropName.push_back(u16(url.isLocalFile() ? url.toLocalFile() : url.toString()));
     }
     if (w_.arguments().size() == 2) {
-        dialogs().showMessage(&w_,
+        dialogs().showMessage(w_.widget(),
                               QStringLiteral("ファイラーとの連携では、ドロップの操作はできません"));
         return;
     }
     if (st.StrListDropName.empty()) {
-        dialogs().showMessage(&w_, QStringLiteral("ドロップされたファイルの個数が０です"));
+        dialogs().showMessage(w_.widget(), QStringLiteral("ドロップされたファイルの個数が０です"));
         return;
     }
     if (st.StrListDropName.size() > 1) {
-        dialogs().showMessage(&w_, QStringLiteral("ドロップするファイルは１個にしてください"));
+        dialogs().showMessage(w_.widget(),
+                              QStringLiteral("ドロップするファイルは１個にしてください"));
         return;
     }
     const QString path = qs(st.StrListDropName.front());
     if (!isRegularFile(path)) {
         // Shown after the drop has finished, like the other deferred notices.
-        w_.Timer2->start();
+        missingNotice_.start();
         return;
     }
     w_.openFile(path, false);
@@ -48,25 +54,59 @@ void FileOpenCommands::WMDropFiles(const QMimeData& data) {
 
 void FileOpenCommands::MenuOpenClick() {
     vorn::ViewerState& st = w_.state();
-    w_.UpdateHistory();
+    UpdateHistory();
     const QString last = qs(st.StrLoadFolderFile);
     const qsizetype cut = last.lastIndexOf(QLatin1Char('/'));
     const auto chosen =
-        dialogs().openFileName(&w_, last.left(cut + 1), last.mid(cut + 1), kOpenFilter);
+        dialogs().openFileName(w_.widget(), last.left(cut + 1), last.mid(cut + 1), kOpenFilter);
     if (!chosen) {
         return;
     }
     if (chosen->isEmpty()) {
-        dialogs().showMessage(&w_, QStringLiteral("ファイル名が設定されていません"));
+        dialogs().showMessage(w_.widget(), QStringLiteral("ファイル名が設定されていません"));
         return;
     }
     const vorn::IniFile ini(vorn::settingsFilePath());
     if (const vorn::Status s = ini.write(vorn::keys::Load::FolderFile, u16(*chosen))) {
-        dialogs().showMessage(&w_, qs(s->message));
+        dialogs().showMessage(w_.widget(), qs(s->message));
     }
     st.StrLoadFolderFile = u16(*chosen);
     // A typed name that does not exist is reported by the load; the steps still run.
     w_.openFile(*chosen, true);
+}
+
+void FileOpenCommands::UpdateRecent() {
+    vorn::ViewerState& st = w_.state();
+    reportSideFile(w_.widget(), vorn::recordRecent(st.StrListRecent, st.StrLoadFileName));
+}
+
+void FileOpenCommands::SetMenuRecent() {
+    const auto captions = vorn::recentMenuCaptions(w_.state().StrListRecent);
+    for (int n = 1; n <= 6; ++n) {
+        // The item shows the name; its data keeps the bytes that open the file.
+        QAction* item = w_.menuItem(QStringLiteral("MenuRecent%1").arg(n));
+        const QString caption = qs(captions[static_cast<std::size_t>(n - 1)]);
+        item->setText(shownName(caption));
+        item->setData(caption);
+    }
+}
+
+void FileOpenCommands::UpdateHistory() {
+    vorn::ViewerState& st = w_.state();
+    reportSideFile(w_.widget(), vorn::recordHistory(st.StrListHistory, st.StrLoadFileName));
+}
+
+void FileOpenCommands::MenuRecentClick(int n) {
+    const QAction* item = w_.menuItem(QStringLiteral("MenuRecent%1").arg(n));
+    const QString kept = item->data().toString();
+    const QString caption = shownName(kept) == item->text() ? kept : item->text();
+    const QString path = qs(vorn::recentPathFromCaption(u16(caption)));
+    if (path.isEmpty() || !isRegularFile(path)) {
+        dialogs().showMessage(w_.widget(), QStringLiteral("ファイルがありません"));
+        return;
+    }
+    UpdateHistory();
+    w_.openFile(path, true);
 }
 
 }  // namespace vornui

@@ -1,19 +1,22 @@
 #pragma once
-// Opening a file by dropping it on the main window or through the Open dialog.
+// Opening a file: by dropping it on the main window, through the Open dialog or from
+// the recent-files items; and the recent-files and history lists those keep.
 
 #include <QObject>
 #include <QString>
 
 class QMimeData;
+class QTimer;
 
 namespace vornui {
 
-class TFormMain;
+class MainWindowView;
 
 class FileOpenCommands : public QObject {
     Q_OBJECT
   public:
-    explicit FileOpenCommands(TFormMain& window);
+    // `missingNotice`: the deferred "no such file" notice of a drop.
+    FileOpenCommands(MainWindowView& view, QTimer& missingNotice);
 
     // The Open dialog's filter, in the program's own "text|patterns|..." form.
     static const QString kOpenFilter;
@@ -22,11 +25,20 @@ class FileOpenCommands : public QObject {
     // display modes stay as they are and the history is left alone.
     void WMDropFiles(const QMimeData& data);
 
+    // The file on display goes to the head of the recent files, then into the menu.
+    void UpdateRecent();
+    void SetMenuRecent();
+    // The file on display goes into the history, as it is left.
+    void UpdateHistory();
+    // Recent-files item n (1 ... 6).
+    void MenuRecentClick(int n);
+
   public slots:
     void MenuOpenClick();
 
   private:
-    TFormMain& w_;
+    MainWindowView& w_;
+    QTimer& missingNotice_;
 };
 
 }  // namespace vornui

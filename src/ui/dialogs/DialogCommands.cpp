@@ -2,8 +2,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QTableView>
 
-#include "app/TFormMain.h"
+#include "common/MainWindowView.h"
 #include "common/QtText.h"
 #include "common/SideFileTrouble.h"
 #include "dialogs/TFormLog.h"
@@ -14,7 +15,8 @@
 
 namespace vornui {
 
-DialogCommands::DialogCommands(TFormMain& form) : QObject(&form), form_(form) {}
+DialogCommands::DialogCommands(MainWindowView& form, CompanionLookCommands& look)
+    : QObject(form.widget()), form_(form), look_(look) {}
 
 void DialogCommands::wire() {
     connect(form_.menuItem(QStringLiteral("MenuParameter")), &QAction::triggered, this,
@@ -26,18 +28,18 @@ void DialogCommands::wire() {
 void DialogCommands::MenuParameterClick() {
     int result = QDialog::Rejected;
     {
-        TFormSetting dlg(&form_);
+        TFormSetting dlg(form_.widget());
         result = dlg.exec();
     }
     QCoreApplication::processEvents();
-    form_.ListView1->setFocus();
+    form_.list()->setFocus();
     if (result != QDialog::Accepted) {
         return;
     }
     form_.state().StrOlviFMPath =
         vorn::IniFile(vorn::settingsFilePath()).read(vorn::keys::OlviFMFolder::Name);
-    form_.companionLook().uncheckWhenMissing();
-    form_.companionLook().SetSameAsOlviView();
+    look_.uncheckWhenMissing();
+    look_.SetSameAsOlviView();
 }
 
 void DialogCommands::MenuShowLogClick() {
@@ -47,10 +49,10 @@ void DialogCommands::MenuShowLogClick() {
         for (const QString& line : sideFileLog()) {
             log.push_back(line.toStdU16String());
         }
-        TFormLog dlg(log, &form_);
+        TFormLog dlg(log, form_.widget());
         dlg.exec();
     }
-    form_.ListView1->setFocus();
+    form_.list()->setFocus();
 }
 
 }  // namespace vornui

@@ -1,24 +1,26 @@
 #pragma once
 // The main window's commands that open the parameter dialog and the log viewer.
-// Owned by TFormMain.
+// Owned by the main window.
 
 #include <QObject>
 
 namespace vornui {
 
-class TFormMain;
+class CompanionLookCommands;
+class MainWindowView;
 
 class DialogCommands : public QObject {
     Q_OBJECT
   public:
-    explicit DialogCommands(TFormMain& form);
+    DialogCommands(MainWindowView& form, CompanionLookCommands& look);
     void wire();
 
     void MenuParameterClick();
     void MenuShowLogClick();
 
   private:
-    TFormMain& form_;
+    MainWindowView& form_;
+    CompanionLookCommands& look_;
 };
 
 }  // namespace vornui

@@ -1,25 +1,28 @@
 #include "filer/CompanionLookCommands.h"
 
 #include <QAction>
+#include <QTableView>
 #include <filesystem>
 
-#include "app/TFormMain.h"
 #include "common/Dialogs.h"
+#include "common/MainWindowView.h"
 #include "common/QtText.h"
 #include "common/SideFileTrouble.h"
 #include "filer/companion_look.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
+#include "table/ListLook.h"
 
 namespace vornui {
 
 namespace {
-QAction* sameAsItem(TFormMain& form) {
+QAction* sameAsItem(MainWindowView& form) {
     return form.menuItem(QStringLiteral("MenuSameAsOlviView"));
 }
 }  // namespace
 
-CompanionLookCommands::CompanionLookCommands(TFormMain& form) : QObject(&form), form_(form) {}
+CompanionLookCommands::CompanionLookCommands(MainWindowView& form)
+    : QObject(form.widget()), form_(form) {}
 
 void CompanionLookCommands::wire() {
     connect(sameAsItem(form_), &QAction::triggered, this,
@@ -46,7 +49,8 @@ void CompanionLookCommands::MenuSameAsOlviViewClick() {
         item->setChecked(false);
         if (wasOff) {
             dialogs().showMessage(
-                &form_, QStringLiteral("olviFM.ini のファイルが無いのでチェックは無効です"));
+                form_.widget(),
+                QStringLiteral("olviFM.ini のファイルが無いのでチェックは無効です"));
         }
     }
     SetSameAsOlviView();
@@ -59,29 +63,30 @@ void CompanionLookCommands::SetSameAsOlviView() {
     form_.menuItem(QStringLiteral("MenuCsvListFontColor"))->setEnabled(!on);
     form_.menuItem(QStringLiteral("MenuCsvListBackColor"))->setEnabled(!on);
     reportSideFile(
-        &form_, vorn::IniFile(vorn::settingsFilePath()).write(vorn::keys::Csv::SameAsOlviView, on));
+        form_.widget(),
+        vorn::IniFile(vorn::settingsFilePath()).write(vorn::keys::Csv::SameAsOlviView, on));
     if (!on) {
-        form_.applyListFont();
-        form_.applyListColours();
+        form_.listLook().applyListFont();
+        form_.listLook().applyListColours();
         return;
     }
     // A missing file reads as the four defaults, the fixed values of this case.
     const vorn::CompanionLook look =
         vorn::readCompanionLook(vorn::companionSettingsPath(form_.state().StrOlviFMPath));
-    QFont font = form_.ListView1->font();
+    QFont font = form_.list()->font();
     font.setFamily(qs(look.fontName));
     if (look.fontSize > 0) {
         font.setPointSize(look.fontSize);
     }
-    form_.setListFont(font);
+    form_.listLook().setListFont(font);
     if (look.textColour) {
-        form_.setListColour(QPalette::Text, toQColor(*look.textColour));
+        form_.listLook().setListColour(QPalette::Text, toQColor(*look.textColour));
     }
     if (look.backColour) {
-        form_.setListColour(QPalette::Base, toQColor(*look.backColour));
+        form_.listLook().setListColour(QPalette::Base, toQColor(*look.backColour));
     }
     if (look.error) {
-        dialogs().showMessage(&form_, qs(*look.error));
+        dialogs().showMessage(form_.widget(), qs(*look.error));
     }
 }
 

@@ -1,17 +1,17 @@
 #pragma once
 // The list's look taken from the companion text viewer (olviFM.ini), or the
-// viewer's own. Owned by TFormMain.
+// viewer's own. Owned by the main window.
 
 #include <QObject>
 
 namespace vornui {
 
-class TFormMain;
+class MainWindowView;
 
 class CompanionLookCommands : public QObject {
     Q_OBJECT
   public:
-    explicit CompanionLookCommands(TFormMain& form);
+    explicit CompanionLookCommands(MainWindowView& form);
     void wire();
 
     void MenuSameAsOlviViewClick();
@@ -22,7 +22,7 @@ class CompanionLookCommands : public QObject {
     bool companionFileExists() const;
 
   private:
-    TFormMain& form_;
+    MainWindowView& form_;
 };
 
 }  // namespace vornui

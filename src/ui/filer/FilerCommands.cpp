@@ -1,10 +1,11 @@
 #include "filer/FilerCommands.h"
 
 #include <QAction>
+#include <QTableView>
 #include <QTimer>
 
-#include "app/TFormMain.h"
 #include "common/Dialogs.h"
+#include "common/MainWindowView.h"
 #include "common/QtText.h"
 #include "common/side_file_lock.h"
 #include "filer/TFormSelectFiler.h"
@@ -18,7 +19,8 @@
 
 namespace vornui {
 
-FilerCommands::FilerCommands(TFormMain& form) : QObject(&form), form_(form) {}
+FilerCommands::FilerCommands(MainWindowView& form, QTimer& watch)
+    : QObject(form.widget()), form_(form), watch_(watch) {}
 
 void FilerCommands::wire() {
     auto on = [this](const char* item, void (FilerCommands::*handler)()) {
@@ -29,7 +31,7 @@ void FilerCommands::wire() {
     on("MenuCloseWithFiler", &FilerCommands::MenuCloseWithFilerClick);
     on("MenuFilerSetFocus", &FilerCommands::MenuFilerSetFocusClick);
     on("MenuTextSetFocus", &FilerCommands::MenuTextSetFocusClick);
-    connect(form_.Timer8, &QTimer::timeout, this, &FilerCommands::Timer8Timer);
+    connect(&watch_, &QTimer::timeout, this, &FilerCommands::Timer8Timer);
 }
 
 bool FilerCommands::checked(const char* item) const {
@@ -49,7 +51,7 @@ bool FilerCommands::linkCanWork() {
         const QString text = what + QStringLiteral("\r\n") + why;
         qWarning("%s", qPrintable(text));
         form_.state().StrListLog.insert(form_.state().StrListLog.end(), {u16(what), u16(why), u""});
-        dialogs().showMessage(&form_, text);
+        dialogs().showMessage(form_.widget(), text);
     }
     return false;
 }
@@ -78,17 +80,17 @@ void FilerCommands::SendMessageToFiler() {
     const auto payload = vorn::fileNamePayload(form_.state().StrLoadFileName);
     // Whether it arrived is not examined: the link's failures are silent.
     if (windowSystem().sendData(static_cast<std::uint32_t>(form_.state().OlviHandle),
-                                static_cast<std::uint32_t>(form_.winId()), vorn::kFileNameTag,
-                                payload)) {
+                                static_cast<std::uint32_t>(form_.widget()->winId()),
+                                vorn::kFileNameTag, payload)) {
         sentData_ = true;
     }
 }
 
 void FilerCommands::MenuCloseWithFilerClick() {
     if (checked("MenuCloseWithFiler")) {
-        form_.Timer8->start();
+        watch_.start();
     } else {
-        form_.Timer8->stop();
+        watch_.stop();
     }
 }
 
@@ -108,7 +110,7 @@ void FilerCommands::Timer8Timer() {
     // its window (into a tray) is still there, and a desktop crowded with windows
     // costs no more. Unable to look is not the same as gone: the viewer stays.
     if (windowSystem().exists(static_cast<std::uint32_t>(st.OlviHandle)) == false) {
-        form_.close();
+        form_.widget()->close();
     }
 }
 
@@ -117,7 +119,8 @@ void FilerCommands::closeTimeStep() {
     if (sentData_ && windowSystem().exists(static_cast<std::uint32_t>(h)) != false) {
         // The message waits on this window for the file manager to read it; the
         // window must not take it away unread. Bounded: a file manager may never read.
-        windowSystem().awaitDataTaken(static_cast<std::uint32_t>(form_.winId()), kDataTakenLimit);
+        windowSystem().awaitDataTaken(static_cast<std::uint32_t>(form_.widget()->winId()),
+                                      kDataTakenLimit);
     }
     sentData_ = false;
     if (h == 0 || !checked("MenuSendTopToFiler")) {
@@ -136,10 +139,10 @@ void FilerCommands::MenuFilerSetFocusClick() {
         return;
     }
     {
-        TFormSelectFiler picker(&form_);
+        TFormSelectFiler picker(form_.widget());
         picker.exec();
     }
-    form_.ListView1->setFocus();
+    form_.list()->setFocus();
 }
 
 void FilerCommands::MenuTextSetFocusClick() {

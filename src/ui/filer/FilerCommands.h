@@ -2,14 +2,16 @@
 // The main window's commands for the file manager that started it and for the other
 // viewer windows: bring the file manager to the front, send it the file name, close
 // with it (the watcher, Timer8), the close-time step, the filer picker and the
-// rotation through the viewer windows. Owned by TFormMain; runs on the UI thread.
+// rotation through the viewer windows. Owned by the main window; runs on the UI thread.
 
 #include <QObject>
 #include <chrono>
 
+class QTimer;
+
 namespace vornui {
 
-class TFormMain;
+class MainWindowView;
 
 class FilerCommands : public QObject {
     Q_OBJECT
@@ -17,7 +19,8 @@ class FilerCommands : public QObject {
     // How long a closing viewer keeps an unread file-name message for the file manager.
     static constexpr std::chrono::milliseconds kDataTakenLimit{2000};
 
-    explicit FilerCommands(TFormMain& form);
+    // `watch`: the close-with-filer watcher (Timer8 of the main window).
+    FilerCommands(MainWindowView& form, QTimer& watch);
 
     // Wires the menu items and Timer8 of the main window to the handlers below. The
     // check item MenuSendTopToFiler needs no handler: it toggles itself and is read at close.
@@ -45,7 +48,8 @@ class FilerCommands : public QObject {
     // and in a message.
     bool linkCanWork();
 
-    TFormMain& form_;
+    MainWindowView& form_;
+    QTimer& watch_;
     bool sentData_ = false;  // a file-name message left since the last close-time step
     bool toldNoLink_ = false;
 };

@@ -1,32 +1,68 @@
 #include "keys/KeyCommands.h"
 
-#include "app/TFormMain.h"
+#include <QAction>
+#include <QTableView>
+
+#include "common/MainWindowView.h"
+#include "common/QtText.h"
+#include "common/SideFileTrouble.h"
+#include "keys/ShortCutBinding.h"
 #include "keys/TFormHelp.h"
 #include "keys/TFormKeyBoard.h"
-#include "keys/key_map_file.h"
+#include "keys/command_catalogue.h"
 
 namespace vornui {
 
-KeyCommands::KeyCommands(TFormMain& main) : QObject(&main), main_(main) {}
+void InitKeyMap(MainWindowView& view, int ExeType) {
+    view.state().StrListKeyMapOriginal =
+        vorn::InitKeyMap(ExeType, [&view](std::u16string_view name) {
+            QAction* a = view.menuItem(qs(name));
+            return a ? u16(a->text()) : std::u16string();
+        });
+}
+
+KeyCommands::KeyCommands(MainWindowView& view) : QObject(view.widget()), view_(view) {}
+
+bool KeyCommands::bindKeysAtFirstShow() {
+    InitKeyMap(view_, 0);
+    vorn::ViewerState& st = view_.state();
+    const vorn::KeyMapCheckOutcome check = vorn::startupKeyMapCheck(st, vorn::keyMapFilePath());
+    reportSideFile(view_.widget(), check.error);
+    // A failed read or write of the key map file is shown unless already reported.
+    applyKeyBinding(vorn::SetShortCutKey(st.StrListKeyMap, vorn::keyMapFilePath()), !check.error);
+    return !st.BoolKeyMapSame;
+}
+
+void KeyCommands::applyKeyBinding(const vorn::KeyBinding& binding, bool reportErrors) {
+    if (reportErrors) {
+        reportSideFile(view_.widget(), binding.error);
+    }
+    if (!binding.bind) {
+        return;
+    }
+    for (const auto& b : binding.shortCuts) {
+        setShortCutValue(view_.menuItem(qs(b.menuItem)), b.shortCut);
+    }
+}
 
 void KeyCommands::MenuCsvListKeyBoardClick() {
     {
-        TFormKeyBoard dlg(main_);
+        TFormKeyBoard dlg(view_);
         dlg.exec();
     }
     // Whatever closed the dialog: the file is what holds the keys now.
-    vorn::ViewerState& st = main_.state();
-    main_.applyKeyBinding(vorn::rebindAfterKeyBoardDialog(
-        st.StrListKeyMap, st.StrListKeyMapOriginal, vorn::keyMapFilePath()));
-    main_.ListView1->setFocus();
+    vorn::ViewerState& st = view_.state();
+    applyKeyBinding(vorn::rebindAfterKeyBoardDialog(st.StrListKeyMap, st.StrListKeyMapOriginal,
+                                                    vorn::keyMapFilePath()));
+    view_.list()->setFocus();
 }
 
 void KeyCommands::MenuCsvListShowHelpClick() {
     {
-        TFormHelp help(&main_);
+        TFormHelp help(view_.widget());
         help.exec();
     }
-    main_.ListView1->setFocus();
+    view_.list()->setFocus();
 }
 
 }  // namespace vornui

@@ -1,23 +1,37 @@
 #pragma once
-// The main window's keyboard commands: the keyboard settings dialog, after which the
-// keys are bound anew from the key map file, and the help viewer.
+// The main window's keys: the catalogue from the menu captions, the start-up check of
+// the key map file and the binding of the menu items, the keyboard settings dialog
+// (after which the keys are bound anew from the key map file) and the help viewer.
 
 #include <QObject>
 
+#include "keys/key_map_file.h"
+
 namespace vornui {
 
-class TFormMain;
+class MainWindowView;
+
+// Rebuilds the catalogue StrListKeyMapOriginal from the menu captions of the moment:
+// ExeType 0 the olviFM key set, any other value the Notepad key set.
+void InitKeyMap(MainWindowView& view, int ExeType);
 
 class KeyCommands : public QObject {
     Q_OBJECT
   public:
-    explicit KeyCommands(TFormMain& main);
+    explicit KeyCommands(MainWindowView& view);
+
+    // Catalogue, start-up check of the key map file, binding. True when the key map
+    // file was reset and the user is to be told.
+    bool bindKeysAtFirstShow();
+    // Gives the menu items the shortcuts of `binding`; a failed read or write of the
+    // key map file is shown when `reportErrors`.
+    void applyKeyBinding(const vorn::KeyBinding& binding, bool reportErrors = true);
 
     void MenuCsvListKeyBoardClick();
     void MenuCsvListShowHelpClick();
 
   private:
-    TFormMain& main_;
+    MainWindowView& view_;
 };
 
 }  // namespace vornui

@@ -10,10 +10,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/TFormMain.h"
 #include "common/DialogFont.h"
 #include "common/Dialogs.h"
+#include "common/MainWindowView.h"
 #include "common/QtText.h"
+#include "keys/KeyCommands.h"
 #include "keys/TFormKeyMap.h"
 #include "keys/key_board_rules.h"
 #include "keys/key_map_file.h"
@@ -38,7 +39,7 @@ QString diffFileMessage(const char16_t* first) {
 
 }  // namespace
 
-TFormKeyBoard::TFormKeyBoard(TFormMain& main) : QDialog(&main), main_(main) {
+TFormKeyBoard::TFormKeyBoard(MainWindowView& main) : QDialog(main.widget()), main_(main) {
     setWindowTitle(QStringLiteral("キーボード設定"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -340,7 +341,7 @@ void TFormKeyBoard::initialise(int ExeType) {
                             QStringLiteral("設定を初期化して保存します。初期化を実行しますか？")))
         return;
     BoolSaveToFile = true;
-    main_.InitKeyMap(ExeType);
+    InitKeyMap(main_, ExeType);
     const vorn::StringList& catalogue = main_.state().StrListKeyMapOriginal;
     if (report(vorn::writeKeyMapFile(vorn::keyMapFilePath(), catalogue))) {
         StrListKeyMap = catalogue;  // the file did not take it: work on the set anyway

@@ -16,12 +16,12 @@ class QTreeWidget;
 
 namespace vornui {
 
-class TFormMain;
+class MainWindowView;
 
 class TFormKeyBoard : public QDialog {
     Q_OBJECT
   public:
-    explicit TFormKeyBoard(TFormMain& main);
+    explicit TFormKeyBoard(MainWindowView& main);
 
     // The working copy.
     const vorn::StringList& keyMap() const { return StrListKeyMap; }
@@ -77,7 +77,7 @@ class TFormKeyBoard : public QDialog {
     // Reports a failed read or write; true when there was one.
     bool report(const vorn::Status& s);
 
-    TFormMain& main_;
+    MainWindowView& main_;
     QPalette listPalette_;
     QPalette unfocusedPalette_;
     vorn::StringList StrListKeyMap;

@@ -5,7 +5,7 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 
-#include "app/TFormMain.h"
+#include "common/MainWindowView.h"
 #include "common/QtText.h"
 #include "launcher/TFormLauncher.h"
 #include "launcher/launcher_command.h"
@@ -17,8 +17,8 @@ namespace vornui {
 
 namespace k = vorn::keys;
 
-LauncherCommands::LauncherCommands(TFormMain& window)
-    : QObject(&window), w_(window), system_(vornplatform::makeProgramStarter()) {}
+LauncherCommands::LauncherCommands(MainWindowView& window)
+    : QObject(window.widget()), w_(window), system_(vornplatform::makeProgramStarter()) {}
 
 LauncherCommands::~LauncherCommands() = default;
 
@@ -52,7 +52,7 @@ void LauncherCommands::MenuLauncherAutoClick(int n) {
 
     const vorn::ViewerState& st = w_.state();
     // With no row selected the current line is the first one shown.
-    const int row = currentOrFirstShownRow(*w_.ListView1);
+    const int row = currentOrFirstShownRow(*w_.list());
     vorn::LaunchContext context;
     context.fileName = st.StrLoadFileName;
     context.hasLines = st.StrListLoadFile.size() > 0;
@@ -84,11 +84,11 @@ bool LauncherCommands::ExecuteProgramEx(const std::u16string& program,
 
 void LauncherCommands::MenuLauncherSettingClick() {
     {
-        TFormLauncher dlg(&w_);
+        TFormLauncher dlg(w_.widget());
         dlg.exec();
     }
     SetMenuLauncher();
-    w_.ListView1->setFocus();
+    w_.list()->setFocus();
 }
 
 }  // namespace vornui

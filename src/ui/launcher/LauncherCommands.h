@@ -11,12 +11,12 @@
 
 namespace vornui {
 
-class TFormMain;
+class MainWindowView;
 
 class LauncherCommands : public QObject {
     Q_OBJECT
   public:
-    explicit LauncherCommands(TFormMain& window);
+    explicit LauncherCommands(MainWindowView& window);
     ~LauncherCommands() override;
 
     // Takes no ownership; nullptr goes back to the system's starter.
@@ -42,7 +42,7 @@ class LauncherCommands : public QObject {
   private:
     vornplatform::ProgramStarter& starter();
 
-    TFormMain& w_;
+    MainWindowView& w_;
     std::unique_ptr<vornplatform::ProgramStarter> system_;
     vornplatform::ProgramStarter* override_ = nullptr;
 };

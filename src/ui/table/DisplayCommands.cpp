@@ -3,13 +3,14 @@
 #include <QAction>
 #include <QTableView>
 
-#include "app/TFormMain.h"
 #include "common/Dialogs.h"
+#include "common/MainWindowView.h"
 #include "common/QtText.h"
 #include "common/TStatusBarPanels.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
 #include "settings/side_files.h"
+#include "table/ListLook.h"
 #include "table/TableCommands.h"
 #include "table/paging.h"
 
@@ -41,7 +42,8 @@ const QStringList& fileNameItems() {
     return items;
 }
 
-DisplayCommands::DisplayCommands(TFormMain& form) : QObject(&form), form_(form) {}
+DisplayCommands::DisplayCommands(MainWindowView& form, TableCommands& table)
+    : QObject(form.widget()), form_(form), table_(table) {}
 
 void DisplayCommands::checkInGroup(const QStringList& group, const QString& chosen) {
     for (const QString& n : group)
@@ -66,10 +68,9 @@ void DisplayCommands::MenuReadClick(int index, bool nowChecked) {
         return;
     }
     form_.LoadFile();  // the previous lines stay when it fails, shown from their first page
-    const auto p =
-        vorn::pageAfterLoad(st.IntMoveNum, static_cast<int>(st.StrListLoadFile.size()));
+    const auto p = vorn::pageAfterLoad(st.IntMoveNum, static_cast<int>(st.StrListLoadFile.size()));
     form_.showPage(p.start, p.end);
-    form_.ListView1->setFocus();
+    form_.list()->setFocus();
 }
 
 void DisplayCommands::RetMarkClick(const QString& item, bool nowChecked) {
@@ -88,7 +89,7 @@ void DisplayCommands::RetMarkClick(const QString& item, bool nowChecked) {
                                                    : u"";
     if (st.BoolLoadAll) {
         // The all-lines command again, question included; a No keeps the old texts.
-        form_.tableCommands()->MenuCsvListLoadAllClick();
+        table_.MenuCsvListLoadAllClick();
     } else {
         form_.SetListData();
     }
@@ -104,32 +105,33 @@ void DisplayCommands::FileNameClick(const QString& item, bool nowChecked) {
 }
 
 void DisplayCommands::StatusBarVisibleClick(bool top, bool nowChecked) {
-    (top ? form_.StatusBar3 : form_.StatusBar2)->setShown(nowChecked);
-    const auto s = vorn::IniFile(vorn::settingsFilePath())
-                       .write(top ? k::StatusBar::PositionTop : k::StatusBar::PositionBottom,
-                              nowChecked);
+    (top ? form_.topStatusBar() : form_.bottomStatusBar()).setShown(nowChecked);
+    const auto s =
+        vorn::IniFile(vorn::settingsFilePath())
+            .write(top ? k::StatusBar::PositionTop : k::StatusBar::PositionBottom, nowChecked);
     if (s)
-        dialogs().showMessage(&form_, qs(s->message));
+        dialogs().showMessage(form_.widget(), qs(s->message));
 }
 
 void DisplayCommands::MenuCsvListFontColorClick() {
-    const auto choice =
-        dialogs().chooseFont(&form_, FontChoice{form_.FontDialog1Font, form_.FontDialog1Color});
+    const auto choice = dialogs().chooseFont(
+        form_.widget(),
+        FontChoice{form_.listLook().FontDialog1Font, form_.listLook().FontDialog1Color});
     if (!choice)
         return;
-    form_.FontDialog1Font = choice->font;
-    form_.FontDialog1Color = choice->colour;
-    form_.applyListFont();
-    form_.applyListColours();
-    form_.fitLineNumberColumn(true);
+    form_.listLook().FontDialog1Font = choice->font;
+    form_.listLook().FontDialog1Color = choice->colour;
+    form_.listLook().applyListFont();
+    form_.listLook().applyListColours();
+    form_.listLook().fitLineNumberColumn(true);
 }
 
 void DisplayCommands::MenuCsvListBackColorClick() {
-    const auto c = dialogs().chooseColour(&form_, form_.ColorDialog1Color);
+    const auto c = dialogs().chooseColour(form_.widget(), form_.listLook().ColorDialog1Color);
     if (!c)
         return;
-    form_.ColorDialog1Color = *c;
-    form_.applyListColours();
+    form_.listLook().ColorDialog1Color = *c;
+    form_.listLook().applyListColours();
 }
 
 void DisplayCommands::MenuCsvAutoClick(bool) {

@@ -8,7 +8,8 @@
 
 namespace vornui {
 
-class TFormMain;
+class MainWindowView;
+class TableCommands;
 
 // The character-code items in the order of the character-code index 0 ... 10.
 const QStringList& readItems();
@@ -18,7 +19,7 @@ const QStringList& fileNameItems();
 class DisplayCommands : public QObject {
     Q_OBJECT
   public:
-    explicit DisplayCommands(TFormMain& form);
+    DisplayCommands(MainWindowView& form, TableCommands& table);
 
     // Reloads the file with code `index` (0 detects it).
     void MenuReadClick(int index, bool nowChecked);
@@ -34,7 +35,8 @@ class DisplayCommands : public QObject {
     // Checks `chosen` and clears the rest of its group.
     void checkInGroup(const QStringList& group, const QString& chosen);
 
-    TFormMain& form_;
+    MainWindowView& form_;
+    TableCommands& table_;
 };
 
 }  // namespace vornui

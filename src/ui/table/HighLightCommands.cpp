@@ -5,11 +5,12 @@
 #include <QFont>
 #include <QTableView>
 
-#include "app/TFormMain.h"
 #include "common/Dialogs.h"
+#include "common/MainWindowView.h"
 #include "common/QtText.h"
 #include "settings/string_list_file.h"
 #include "table/CsvTableModel.h"
+#include "table/ListLook.h"
 #include "table/TFormHiLite.h"
 #include "table/highlight_marks.h"
 #include "table/page_builder.h"
@@ -32,13 +33,13 @@ QString namePart(const QString& path) {
 
 }  // namespace
 
-HighLightCommands::HighLightCommands(TFormMain& form) : QObject(&form), form_(form) {}
+HighLightCommands::HighLightCommands(MainWindowView& form) : QObject(form.widget()), form_(form) {}
 
 void HighLightCommands::chooseMode(const QString& item) {
     for (const QString& n : kModeItems) {
         form_.menuItem(n)->setChecked(n == item);
     }
-    form_.ListView1->viewport()->update();
+    form_.list()->viewport()->update();
 }
 
 void HighLightCommands::MenuCsvListHiLightNoneClick() {
@@ -68,14 +69,15 @@ QVariant HighLightCommands::paint(int row, int column, int role) const {
         if (role != Qt::ForegroundRole) {
             return {};
         }
-        return marksOf(row).any() ? form_.ColorDialog2Color : form_.FontDialog1Color;
+        return marksOf(row).any() ? form_.listLook().ColorDialog2Color
+                                  : form_.listLook().FontDialog1Color;
     }
     if (form_.menuItem(kModeItems[2])->isChecked() && column > 0) {
         const bool marked = marksOf(row).test(static_cast<std::size_t>(column - 1));
         if (role == Qt::ForegroundRole) {
             return marked ? QColor(Qt::red) : QColor(Qt::blue);
         }
-        QFont f = form_.ListView1->font();
+        QFont f = form_.list()->font();
         f.setBold(marked);
         return f;
     }
@@ -89,7 +91,7 @@ void HighLightCommands::MenuCsvListHiligtFileClick() {
     auto& st = form_.state();
     const QString current = qs(st.StrHighLightFileName);
     const auto chosen =
-        dialogs().openFileName(&form_, folderPart(current), namePart(current),
+        dialogs().openFileName(form_.widget(), folderPart(current), namePart(current),
                                QStringLiteral("Text(*.csv;*.txt)|*.csv;*.txt|All(*.*)|*.*"));
     if (!chosen) {
         return;
@@ -101,26 +103,27 @@ void HighLightCommands::MenuCsvListHiligtFileClick() {
         }
     }
     marksChanged();
-    form_.ListView1->viewport()->update();
+    form_.list()->viewport()->update();
 }
 
 void HighLightCommands::MenuCsvListFontColorHilightRowClick() {
-    if (const auto c = dialogs().chooseColour(&form_, form_.ColorDialog2Color)) {
-        form_.ColorDialog2Color = *c;
-        form_.ListView1->viewport()->update();
+    if (const auto c = dialogs().chooseColour(form_.widget(), form_.listLook().ColorDialog2Color)) {
+        form_.listLook().ColorDialog2Color = *c;
+        form_.list()->viewport()->update();
     }
 }
 
 void HighLightCommands::MenuCsvListFontColorHilightColClick() {
-    dialogs().showMessage(&form_, QStringLiteral("通常表示は青色、強調表示は赤色(太字)に固定です"));
+    dialogs().showMessage(form_.widget(),
+                          QStringLiteral("通常表示は青色、強調表示は赤色(太字)に固定です"));
 }
 
 void HighLightCommands::MenuCsvListHiligtFileShowClick() {
     {
-        TFormHiLite viewer(form_.state().StrListHighLight, &form_);
+        TFormHiLite viewer(form_.state().StrListHighLight, form_.widget());
         viewer.exec();
     }
-    form_.ListView1->setFocus();
+    form_.list()->setFocus();
 }
 
 }  // namespace vornui

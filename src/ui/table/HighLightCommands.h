@@ -9,12 +9,12 @@
 
 namespace vornui {
 
-class TFormMain;
+class MainWindowView;
 
 class HighLightCommands : public QObject {
     Q_OBJECT
   public:
-    explicit HighLightCommands(TFormMain& form);
+    explicit HighLightCommands(MainWindowView& form);
 
     void MenuCsvListHiLightNoneClick();
     void MenuCsvListHiLightRowClick();
@@ -33,7 +33,7 @@ class HighLightCommands : public QObject {
     void chooseMode(const QString& item);
     const vorn::RowMarks& marksOf(int row) const;
 
-    TFormMain& form_;
+    MainWindowView& form_;
     mutable vorn::PaintedMarks marks_;
 };
 

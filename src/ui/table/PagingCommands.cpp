@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QTableView>
 
-#include "app/TFormMain.h"
 #include "common/Dialogs.h"
+#include "common/MainWindowView.h"
 #include "common/QtText.h"
 #include "table/CsvTableModel.h"
 #include "table/TFormJump.h"
@@ -25,17 +25,19 @@ int lineCount(const vorn::ViewerState& st) {
 
 }  // namespace
 
-PagingCommands::PagingCommands(TFormMain& form) : QObject(&form), form_(form) {}
+PagingCommands::PagingCommands(MainWindowView& form, TableCommands& table)
+    : QObject(form.widget()), form_(form), table_(table) {}
 
-void PagingCommands::turn(Qt::Key allLinesKey, Qt::KeyboardModifiers modifiers,
-                          const std::function<std::optional<vorn::PageWindow>(
-                              vorn::PageWindow cur, int n, int count)>& page) {
+void PagingCommands::turn(
+    Qt::Key allLinesKey, Qt::KeyboardModifiers modifiers,
+    const std::function<std::optional<vorn::PageWindow>(vorn::PageWindow cur, int n, int count)>&
+        page) {
     if (form_.listBusy()) {
         return;
     }
     auto& st = form_.state();
     if (st.BoolLoadAll) {
-        form_.tableCommands()->postListKey(allLinesKey, modifiers);
+        table_.postListKey(allLinesKey, modifiers);
         return;
     }
     if (auto p = page(windowOf(st), st.IntMoveNum, lineCount(st))) {
@@ -79,17 +81,18 @@ void PagingCommands::MenuCsvListJumpClick() {
     }
     QString text;
     {
-        TFormJump dlg(&form_);
+        TFormJump dlg(form_.widget());
         if (dlg.exec() != QDialog::Accepted) {
-            form_.ListView1->setFocus();
+            form_.list()->setFocus();
             return;
         }
         text = dlg.lineText();
     }
     const auto number = vorn::parseLineNumber(u16(text));
     if (!number) {
-        dialogs().showMessage(&form_, QStringLiteral("'%1' は有効な整数ではありません").arg(text));
-        form_.ListView1->setFocus();
+        dialogs().showMessage(form_.widget(),
+                              QStringLiteral("'%1' は有効な整数ではありません").arg(text));
+        form_.list()->setFocus();
         return;
     }
     auto& st = form_.state();
@@ -100,11 +103,11 @@ void PagingCommands::MenuCsvListJumpClick() {
         const auto p = vorn::pageAt(index, st.IntMoveNum, lineCount(st));
         form_.showPage(p.start, p.end);
     }
-    form_.ListView1->setFocus();
+    form_.list()->setFocus();
 }
 
 void PagingCommands::centreOnRow(int row) {
-    centreOnRowShowing(*form_.ListView1, row, -1);
+    centreOnRowShowing(*form_.list(), row, -1);
 }
 
 }  // namespace vornui

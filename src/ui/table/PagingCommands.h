@@ -12,12 +12,13 @@
 
 namespace vornui {
 
-class TFormMain;
+class MainWindowView;
+class TableCommands;
 
 class PagingCommands : public QObject {
     Q_OBJECT
   public:
-    explicit PagingCommands(TFormMain& form);
+    PagingCommands(MainWindowView& form, TableCommands& table);
 
     void MenuCsvListTopClick();
     void MenuCsvListPrevClick();
@@ -32,9 +33,10 @@ class PagingCommands : public QObject {
     // A page command: in the all-lines display the list's own key, else `page`.
     void turn(Qt::Key allLinesKey, Qt::KeyboardModifiers modifiers,
               const std::function<std::optional<vorn::PageWindow>(vorn::PageWindow cur, int n,
-                                                                   int count)>& page);
+                                                                  int count)>& page);
 
-    TFormMain& form_;
+    MainWindowView& form_;
+    TableCommands& table_;
 };
 
 }  // namespace vornui

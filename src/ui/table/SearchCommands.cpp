@@ -7,8 +7,8 @@
 #include <QTableView>
 #include <QTimer>
 
-#include "app/TFormMain.h"
 #include "common/Dialogs.h"
+#include "common/MainWindowView.h"
 #include "common/QtText.h"
 #include "common/TStatusBarPanels.h"
 #include "settings/ini_file.h"
@@ -27,9 +27,10 @@ struct SearchCommands::Running {
     std::unique_ptr<vorn::RowSearch> rows;
 };
 
-SearchCommands::SearchCommands(TFormMain& form)
-    : QObject(&form),
+SearchCommands::SearchCommands(MainWindowView& form, QLineEdit& hitField)
+    : QObject(form.widget()),
       form_(form),
+      hitField_(hitField),
       startDialog_(std::make_unique<TFormFind>(nullptr)),
       slices_(new QTimer(this)) {
     slices_->setSingleShot(true);
@@ -51,13 +52,13 @@ void SearchCommands::MenuCsvListSearchWordClick() {
             [this](bool forward, const std::u16string& word, std::function<void()> commit) {
                 search(forward, &word, std::move(commit));
             },
-            &form_);
+            form_.widget());
         shown_ = &dlg;
         dlg.exec();
         stop();  // a search the dialog started cannot store its word into it any more
         shown_ = nullptr;
     }
-    form_.ListView1->setFocus();
+    form_.list()->setFocus();
     const vorn::IniFile ini(vorn::settingsFilePath());
     form_.state().StrSearchValue = ini.read(vorn::keys::Options::SearchWord);
 }
@@ -85,14 +86,14 @@ void SearchCommands::search(bool forward, const std::u16string* word,
              : vorn::IniFile(vorn::settingsFilePath()).read(vorn::keys::Options::SearchWord);
     if (value.empty()) {
         st.StrSearchValue = value;
-        dialogs().showMessage(shown_ ? static_cast<QWidget*>(shown_) : &form_,
+        dialogs().showMessage(shown_ ? static_cast<QWidget*>(shown_) : form_.widget(),
                               qs(vorn::kNoSearchWordText));
         return;
     }
     CsvTableModel* model = form_.listModel();
     // With no row selected the search starts at the first row shown, at its first field.
-    const int start = currentOrFirstShownRow(*form_.ListView1);
-    const bool selected = form_.ListView1->selectionModel()->hasSelection();
+    const int start = currentOrFirstShownRow(*form_.list());
+    const bool selected = form_.list()->selectionModel()->hasSelection();
     const int lastCol =
         selected && u16(model->cellText(start, 0)) == hitLine_ ? st.IntSearchCol : -1;
     vorn::SearchMatcher matcher(value, model->returnMark(), st.IntStrToCsvIndex);
@@ -139,8 +140,8 @@ void SearchCommands::showProgress() {
     const auto& rows = *running_->rows;
     form_.setPanelText(
         0, QStringLiteral("検索中 %1 / %2 行").arg(rows.rowsPassed()).arg(rows.rowsToVisit()));
-    form_.StatusBar2->repaintNow();
-    form_.StatusBar3->repaintNow();
+    form_.bottomStatusBar().repaintNow();
+    form_.topStatusBar().repaintNow();
 }
 
 void SearchCommands::stop() {
@@ -163,9 +164,9 @@ void SearchCommands::finish() {
     }
     auto& st = form_.state();
     st.StrSearchValue = word;
-    QWidget* parent = shown_ ? static_cast<QWidget*>(shown_) : &form_;
+    QWidget* parent = shown_ ? static_cast<QWidget*>(shown_) : form_.widget();
     if (hit.row < 0) {
-        form_.Edit1->setText(qs(vorn::kNoSearchHitText));
+        hitField_.setText(qs(vorn::kNoSearchHitText));
         dialogs().showMessage(parent, qs(vorn::kSearchNotFoundText) + qs(word));
         return;
     }
@@ -173,8 +174,8 @@ void SearchCommands::finish() {
     st.IntSearchRow = static_cast<int>(hit.row);
     st.IntSearchCol = hit.columns.back();
     hitLine_ = u16(model->cellText(st.IntSearchRow, 0));
-    form_.Edit1->setText(qs(vorn::searchHitText(hitLine_, hit.columns)));
-    centreOnRowShowing(*form_.ListView1, st.IntSearchRow, hit.columns.front() + 1);
+    hitField_.setText(qs(vorn::searchHitText(hitLine_, hit.columns)));
+    centreOnRowShowing(*form_.list(), st.IntSearchRow, hit.columns.front() + 1);
 }
 
 bool SearchCommands::eventFilter(QObject* watched, QEvent* event) {

@@ -9,19 +9,21 @@
 #include <memory>
 #include <string>
 
+class QLineEdit;
 class QTimer;
 
 namespace vornui {
 
 class TFormFind;
-class TFormMain;
+class MainWindowView;
 
 class SearchCommands : public QObject {
     Q_OBJECT
   public:
     // Makes the one search dialog of the start, which is never shown: its creation
     // empties the stored word.
-    explicit SearchCommands(TFormMain& form);
+    // `hitField`: where the line and columns of the last hit show.
+    SearchCommands(MainWindowView& form, QLineEdit& hitField);
     ~SearchCommands() override;
 
     void MenuCsvListSearchWordClick();
@@ -52,7 +54,8 @@ class SearchCommands : public QObject {
     void stop();
     void showProgress();
 
-    TFormMain& form_;
+    MainWindowView& form_;
+    QLineEdit& hitField_;
     std::unique_ptr<TFormFind> startDialog_;
     TFormFind* shown_ = nullptr;
     std::unique_ptr<Running> running_;

@@ -9,8 +9,8 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "app/TFormMain.h"
 #include "common/Dialogs.h"
+#include "common/MainWindowView.h"
 #include "common/QtText.h"
 #include "common/TStatusBarPanels.h"
 #include "table/CsvTableModel.h"
@@ -43,7 +43,8 @@ QString columnNumber(int c) {
 
 }  // namespace
 
-TableCommands::TableCommands(TFormMain& form) : QObject(&form), form_(form) {
+TableCommands::TableCommands(MainWindowView& form, QComboBox& rowsBox)
+    : QObject(form.widget()), form_(form), rowsBox_(rowsBox) {
     sinceEvents_.start();
 }
 
@@ -56,12 +57,12 @@ void TableCommands::letEventsRun(bool now) {
 }
 
 void TableCommands::repaintBars() {
-    form_.StatusBar2->repaintNow();
-    form_.StatusBar3->repaintNow();
+    form_.bottomStatusBar().repaintNow();
+    form_.topStatusBar().repaintNow();
 }
 
 void TableCommands::postListKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    QApplication::postEvent(form_.ListView1, new QKeyEvent(QEvent::KeyPress, key, modifiers));
+    QApplication::postEvent(form_.list(), new QKeyEvent(QEvent::KeyPress, key, modifiers));
 }
 
 void TableCommands::MenuCsvListLoadAllClick() {
@@ -73,19 +74,19 @@ void TableCommands::MenuCsvListLoadAllClick() {
     }
     const auto lines = static_cast<std::int64_t>(st.StrListLoadFile.size());
     if (vorn::asksBeforeLongWork(lines) &&
-        !dialogs().askYesNo(&form_, qs(vorn::allLinesQuestion(lines)))) {
+        !dialogs().askYesNo(form_.widget(), qs(vorn::allLinesQuestion(lines)))) {
         return;
     }
     st.BoolLoadAll = true;
     item->setChecked(true);
-    form_.ComboBox1->setEnabled(false);
+    rowsBox_.setEnabled(false);
     st.IntStrToCsvIndex = 0;
     form_.menuItem(QStringLiteral("MenuCsvAuto"))->setChecked(true);
     form_.menuItem(QStringLiteral("MenuCsvEx1"))->setChecked(false);
     form_.SetListData();
-    form_.ListView1->setFocus();
+    form_.list()->setFocus();
     if (st.BoolStrLengthOver) {
-        dialogs().showMessage(&form_, qs(vorn::lengthOverMessage()));
+        dialogs().showMessage(form_.widget(), qs(vorn::lengthOverMessage()));
     }
 }
 
@@ -111,11 +112,11 @@ vorn::PageBuild TableCommands::buildAllLines() {
 
 void TableCommands::ComboBox2Change(int index) {
     const int w = 25 * (index + 1);
-    form_.ListView1->setUpdatesEnabled(false);
+    form_.list()->setUpdatesEnabled(false);
     for (int c = 1; c < CsvTableModel::kColumns; ++c) {
-        form_.ListView1->setColumnWidth(c, w);
+        form_.list()->setColumnWidth(c, w);
     }
-    form_.ListView1->setUpdatesEnabled(true);
+    form_.list()->setUpdatesEnabled(true);
 }
 
 void TableCommands::MenuCsvListFitColumnWidthClick() {
@@ -125,11 +126,11 @@ void TableCommands::MenuCsvListFitColumnWidthClick() {
     auto& st = form_.state();
     const auto lines = static_cast<std::int64_t>(st.StrListLoadFile.size());
     if (st.BoolLoadAll && vorn::asksBeforeLongWork(lines) &&
-        !dialogs().askYesNo(&form_, qs(vorn::fitColumnsQuestion(lines)))) {
+        !dialogs().askYesNo(form_.widget(), qs(vorn::fitColumnsQuestion(lines)))) {
         return;
     }
     BusyScope busy(*this);
-    QTableView* list = form_.ListView1;
+    QTableView* list = form_.list();
     CsvTableModel* model = form_.listModel();
 
     // One pass over the rows finds the candidates of every column. The window keeps
@@ -142,8 +143,8 @@ void TableCommands::MenuCsvListFitColumnWidthClick() {
     const int rows = model->rowCount();
     {
         EscStops esc;
-        const QString panel2 = form_.StatusBar2->panelText(2);
-        const QString panel3 = form_.StatusBar3->panelText(2);
+        const QString panel2 = form_.bottomStatusBar().panelText(2);
+        const QString panel3 = form_.topStatusBar().panelText(2);
         for (int r = 0; r < rows; ++r) {
             if (r % 256 == 0 && (r == 0 || sinceEvents_.elapsed() >= kEventsEveryMs)) {
                 form_.setPanelText(2, qs(vorn::lineCaption(r + 1)));
@@ -159,8 +160,8 @@ void TableCommands::MenuCsvListFitColumnWidthClick() {
                 widest.offer(static_cast<int>(j) + 1, r, advance.textWidth(cells[j]));
             }
         }
-        form_.StatusBar2->setPanelText(2, panel2);
-        form_.StatusBar3->setPanelText(2, panel3);
+        form_.bottomStatusBar().setPanelText(2, panel2);
+        form_.topStatusBar().setPanelText(2, panel3);
         repaintBars();
         if (esc.stopped()) {
             list->setFocus();
@@ -206,7 +207,7 @@ void TableCommands::headerFrame(bool fromRow) {
         return;
     }
     CsvTableModel* model = form_.listModel();
-    const QModelIndexList selected = form_.ListView1->selectionModel()->selectedRows();
+    const QModelIndexList selected = form_.list()->selectionModel()->selectedRows();
     if (model->rowCount() == 0 || selected.isEmpty()) {
         return;
     }
@@ -222,7 +223,7 @@ void TableCommands::headerFrame(bool fromRow) {
             repaintBars();
         }
     }
-    form_.ListView1->setFocus();
+    form_.list()->setFocus();
     // Panel 2 keeps the first line shown: the captions do not change the rows.
     form_.setPanelText(1, QStringLiteral("96"));
     repaintBars();

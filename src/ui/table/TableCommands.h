@@ -7,16 +7,19 @@
 #include <QObject>
 #include <Qt>
 
+class QComboBox;
+
 #include "table/page_builder.h"
 
 namespace vornui {
 
-class TFormMain;
+class MainWindowView;
 
 class TableCommands : public QObject {
     Q_OBJECT
   public:
-    explicit TableCommands(TFormMain& form);
+    // `rowsBox`: the page-rows box, which the all-lines display disables.
+    TableCommands(MainWindowView& form, QComboBox& rowsBox);
 
     void MenuCsvListLoadAllClick();
     void MenuCsvListFitColumnWidthClick();
@@ -40,7 +43,8 @@ class TableCommands : public QObject {
     void letEventsRun(bool now = false);
     void repaintBars();
 
-    TFormMain& form_;
+    MainWindowView& form_;
+    QComboBox& rowsBox_;
     int busy_ = 0;
     QElapsedTimer sinceEvents_;
 };

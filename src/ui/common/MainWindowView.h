@@ -1,0 +1,66 @@
+#pragma once
+// What a feature of the main window sees of it. The main window implements this view;
+// the features (search, table, paging, display, highlight, filer, launcher, keys, ...)
+// take it instead of the window's class, so they depend on it and on the logic library
+// only. Everything here runs on the UI thread.
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "state/viewer_state.h"
+
+class QAction;
+class QTableView;
+
+namespace vornui {
+
+class CsvTableModel;
+class ListLook;
+class TStatusBarPanels;
+
+class MainWindowView {
+  public:
+    // The window itself: the parent of the features' dialogs and messages.
+    virtual QWidget* widget() = 0;
+
+    virtual vorn::ViewerState& state() = 0;
+    virtual const vorn::ViewerState& state() const = 0;
+    // The command-line arguments after the program path.
+    virtual const QStringList& arguments() const = 0;
+
+    // The list of the rows shown, its model and its font and colours.
+    virtual QTableView* list() const = 0;
+    virtual CsvTableModel* listModel() const = 0;
+    virtual ListLook& listLook() = 0;
+    // True while a long loop over the list runs: no command may rebuild the list then.
+    virtual bool listBusy() const = 0;
+
+    // A menu item by its name ("MenuCsvListNext", ...); nullptr when there is none.
+    virtual QAction* menuItem(const QString& name) const = 0;
+
+    // The status bars; setPanelText sets a panel's text on both.
+    virtual TStatusBarPanels& topStatusBar() = 0;
+    virtual TStatusBarPanels& bottomStatusBar() = 0;
+    virtual void setPanelText(int panel, const QString& text) = 0;
+
+    // Builds the rows of the list anew from the state (page or all lines).
+    virtual void SetListData() = 0;
+    // Shows the lines [start, end] as the page.
+    virtual void showPage(int start, int end) = 0;
+
+    // The file on display. LoadFile is false when the file could not be shown (the
+    // message is out) or the load was stopped.
+    virtual void SetLoadIndexFromMenu() = 0;
+    virtual bool LoadFile() = 0;
+    // The load sequence: path, character code, load, first page, build, focus.
+    // `resetModes` also switches the all-lines display off and the CSV mode to automatic.
+    virtual void openFile(const QString& path, bool resetModes) = 0;
+    // The caption's file name as the menu asks.
+    virtual void InformationUpDate() = 0;
+
+  protected:
+    ~MainWindowView() = default;
+};
+
+}  // namespace vornui

@@ -1,0 +1,59 @@
+#include "table/ListLook.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
+#include <algorithm>
+
+#include "table/CsvTableModel.h"
+
+namespace vornui {
+
+ListLook::ListLook(QTableView& list, const CsvTableModel& model) : list_(list), model_(model) {}
+
+void ListLook::setListFont(const QFont& font) {
+    list_.setFont(font);
+    const int rowHeight = QFontMetrics(font).height() + 6;
+    list_.verticalHeader()->setDefaultSectionSize(rowHeight);
+    list_.verticalHeader()->setMinimumSectionSize(rowHeight);
+}
+
+void ListLook::setListColour(QPalette::ColorRole role, const QColor& colour) {
+    QPalette pal = list_.palette();
+    pal.setColor(role, colour);
+    list_.setPalette(pal);
+}
+
+void ListLook::applyListFont() {
+    setListFont(FontDialog1Font);
+    setListColour(QPalette::Text, FontDialog1Color);
+}
+
+void ListLook::applyListColours() {
+    setListColour(QPalette::Base, ColorDialog1Color);
+    setListColour(QPalette::Text, FontDialog1Color);
+}
+
+void ListLook::fitLineNumberColumn(bool fromFont) {
+    int width = fromFont ? FontDialog1Font.pointSize() * 60 / 12 : list_.columnWidth(0);
+    const int rows = model_.rowCount();
+    if (rows > 0) {
+        // The last caption has the most digits; any digit may be the widest glyph. The
+        // digits are measured together: their advances are fractional.
+        const QFontMetrics metrics(list_.font());
+        QChar widest = QLatin1Char('0');
+        for (char16_t d = u'1'; d <= u'9'; ++d) {
+            if (metrics.horizontalAdvance(QChar(d)) > metrics.horizontalAdvance(widest))
+                widest = QChar(d);
+        }
+        // The cell's text margins on both sides, and the grid line.
+        const int margin =
+            2 * (list_.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list_) + 1) + 1;
+        const QString widestCaption(model_.cellText(rows - 1, 0).size(), widest);
+        width = std::max(width, metrics.horizontalAdvance(widestCaption) + margin);
+    }
+    list_.setColumnWidth(0, width);
+}
+
+}  // namespace vornui
