@@ -146,14 +146,7 @@ FileChange LineStore::checkChange(const std::filesystem::path& path) const {
     return file_ ? file_->checkChange(path) : FileChange::None;
 }
 
-bool LineStore::lineEndAt(std::uint64_t at) const {
-    std::uint8_t b[4];
-    if (sepBytes_ == 0 || sepBytes_ > sizeof b) {
-        return true;
-    }
-    if (file_->read(at, sepBytes_, b) != sepBytes_) {
-        return false;
-    }
+bool LineStore::isLineEnd(const std::uint8_t* b) const {
     const bool wide = isUtf16Code(charCode_);
     const bool big = charCode_ == 7 || charCode_ == 8;
     for (std::uint32_t k = 0; k < sepBytes_; k += wide ? 2 : 1) {
@@ -180,14 +173,16 @@ std::uint64_t LineStore::readBytes(std::uint64_t offset, std::uint64_t n, std::u
 bool LineStore::decode(std::size_t i, std::u16string& out) const {
     const std::uint64_t begin = starts_[i];
     const std::uint64_t n = byteLength(i);
+    // The line end after it is read too: it must still be one, or the file changed.
+    const std::uint64_t total = n + (i + 1 < count_ ? sepBytes_ : 0);
     // Read in growing pieces up to the first zero byte (or unit), where the text ends:
     // a line of gigabytes of zeros (a sparse file) must not be read whole for nothing.
     const bool wide = isUtf16Code(charCode_);
     std::size_t have = 0;
     std::size_t len = 0;
     for (;;) {
-        const std::uint64_t step =
-            std::min<std::uint64_t>(n - have, std::max<std::size_t>(have, std::size_t{1} << 16));
+        const std::uint64_t step = std::min<std::uint64_t>(
+            total - have, std::max<std::size_t>(have, std::size_t{1} << 16));
         const std::size_t need = have + static_cast<std::size_t>(step);
         if (bytesCapacity_ < need) {
             auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(need);
@@ -206,17 +201,17 @@ bool LineStore::decode(std::size_t i, std::u16string& out) const {
             file_->markRewritten();
             return false;
         }
-        if (len < have || have == n) {
+        // A line end holds no zero unit: a zero found lies within the line.
+        if (len < have || have == total) {
             break;
         }
     }
-    // A line read whole must still be followed by the line end the index put there.
-    if (len == have && i + 1 < count_ && !lineEndAt(begin + n)) {
+    if (have == total && total > n && !isLineEnd(bytes_.get() + n)) {
         file_->markRewritten();
         return false;
     }
     StringSink sink(out);
-    decoder_->decodeLine(bytes_.get(), std::min(len, have), sink);
+    decoder_->decodeLine(bytes_.get(), std::min<std::uint64_t>(len, n), sink);
     // A very long line's bytes are not worth keeping around.
     if (bytesCapacity_ > (std::size_t{1} << 20)) {
         bytes_.reset();

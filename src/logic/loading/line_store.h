@@ -99,7 +99,7 @@ class LineStore {
     std::uint64_t byteLength(std::size_t i) const;
     // False when the bytes read were not those indexed.
     bool decode(std::size_t i, std::u16string& out) const;
-    bool lineEndAt(std::uint64_t at) const;
+    bool isLineEnd(const std::uint8_t* bytes) const;  // sepBytes_ of them
 };
 
 }  // namespace vorn
