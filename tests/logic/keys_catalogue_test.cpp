@@ -16,11 +16,20 @@ using vorn::StringList;
 
 const std::vector<std::u16string> kIdsInOrder = {
     u"1001", u"1011", u"1012", u"1013", u"1014", u"1015", u"1021", u"1022", u"1023", u"1024",
-    u"1031", u"1101", u"1102", u"1103", u"1201", u"1203", u"1204", u"1205", u"1206", u"1301",
-    u"1302", u"1303", u"1304", u"1305", u"1306", u"1307", u"1308", u"1309", u"1310", u"1321",
-    u"1401", u"1402", u"1403", u"1411", u"1412", u"1421", u"1422", u"1501", u"1502", u"1511",
-    u"1512", u"1513", u"1514", u"1521", u"1531", u"1532", u"1533", u"1534", u"1541", u"1601",
-    u"1602", u"1701", u"1711", u"1721", u"1722", u"1731", u"1741", u"1742", u"1801"};
+    u"1031", u"1041", u"1101", u"1102", u"1103", u"1201", u"1203", u"1204", u"1205", u"1206",
+    u"1301", u"1302", u"1303", u"1304", u"1305", u"1306", u"1307", u"1308", u"1309", u"1310",
+    u"1321", u"1401", u"1402", u"1403", u"1411", u"1412", u"1421", u"1422", u"1501", u"1502",
+    u"1511", u"1512", u"1513", u"1514", u"1521", u"1531", u"1532", u"1533", u"1534", u"1541",
+    u"1601", u"1602", u"1701", u"1711", u"1721", u"1722", u"1731", u"1741", u"1742", u"1801"};
+
+// The line of command `id`, wherever commands added later have put it.
+std::u16string lineOf(const StringList& lines, std::u16string_view id) {
+    for (const auto& l : lines) {
+        if (vorn::splitKeyMapLine(l).id == id)
+            return l;
+    }
+    return u"<none>";
+}
 
 std::vector<std::u16string> idsOf(const StringList& lines) {
     std::vector<std::u16string> ids;
@@ -29,9 +38,9 @@ std::vector<std::u16string> idsOf(const StringList& lines) {
     return ids;
 }
 
-TEST(CommandCatalogue, HoldsTheFiftyNineIdsInOrderWithMatchingCategories) {
+TEST(CommandCatalogue, HoldsItsIdsInOrderWithMatchingCategories) {
     const auto cat = vorn::commandCatalogue();
-    ASSERT_EQ(cat.size(), 59u);
+    ASSERT_EQ(cat.size(), kIdsInOrder.size());
     std::vector<std::u16string> ids;
     for (const auto& c : cat) {
         ids.emplace_back(c.id);
@@ -76,31 +85,33 @@ TEST(CommandCatalogue, CategoriesAreTheTopLevelMenus) {
 TEST(InitKeyMap, BuildsLinesFromCaptionsAndTheChosenKeySet) {
     const StringList olvi = InitKeyMap(0, {});
     const StringList memo = InitKeyMap(1, {});
-    ASSERT_EQ(olvi.size(), 59u);
-    ASSERT_EQ(memo.size(), 59u);
+    ASSERT_EQ(olvi.size(), kIdsInOrder.size());
+    ASSERT_EQ(memo.size(), kIdsInOrder.size());
     EXPECT_EQ(idsOf(olvi), kIdsInOrder);
 
-    EXPECT_EQ(olvi[0], u"ファイル\t開く(&O)... \t\t1001");
-    EXPECT_EQ(olvi[10], u"ファイル\t終了(&Q && &X)\t\t1031");
-    EXPECT_EQ(olvi[12], u"検索\t次を検索(&N)\tV\t1102");
-    EXPECT_EQ(olvi[19], u"文字コード\tShift_JIS(&S)\t3\t1301");
-    EXPECT_EQ(olvi[25], u"文字コード\tUTF-16 [BOM有 ビッグエンディアン](&B)\t6\t1307");
-    EXPECT_EQ(olvi[50], u"CSV設定\tカンマ区切り 11,\"22,22\",33 (&M)\t\t1602");
-    EXPECT_EQ(olvi[55], u"拡張\tログ表示(&L)..\t\t1731");
-    EXPECT_EQ(olvi[58], u"ヘルプ\tヘルプ表示(&C)...\t\t1801");
-    EXPECT_EQ(memo[11], u"検索\t検索(&F)\tCtrl+F\t1101");
-    EXPECT_EQ(memo[13], u"検索\t前を検索(&P)\tShift+F3\t1103");
-    EXPECT_EQ(memo[19], u"文字コード\tShift_JIS(&S)\t\t1301");
+    EXPECT_EQ(lineOf(olvi, u"1001"), u"ファイル\t開く(&O)... \t\t1001");
+    EXPECT_EQ(lineOf(olvi, u"1031"), u"ファイル\t終了(&Q && &X)\t\t1031");
+    EXPECT_EQ(lineOf(olvi, u"1102"), u"検索\t次を検索(&N)\tV\t1102");
+    EXPECT_EQ(lineOf(olvi, u"1301"), u"文字コード\tShift_JIS(&S)\t3\t1301");
+    EXPECT_EQ(lineOf(olvi, u"1307"), u"文字コード\tUTF-16 [BOM有 ビッグエンディアン](&B)\t6\t1307");
+    EXPECT_EQ(lineOf(olvi, u"1602"), u"CSV設定\tカンマ区切り 11,\"22,22\",33 (&M)\t\t1602");
+    EXPECT_EQ(lineOf(olvi, u"1731"), u"拡張\tログ表示(&L)..\t\t1731");
+    EXPECT_EQ(lineOf(olvi, u"1801"), u"ヘルプ\tヘルプ表示(&C)...\t\t1801");
+    EXPECT_EQ(lineOf(memo, u"1101"), u"検索\t検索(&F)\tCtrl+F\t1101");
+    EXPECT_EQ(lineOf(memo, u"1103"), u"検索\t前を検索(&P)\tShift+F3\t1103");
+    EXPECT_EQ(lineOf(memo, u"1301"), u"文字コード\tShift_JIS(&S)\t\t1301");
+    EXPECT_EQ(lineOf(olvi, u"1041"), u"ファイル\t再読み込み(&R)\tR\t1041");
+    EXPECT_EQ(lineOf(memo, u"1041"), u"ファイル\t再読み込み(&R)\tF5\t1041");
 }
 
 TEST(InitKeyMap, OnlyExeTypeZeroSelectsTheOlviFMKeySet) {
     // Every keyed command of both sets; all others have no key in either.
     const std::vector<std::pair<std::u16string, std::u16string>> olviKeys = {
-        {u"1101", u"F"}, {u"1102", u"V"}, {u"1103", u"T"}, {u"1301", u"3"}, {u"1302", u"4"},
-        {u"1303", u"5"}, {u"1304", u"7"}, {u"1305", u"8"}, {u"1306", u"9"}, {u"1307", u"6"},
-        {u"1308", u"0"}, {u"1309", u"1"}, {u"1310", u"2"}, {u"1321", u"A"}};
+        {u"1041", u"R"}, {u"1101", u"F"}, {u"1102", u"V"}, {u"1103", u"T"}, {u"1301", u"3"},
+        {u"1302", u"4"}, {u"1303", u"5"}, {u"1304", u"7"}, {u"1305", u"8"}, {u"1306", u"9"},
+        {u"1307", u"6"}, {u"1308", u"0"}, {u"1309", u"1"}, {u"1310", u"2"}, {u"1321", u"A"}};
     const std::vector<std::pair<std::u16string, std::u16string>> memoKeys = {
-        {u"1101", u"Ctrl+F"}, {u"1102", u"F3"}, {u"1103", u"Shift+F3"}};
+        {u"1041", u"F5"}, {u"1101", u"Ctrl+F"}, {u"1102", u"F3"}, {u"1103", u"Shift+F3"}};
 
     auto keysOf = [](const StringList& lines) {
         std::vector<std::pair<std::u16string, std::u16string>> keyed;

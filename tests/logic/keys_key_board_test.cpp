@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "common/utf.h"
@@ -135,7 +137,7 @@ TEST(KeyBoardRules, DifferencesFromTheCatalogue) {
               (StringList{u"検索\t検索(&F)\t\t1101", u"移動\t行へ移動(&G)...\tCtrl+G\t1201"}));
 
     // Against the Notepad set the olviFM keys are the differences.
-    EXPECT_EQ(vorn::keyMapDifferences(catalogue, vorn::InitKeyMap(1, {})).size(), 14u);
+    EXPECT_EQ(vorn::keyMapDifferences(catalogue, vorn::InitKeyMap(1, {})).size(), 15u);
 }
 
 TEST(KeyBoardRules, ApplyingTakesKeyTextsByIdAndSkipsUnknownIds) {
@@ -146,8 +148,9 @@ TEST(KeyBoardRules, ApplyingTakesKeyTextsByIdAndSkipsUnknownIds) {
         u"no tabs at all",
     };
     EXPECT_EQ(vorn::applyKeyMapDifferences(keyMap, changes), std::nullopt);
-    EXPECT_EQ(keyMap[14], u"移動\t行へ移動(&G)...\tCtrl+G\t1201");
-    EXPECT_EQ(keyMap.size(), 59u);
+    EXPECT_NE(std::find(keyMap.begin(), keyMap.end(), u"移動\t行へ移動(&G)...\tCtrl+G\t1201"),
+              keyMap.end());
+    EXPECT_EQ(keyMap.size(), vorn::kCatalogueSize);
 
     // Saving the differences and applying them to a fresh set gives the edited map.
     StringList edited = vorn::InitKeyMap(0, {});

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "keys/command_catalogue.h"
+#include "keys/key_map_line.h"
 #include "settings/string_list_file.h"
 #include "support/temp_home.h"
 
@@ -22,6 +23,15 @@ using vorntest::bytesOf;
 
 std::span<const std::uint8_t> asBytes(const std::string& s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+// The shortcut that command `id` gets; -1 when the binding does not name it.
+int shortCutOf(const vorn::KeyBinding& binding, std::u16string_view id) {
+    for (const auto& s : binding.shortCuts) {
+        if (s.id == id)
+            return s.shortCut;
+    }
+    return -1;
 }
 
 std::string utf16le(std::u16string_view text) {
@@ -105,13 +115,13 @@ TEST_F(StartupCheck, MissingFileIsCreatedFromTheOlviFMSetWithoutNotice) {
     EXPECT_TRUE(state_.BoolKeyMapSame);
     EXPECT_EQ(state_.StrListKeyMap, catalogue_);
     const StringList lines = fileLines();
-    ASSERT_EQ(lines.size(), 59u);
+    ASSERT_EQ(lines.size(), vorn::kCatalogueSize);
     EXPECT_EQ(lines, catalogue_);
-    EXPECT_EQ(lines[11], u"検索\t検索(&F)\tF\t1101");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), u"検索\t検索(&F)\tF\t1101"), lines.end());
 
     const auto binding = vorn::SetShortCutKey(state_.StrListKeyMap, file());
     ASSERT_TRUE(binding.bind);
-    ASSERT_EQ(binding.shortCuts.size(), 59u);
+    ASSERT_EQ(binding.shortCuts.size(), vorn::kCatalogueSize);
     const std::map<std::u16string_view, int> keyed = {
         {u"MenuCsvListSearchWord", 70}, {u"MenuCsvListSearchNext", 86},
         {u"MenuCsvListSearchPrev", 84}, {u"MenuReadSJIS", 51},
@@ -119,15 +129,17 @@ TEST_F(StartupCheck, MissingFileIsCreatedFromTheOlviFMSetWithoutNotice) {
         {u"MenuReadUTF7", 55},          {u"MenuReadUTF8Bom", 56},
         {u"MenuReadUTF8", 57},          {u"MenuReadUTF16BomBe", 54},
         {u"MenuReadUTF16Be", 48},       {u"MenuReadUTF16BomLe", 49},
-        {u"MenuReadUTF16Le", 50},       {u"MenuReadAuto", 65}};
+        {u"MenuReadUTF16Le", 50},       {u"MenuReadAuto", 65},
+        {u"MenuFileReload", 82}};
     for (const auto& s : binding.shortCuts) {
         const auto it = keyed.find(s.menuItem);
         EXPECT_EQ(s.shortCut, it == keyed.end() ? 0 : it->second)
             << std::string(s.id.begin(), s.id.end());
     }
-    EXPECT_EQ(binding.shortCuts[12].id, u"1102");
-    EXPECT_EQ(binding.shortCuts[12].menuItem, u"MenuCsvListSearchNext");
-    EXPECT_EQ(binding.shortCuts[0].shortCut, 0);
+    for (const auto& s : binding.shortCuts) {
+        EXPECT_EQ(s.menuItem, vorn::findCommandById(s.id)->menuItem);
+    }
+    EXPECT_EQ(shortCutOf(binding, u"1001"), 0);
 }
 
 TEST_F(StartupCheck, FileWithOtherLinesOrIdsIsReset) {
@@ -142,10 +154,11 @@ TEST_F(StartupCheck, FileWithOtherLinesOrIdsIsReset) {
     StringList changedId = catalogue_;
     changedId[5] = u"ファイル\t外部プログラム ５ 起動(&Z)\t\t9999";
     StringList repeatedId = catalogue_;
-    repeatedId[13] = u"検索\t前を検索(&P)\tT\t1102";
+    *std::find(repeatedId.begin(), repeatedId.end(), u"検索\t前を検索(&P)\tT\t1103") =
+        u"検索\t前を検索(&P)\tT\t1102";
     StringList empty;
     const Case cases[] = {
-        {"58 lines", fewer},         {"60 lines", more}, {"id 9999", changedId},
+        {"one line fewer", fewer},   {"one line more", more}, {"id 9999", changedId},
         {"repeated id", repeatedId}, {"empty", empty},
     };
     for (const auto& c : cases) {
@@ -161,7 +174,7 @@ TEST_F(StartupCheck, FileWithOtherLinesOrIdsIsReset) {
 }
 
 TEST_F(StartupCheck, FileInAnotherEncodingIsReset) {
-    // The same 59 lines as UTF-8: meaningless as UTF-16, so the ids differ.
+    // The same lines as UTF-8: meaningless as UTF-16, so the ids differ.
     std::string utf8;
     for (const auto& line : catalogue_) {
         for (char16_t c : line) {
@@ -196,7 +209,7 @@ TEST_F(StartupCheck, MatchingIdsKeepTheFileInItsOwnOrderAndTexts) {
     EXPECT_TRUE(state_.BoolKeyMapSame);
     EXPECT_EQ(state_.StrListKeyMap, reordered);
     EXPECT_EQ(home_.read("VornCsv-KeyMap.txt"), before);
-    EXPECT_EQ(state_.StrListKeyMapCheck1.size(), 59u);
+    EXPECT_EQ(state_.StrListKeyMapCheck1.size(), vorn::kCatalogueSize);
     EXPECT_EQ(state_.StrListKeyMapCheck1, state_.StrListKeyMapCheck2);
     EXPECT_EQ(state_.StrListKeyMapCheck1.front(), u"1001");
     EXPECT_EQ(state_.StrListKeyMapCheck1.back(), u"1801");
@@ -217,10 +230,68 @@ TEST_F(StartupCheck, NotepadSetStaysInUse) {
 
     const auto binding = vorn::SetShortCutKey(state_.StrListKeyMap, file());
     ASSERT_TRUE(binding.bind);
-    EXPECT_EQ(binding.shortCuts[11].shortCut, 16454);  // Ctrl+F
-    EXPECT_EQ(binding.shortCuts[12].shortCut, 114);    // F3
-    EXPECT_EQ(binding.shortCuts[13].shortCut, 8306);   // Shift+F3
-    EXPECT_EQ(binding.shortCuts[19].shortCut, 0);      // no digit keys
+    EXPECT_EQ(shortCutOf(binding, u"1101"), 16454);  // Ctrl+F
+    EXPECT_EQ(shortCutOf(binding, u"1102"), 114);    // F3
+    EXPECT_EQ(shortCutOf(binding, u"1103"), 8306);   // Shift+F3
+    EXPECT_EQ(shortCutOf(binding, u"1301"), 0);      // no digit keys
+}
+
+// Key map files as the version before the reload command wrote them: one edited by
+// its user on the olviFM set (R, the new command's key, given to another command),
+// one of the Notepad set, one of the olviFM set as it came.
+TEST_F(StartupCheck, FileOfTheVersionBeforeKeepsItsKeysAndGainsNewCommands) {
+    const std::string folder = VORNCSV_FIXTURES "/keymap/";
+    auto fixture = [&](const char* name) {
+        std::ifstream f(folder + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    StringList olviFM = catalogue_;
+    olviFM.erase(std::find(olviFM.begin(), olviFM.end(), u"ファイル\t再読み込み(&R)\tR\t1041"));
+    std::string olviFMBytes = bytesOf({0xFF, 0xFE});
+    for (const auto& l : olviFM) {
+        olviFMBytes += utf16le(l + u"\r\n");
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char16_t* added;  // the new line as it joins the file
+    };
+    const Case cases[] = {
+        {"edited olviFM set", fixture("olvifm-edited.txt"), u"ファイル\t再読み込み(&R)\t\t1041"},
+        {"Notepad set", fixture("notepad.txt"), u"ファイル\t再読み込み(&R)\tF5\t1041"},
+        {"olviFM set", olviFMBytes, u"ファイル\t再読み込み(&R)\tR\t1041"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        home_.write("VornCsv-KeyMap.txt", c.bytes);
+        const StringList before = fileLines();
+        ASSERT_EQ(before.size(), 59u);
+
+        const auto outcome = vorn::startupKeyMapCheck(state_, file());
+        EXPECT_EQ(outcome.action, KeyMapFileAction::Upgraded);
+        EXPECT_FALSE(outcome.error.has_value());
+        EXPECT_TRUE(state_.BoolKeyMapSame);  // no notice of a reset
+        const StringList after = fileLines();
+        EXPECT_EQ(state_.StrListKeyMap, after);
+        // Every line of the user's, in the user's order, and the new one after the last
+        // line of its category.
+        StringList expected = before;
+        expected.insert(expected.begin() + 11, c.added);
+        EXPECT_EQ(after, expected);
+        EXPECT_EQ(vorn::GetFunctionList(after), vorn::GetFunctionList(catalogue_));
+
+        // The next start finds nothing to do.
+        EXPECT_EQ(vorn::startupKeyMapCheck(state_, file()).action, KeyMapFileAction::Kept);
+    }
+    // The user's own keys bind.
+    home_.write("VornCsv-KeyMap.txt", fixture("olvifm-edited.txt"));
+    vorn::startupKeyMapCheck(state_, file());
+    const auto binding = vorn::SetShortCutKey(state_.StrListKeyMap, file());
+    EXPECT_EQ(shortCutOf(binding, u"1203"), 82);     // R
+    EXPECT_EQ(shortCutOf(binding, u"1101"), 16454);  // Ctrl+F
+    EXPECT_EQ(shortCutOf(binding, u"1206"), 8261);   // Shift+E
+    EXPECT_EQ(shortCutOf(binding, u"1041"), 0);
 }
 
 // Key map files as this version writes them: one edited by its user on the olviFM set
@@ -308,7 +379,7 @@ TEST_F(StartupCheck, UnreadableFileIsLeftAloneAndTheCatalogueBinds) {
     const auto binding = vorn::SetShortCutKey(state_.StrListKeyMap, file());
     EXPECT_TRUE(binding.error.has_value());
     ASSERT_TRUE(binding.bind);
-    EXPECT_EQ(binding.shortCuts[11].shortCut, 70);
+    EXPECT_EQ(shortCutOf(binding, u"1101"), 70);
     EXPECT_EQ(state_.StrListKeyMap, catalogue_);
 }
 
@@ -322,7 +393,7 @@ TEST_F(StartupCheck, UnwritableFolderStillBindsTheKeyMapInMemory) {
     const auto binding = vorn::SetShortCutKey(state_.StrListKeyMap, nowhere);
     EXPECT_TRUE(binding.error.has_value());
     ASSERT_TRUE(binding.bind);
-    EXPECT_EQ(binding.shortCuts[12].shortCut, 86);
+    EXPECT_EQ(shortCutOf(binding, u"1102"), 86);
 }
 
 TEST_F(StartupCheck, SetShortCutKeyTakesTheFileOrWritesTheKeyMap) {
@@ -332,8 +403,8 @@ TEST_F(StartupCheck, SetShortCutKeyTakesTheFileOrWritesTheKeyMap) {
     auto binding = vorn::SetShortCutKey(keyMap, file());
     EXPECT_EQ(keyMap, (StringList{u"x\ty\tCtrl+Shift+A\t1101"}));
     ASSERT_TRUE(binding.bind);
-    EXPECT_EQ(binding.shortCuts[11].shortCut, 24641);
-    EXPECT_EQ(binding.shortCuts[12].shortCut, 0);  // 1102 missing: no key
+    EXPECT_EQ(shortCutOf(binding, u"1101"), 24641);
+    EXPECT_EQ(shortCutOf(binding, u"1102"), 0);  // 1102 missing: no key
 
     // A file holding nothing binds nothing.
     writeFile({});
@@ -357,12 +428,12 @@ TEST_F(StartupCheck, RebindAfterKeyBoardDialogFallsBackToTheCatalogue) {
     EXPECT_EQ(keyMap, notepad);
     EXPECT_EQ(fileLines(), notepad);
     ASSERT_TRUE(binding.bind);
-    EXPECT_EQ(binding.shortCuts[11].shortCut, 16454);
+    EXPECT_EQ(shortCutOf(binding, u"1101"), 16454);
 
     writeFile(catalogue_);
     binding = vorn::rebindAfterKeyBoardDialog(keyMap, notepad, file());
     EXPECT_EQ(keyMap, catalogue_);
-    EXPECT_EQ(binding.shortCuts[11].shortCut, 70);
+    EXPECT_EQ(shortCutOf(binding, u"1101"), 70);
 }
 
 }  // namespace

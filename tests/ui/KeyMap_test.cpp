@@ -54,8 +54,9 @@ TEST_F(Keys, FirstStartCreatesTheOlviFMKeyMap) {
     auto w = start();
     const auto file = vorn::readKeyMapFile(vorn::keyMapFilePath());
     ASSERT_TRUE(file.ok() && file.value().has_value());
-    ASSERT_EQ(file.value()->size(), 59u);
-    EXPECT_EQ((*file.value())[12], u"検索\t次を検索(&N)\tV\t1102");
+    ASSERT_EQ(*file.value(), keyMap(0));
+    EXPECT_NE(std::find(file.value()->begin(), file.value()->end(), u"検索\t次を検索(&N)\tV\t1102"),
+              file.value()->end());
     EXPECT_EQ(item(*w, "MenuCsvListSearchWord")->shortcut(), QKeySequence(Qt::Key_F));
     EXPECT_EQ(item(*w, "MenuReadSJIS")->shortcut(), QKeySequence(Qt::Key_3));
     EXPECT_EQ(item(*w, "MenuReadUTF16Be")->shortcut(), QKeySequence(Qt::Key_0));
@@ -195,14 +196,14 @@ TEST_F(Keys, AKeyBoundToEscOverridesTheCloseOption) {
 
 TEST_F(Keys, AChangedKeyMapIsResetWithANotice) {
     auto lines = keyMap(0);
-    lines.pop_back();  // 58 lines
+    lines.pop_back();  // one line fewer
     writeKeyMap(lines);
     auto w = start();
     EXPECT_FALSE(w->state().BoolKeyMapSame);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.isEmpty(); }, 3000));
     EXPECT_EQ(dialogs.messages,
               QStringList{QStringLiteral("キーボード設定内容が変更になったので初期化しました")});
-    EXPECT_EQ(vorn::readKeyMapFile(vorn::keyMapFilePath()).value()->size(), 59u);
+    EXPECT_EQ(*vorn::readKeyMapFile(vorn::keyMapFilePath()).value(), keyMap(0));
     EXPECT_EQ(item(*w, "MenuCsvListSearchNext")->shortcut(), QKeySequence(Qt::Key_V));
 }
 

@@ -186,7 +186,7 @@ TEST_F(KeyBoardDialog, AssignsByKeyPressesAndRefusesWithTheThreeMessages) {
     // Shift: Shift+F.
     type(d->ComboBox2, Qt::Key_Down);
     EXPECT_EQ(current(*d), QStringLiteral("検索(&F)|Shift+F"));
-    EXPECT_EQ(d->keyMap()[11], u"検索\t検索(&F)\tShift+F\t1101");
+    EXPECT_EQ(d->keyMap()[12], u"検索\t検索(&F)\tShift+F\t1101");
 
     // 3 belongs to a character-code command.
     downInList(*d, 2);
@@ -272,12 +272,12 @@ TEST_F(KeyBoardDialog, ChangeFileSaveAndApply) {
     press(d->ButtonButtonLoadFromFile, Qt::Key_A);
     EXPECT_EQ(dialogs.messages.value(3),
               QStringLiteral("ファイルを読み込み反映しました\r\nVornCsv-KeyDiff.txt"));
-    EXPECT_EQ(fileLines()[14], u"移動\t行へ移動(&G)...\tCtrl+G\t1201");
+    EXPECT_EQ(fileLines()[15], u"移動\t行へ移動(&G)...\tCtrl+G\t1201");
 
     // No on a question changes nothing.
     dialogs.answerYes = false;
     press(d->ButtonInitOlviFM, Qt::Key_I);
-    EXPECT_EQ(fileLines()[14], u"移動\t行へ移動(&G)...\tCtrl+G\t1201");
+    EXPECT_EQ(fileLines()[15], u"移動\t行へ移動(&G)...\tCtrl+G\t1201");
 }
 
 TEST_F(KeyBoardDialog, TheNotepadSetBecomesTheBaseline) {
@@ -384,7 +384,7 @@ TEST_F(KeyBoardDialog, TheViewButtonsOpenTheKeyMapViewer) {
     type(d->ComboBox5, Qt::Key_G);  // not saved: the viewer shows the files only
     press(d->ButtonDiffToFile, Qt::Key_S);
     for (const auto& [button, key, all, rowCount] :
-         {std::tuple{d->ButtonShowAll, Qt::Key_P, true, 59},
+         {std::tuple{d->ButtonShowAll, Qt::Key_P, true, int(vorn::kCatalogueSize)},
           {d->ButtonShowDiff, Qt::Key_D, false, 1}}) {
         int shown = -1;
         whenModal<vornui::TFormKeyMap>([&shown](vornui::TFormKeyMap& v) {

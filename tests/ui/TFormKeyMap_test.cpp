@@ -65,7 +65,7 @@ TEST_F(KeyMapViewer, ShowsTheKeyMapInFileOrderThenSortedAndCopiesWhatItShows) {
     ASSERT_FALSE(vorn::writeKeyMapFile(vorn::keyMapFilePath(), vorn::InitKeyMap(0, {})));
     TFormKeyMap v;
     activate(&v);
-    ASSERT_EQ(v.ListView1->topLevelItemCount(), 59);
+    ASSERT_EQ(v.ListView1->topLevelItemCount(), int(vorn::kCatalogueSize));
     const QTreeWidgetItem* first = v.ListView1->topLevelItem(0);
     EXPECT_EQ(first->text(0), QStringLiteral("ファイル"));
     EXPECT_EQ(first->text(1), QStringLiteral("開く(&O)... "));
@@ -74,19 +74,19 @@ TEST_F(KeyMapViewer, ShowsTheKeyMapInFileOrderThenSortedAndCopiesWhatItShows) {
 
     press(v.ButtonSort1, Qt::Key_K);
     const QStringList keys = keyColumn(v);
-    EXPECT_EQ(keys.mid(0, 14),
+    EXPECT_EQ(keys.mid(0, 15),
               (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
                            QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
                            QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
                            QStringLiteral("9"), QStringLiteral("A"), QStringLiteral("F"),
-                           QStringLiteral("T"), QStringLiteral("V")}));
-    EXPECT_EQ(v.ListView1->topLevelItem(14)->text(3), QStringLiteral("1001"));
+                           QStringLiteral("R"), QStringLiteral("T"), QStringLiteral("V")}));
+    EXPECT_EQ(v.ListView1->topLevelItem(15)->text(3), QStringLiteral("1001"));
 
     press(v.ButtonCopyToClip, Qt::Key_L);
     const QString copied = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(copied.startsWith(
         QStringLiteral("文字コード\tUTF-16 [BOM無 ビッグエンディアン](&C)\t0\t1308\r\n")));
-    EXPECT_EQ(copied.count(QStringLiteral("\r\n")), 58);
+    EXPECT_EQ(copied.count(QStringLiteral("\r\n")), int(vorn::kCatalogueSize) - 1);
 
     press(v.ButtonSort0, Qt::Key_N);
     press(v.ButtonCopyToClip, Qt::Key_L);

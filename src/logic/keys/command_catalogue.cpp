@@ -31,6 +31,7 @@ constexpr std::array<CatalogueCommand, kCatalogueSize> kCommands{{
     {u"1023", u"ファイル", u"MenuAddHeader", u"ヘッダーに現在行を設定(&H)", u"", u""},
     {u"1024", u"ファイル", u"MenuInitHeader", u"ヘッダーを初期化(&I)", u"", u""},
     {u"1031", u"ファイル", u"MenuCsvListClose", u"終了(&Q && &X)", u"", u""},
+    {u"1041", u"ファイル", u"MenuFileReload", u"再読み込み(&R)", u"R", u"F5"},
     {u"1101", u"検索", u"MenuCsvListSearchWord", u"検索(&F)", u"F", u"Ctrl+F"},
     {u"1102", u"検索", u"MenuCsvListSearchNext", u"次を検索(&N)", u"V", u"F3"},
     {u"1103", u"検索", u"MenuCsvListSearchPrev", u"前を検索(&P)", u"T", u"Shift+F3"},

@@ -28,7 +28,7 @@ struct CatalogueCommand {
     std::u16string_view notepadKey;  // key text of the Notepad key set, empty for none
 };
 
-inline constexpr std::size_t kCatalogueSize = 59;
+inline constexpr std::size_t kCatalogueSize = 60;
 inline constexpr std::size_t kCategoryCount = 9;
 
 // In catalogue (menu) order.
@@ -49,7 +49,7 @@ std::u16string_view defaultKeyText(const CatalogueCommand& command, int ExeType)
 // the captions of the table.
 using CaptionLookup = std::function<std::u16string(std::u16string_view menuItemName)>;
 
-// The 59 lines "category\tcaption\tkeytext\tid" in catalogue order.
+// The catalogue lines "category\tcaption\tkeytext\tid" in catalogue order.
 StringList InitKeyMap(int ExeType, const CaptionLookup& currentCaption);
 
 }  // namespace vorn

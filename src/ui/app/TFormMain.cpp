@@ -25,6 +25,7 @@
 #include "common/TStatusBarPanels.h"
 #include "common/path_text.h"
 #include "core/FileOpenCommands.h"
+#include "core/FileWatchCommands.h"
 #include "dialogs/DialogCommands.h"
 #include "filer/CompanionLookCommands.h"
 #include "filer/FilerCommands.h"
@@ -94,6 +95,7 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
     highlight_ = new HighLightCommands(*this);
     paging_ = new PagingCommands(*this, *table_);
     display_ = new DisplayCommands(*this, *table_);
+    fileWatch_ = new FileWatchCommands(*this, *paging_);
     buildMenus();
     wireControls();
     bounds_ = new BoundsKeeper(*this);
@@ -285,6 +287,8 @@ void TFormMain::buildMenus() {
     QMenu* file = bar->addMenu(QStringLiteral("ファイル(&F)"));
     connect(item(file, u"MenuOpen"), &QAction::triggered, fileOpen_,
             &FileOpenCommands::MenuOpenClick);
+    connect(item(file, u"MenuFileReload"), &QAction::triggered, fileWatch_,
+            &FileWatchCommands::MenuFileReloadClick);
     file->addSeparator();
     const std::array<void (LauncherCommands::*)(), 5> launch = {
         &LauncherCommands::MenuLauncherAuto1Click, &LauncherCommands::MenuLauncherAuto2Click,
@@ -741,7 +745,12 @@ void TFormMain::resizeEvent(QResizeEvent* e) {
 
 void TFormMain::FormResize() {
     const int w = width();
-    const int widths[TStatusBarPanels::kPanels] = {w - 715, 30, 70, 70, 70, 120, 210, 120, 40};
+    // The last panel is empty but for a notice, which it widens to hold.
+    const QString notice = StatusBar2->panelText(8);
+    const int last =
+        notice.isEmpty() ? 40 : std::max(40, fontMetrics().horizontalAdvance(notice) + 12);
+    const int widths[TStatusBarPanels::kPanels] = {
+        w - 675 - last, 30, 70, 70, 70, 120, 210, 120, last};
     for (TStatusBarPanels* bar : {StatusBar2, StatusBar3}) {
         for (int i = 0; i < TStatusBarPanels::kPanels; ++i)
             bar->setPanelWidth(i, widths[i]);
@@ -856,6 +865,9 @@ void TFormMain::CloseKeyOptionClick(const QString& item, bool nowChecked) {
 void TFormMain::setPanelText(int panel, const QString& text) {
     StatusBar2->setPanelText(panel, text);
     StatusBar3->setPanelText(panel, text);
+    if (panel == 8) {
+        FormResize();
+    }
 }
 
 void TFormMain::showNotice(const QString& text) {
@@ -921,6 +933,7 @@ bool TFormMain::LoadFile() {
         bar->setPanelText(7, qs(st_.StrLoadReturn));
         bar->setPanelText(8, QString());
     }
+    fileWatch_->fileLoaded();
     fileOpen_->UpdateRecent();
     fileOpen_->SetMenuRecent();
     return true;
@@ -972,6 +985,8 @@ void TFormMain::SetListData() {
     } else {
         ListView1->viewport()->update();
     }
+    // A build that found the file rewritten under it says so at once.
+    fileWatch_->checkNow();
 }
 
 void TFormMain::setPage(int start, int end) {

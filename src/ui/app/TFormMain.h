@@ -28,6 +28,7 @@ class BackgroundLoad;
 class BoundsKeeper;
 class CsvTableModel;
 class FileOpenCommands;
+class FileWatchCommands;
 class LauncherCommands;
 class CompanionLookCommands;
 class DialogCommands;
@@ -69,6 +70,7 @@ class TFormMain : public QMainWindow, public MainWindowView {
 
     // Feature commands.
     FileOpenCommands& fileOpen() { return *fileOpen_; }
+    FileWatchCommands& fileWatch() { return *fileWatch_; }
     LauncherCommands& launcher() { return *launcher_; }
     SearchCommands* searchCommands() const { return search_; }
     TableCommands* tableCommands() const { return table_; }
@@ -142,6 +144,7 @@ class TFormMain : public QMainWindow, public MainWindowView {
     CsvTableModel* model_ = nullptr;
     std::unique_ptr<ListLook> listLook_;
     FileOpenCommands* fileOpen_ = nullptr;
+    FileWatchCommands* fileWatch_ = nullptr;
     LauncherCommands* launcher_ = nullptr;
     FilerCommands* filer_ = nullptr;
     CompanionLookCommands* look_ = nullptr;

@@ -1,0 +1,66 @@
+#include "core/FileWatchCommands.h"
+
+#include <QTableView>
+#include <QTimer>
+#include <filesystem>
+
+#include "common/MainWindowView.h"
+#include "table/CsvTableModel.h"
+#include "table/PagingCommands.h"
+#include "table/reload_position.h"
+
+namespace vornui {
+
+namespace {
+// Panel 8 stays empty otherwise; it widens to hold the notice.
+constexpr int kNoticePanel = 8;
+}  // namespace
+
+FileWatchCommands::FileWatchCommands(MainWindowView& window, PagingCommands& paging)
+    : QObject(window.widget()), w_(window), paging_(paging), timer_(new QTimer(this)) {
+    timer_->setInterval(1000);
+    connect(timer_, &QTimer::timeout, this, &FileWatchCommands::checkNow);
+    timer_->start();
+}
+
+void FileWatchCommands::checkNow() {
+    const vorn::ViewerState& st = w_.state();
+    if (told_ || st.StrLoadFileName.empty()) {
+        return;
+    }
+    const vorn::FileChange change =
+        st.StrListLoadFile.checkChange(std::filesystem::path(st.StrLoadFileName));
+    if (change == vorn::FileChange::None) {
+        return;
+    }
+    told_ = true;
+    w_.setPanelText(kNoticePanel, QStringLiteral("ファイルが更新されました"));
+}
+
+void FileWatchCommands::fileLoaded() {
+    told_ = false;
+    w_.setPanelText(kNoticePanel, QString());
+}
+
+void FileWatchCommands::MenuFileReloadClick() {
+    vorn::ViewerState& st = w_.state();
+    if (w_.listBusy() || st.StrLoadFileName.empty()) {
+        return;
+    }
+    const QModelIndex current = w_.list()->currentIndex();
+    const int row = current.isValid() ? current.row() : 0;
+    const int line = st.BoolLoadAll ? row : st.IntLineStart + row;
+    const int pageStart = st.IntLineStart;
+    // As a reload in another character code: the display and CSV modes stay.
+    w_.SetLoadIndexFromMenu();
+    if (!w_.LoadFile()) {
+        return;  // told; the lines on display stay
+    }
+    const auto at = vorn::reloadPosition(st.BoolLoadAll, pageStart, line, st.IntMoveNum,
+                                         static_cast<int>(st.StrListLoadFile.size()));
+    w_.showPage(at.page.start, at.page.end);
+    paging_.centreOnRow(at.row);
+    w_.list()->setFocus();
+}
+
+}  // namespace vornui

@@ -1,0 +1,36 @@
+#pragma once
+// The file on display as it is on disk: a look every second (and after every page
+// build) tells the user in the status bar when it changed, and the reload command
+// reads it again on the user's word, keeping the line the user was on. Nothing is
+// reloaded unasked. Owned by the main window; runs on the UI thread.
+
+#include <QObject>
+
+class QTimer;
+
+namespace vornui {
+
+class MainWindowView;
+class PagingCommands;
+
+class FileWatchCommands : public QObject {
+    Q_OBJECT
+  public:
+    FileWatchCommands(MainWindowView& window, PagingCommands& paging);
+
+    // Looks at the file now; a change is told once per load.
+    void checkNow();
+    // A new load is on display: nothing to tell yet.
+    void fileLoaded();
+
+  public slots:
+    void MenuFileReloadClick();
+
+  private:
+    MainWindowView& w_;
+    PagingCommands& paging_;
+    QTimer* timer_;
+    bool told_ = false;
+};
+
+}  // namespace vornui

@@ -1,0 +1,30 @@
+#include "table/reload_position.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ReloadPosition, KeepsTheLineWhereTheFileStillHasIt) {
+    struct Case {
+        const char* name;
+        bool allLines;
+        int pageStart, line, count;
+        vorn::PageWindow page;
+        int row;
+    };
+    const Case cases[] = {
+        {"page kept", false, 40, 45, 130, {40, 60}, 5},
+        {"page cut at the new end", false, 40, 45, 43, {40, 42}, 2},
+        {"line gone: the last line, in the same place on the page", false, 40, 45, 30, {24, 29}, 5},
+        {"file emptied", false, 40, 45, 0, {0, -1}, -1},
+        {"all lines", true, 0, 57, 130, {0, 20}, 57},
+        {"all lines, line gone", true, 0, 57, 10, {0, 9}, 9},
+    };
+    for (const Case& c : cases) {
+        const auto at = vorn::reloadPosition(c.allLines, c.pageStart, c.line, 20, c.count);
+        EXPECT_EQ(at.page, c.page) << c.name;
+        EXPECT_EQ(at.row, c.row) << c.name;
+    }
+}
+
+}  // namespace

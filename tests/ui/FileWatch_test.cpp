@@ -1,0 +1,164 @@
+// The file on display changing on disk: the notice, the lines that stay, the reload.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "app/TFormMain.h"
+#include "common/TStatusBarPanels.h"
+#include "support/fake_dialogs.h"
+#include "support/main_window.h"
+#include "support/temp_home.h"
+#include "table/CsvTableModel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vorntest::FakeDialogs;
+using vorntest::qpath;
+using vorntest::TempHome;
+using vornui::TFormMain;
+
+const QString kChanged = QStringLiteral("ファイルが更新されました");
+
+std::string numbered(const std::string& tag, int n, const char* end = "\r\n") {
+    std::string s;
+    for (int i = 1; i <= n; ++i)
+        s += tag + std::to_string(i) + ",x" + end;
+    return s;
+}
+
+// Written long ago: a change now cannot fall in the same clock tick.
+fs::path oldFile(const TempHome& home, const std::string& name, const std::string& bytes) {
+    const fs::path p = home.write(name, bytes);
+    fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    return p;
+}
+
+bool noticeShown(const TFormMain& w) {
+    return w.StatusBar2->panelText(8) == kChanged && w.StatusBar3->panelText(8) == kChanged;
+}
+
+// A page far into a file that was rewritten or cut while shown holds no line made of
+// the new bytes at the old places; a file replaced by another under its name is still
+// read as it was. Each time the status bar says that the file changed.
+TEST(FileWatch, FileChangedWhileShownShowsNoSplicedLines) {
+    struct Case {
+        const char* name;
+        void (*change)(const TempHome&, const fs::path&);
+        bool stillReadable;
+    };
+    const Case cases[] = {
+        {"rewritten in place",
+         [](const TempHome& h, const fs::path&) {
+             h.write("a.csv", numbered("NEWDATA", 60000, "\n"));
+         },
+         false},
+        {"truncated to nothing", [](const TempHome&, const fs::path& p) { fs::resize_file(p, 0); },
+         false},
+        {"replaced by another file",
+         [](const TempHome& h, const fs::path& p) {
+             fs::rename(h.write("b.csv", numbered("NEWDATA", 60000, "\n")), p);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        FakeDialogs dialogs;
+        // Over a megabyte: the far page is read from disk after the change.
+        const fs::path path = oldFile(home, "a.csv", numbered("line", 100000));
+        auto w = vorntest::startMainWindow({qpath(path)}, false);
+        ASSERT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("line1"));
+        EXPECT_FALSE(noticeShown(*w));
+
+        c.change(home, path);
+        w->showPage(20000, 20020);
+        EXPECT_TRUE(noticeShown(*w));
+        ASSERT_EQ(w->listModel()->rowCount(), 21);
+        for (int r = 0; r < 21; ++r) {
+            const QString cell = w->listModel()->cellText(r, 1);
+            EXPECT_EQ(cell, c.stillReadable ? QStringLiteral("line%1").arg(20001 + r) : QString())
+                << r;
+        }
+        // The first page, read before the change, is still shown as it was.
+        w->showPage(0, 20);
+        EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("line1"));
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    }
+}
+
+// The watch tells of an append by itself, reloads nothing, and the reload command
+// reads the file again at the line the user was on.
+TEST(FileWatch, ReloadOnlyWhenAskedKeepingTheLine) {
+    struct Case {
+        const char* name;
+        bool allLines;
+        int grownTo;  // lines in the file after the change
+        int pageStart;
+        int row;        // selected before the reload
+        int lineAfter;  // 1-based line selected after it
+    };
+    const Case cases[] = {
+        {"page, lines appended", false, 130, 40, 5, 46},
+        {"page, cut below the line", false, 30, 40, 5, 30},
+        {"all lines, lines appended", true, 130, 0, 57, 58},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        FakeDialogs dialogs;
+        const fs::path path = oldFile(home, "log.csv", numbered("a", 100));
+        auto w = vorntest::startMainWindow({qpath(path)}, false);
+        if (c.allLines) {
+            w->menuItem(QStringLiteral("MenuCsvListLoadAll"))->trigger();
+        } else {
+            w->showPage(c.pageStart, c.pageStart + 20);
+        }
+        w->ListView1->setCurrentIndex(w->listModel()->index(c.row, 0));
+        home.write("log.csv", numbered("a", c.grownTo));
+
+        // The watch finds the change by itself within its second.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return noticeShown(*w); }, 5000));
+        EXPECT_EQ(w->state().StrListLoadFile.size(), 100u);
+        EXPECT_EQ(w->ListView1->currentIndex().row(), c.row);
+
+        w->menuItem(QStringLiteral("MenuFileReload"))->trigger();
+        EXPECT_EQ(w->state().StrListLoadFile.size(), static_cast<std::size_t>(c.grownTo));
+        EXPECT_EQ(w->state().BoolLoadAll, c.allLines);
+        const int row = w->ListView1->currentIndex().row();
+        EXPECT_EQ(w->listModel()->cellText(row, 0),
+                  QStringLiteral("%1").arg(c.lineAfter, 5, 10, QLatin1Char('0')));
+        EXPECT_EQ(w->listModel()->cellText(row, 1), QStringLiteral("a%1").arg(c.lineAfter));
+        EXPECT_FALSE(noticeShown(*w));
+        EXPECT_TRUE(w->StatusBar2->panelText(8).isEmpty());
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    }
+}
+
+// The reload is a command of the File menu with a key of each default set.
+TEST(FileWatch, ReloadIsAFileMenuCommandWithAKey) {
+    TempHome home;
+    FakeDialogs dialogs;
+    const fs::path path = oldFile(home, "k.csv", numbered("k", 10));
+    auto w = vorntest::startMainWindow({qpath(path)});
+    QAction* reload = w->menuItem(QStringLiteral("MenuFileReload"));
+    ASSERT_NE(reload, nullptr);
+    EXPECT_EQ(reload->text(), QStringLiteral("再読み込み(&R)"));
+    const QMenu* file = w->menuBar()->actions().first()->menu();
+    EXPECT_EQ(w->menuBar()->actions().first()->text(), QStringLiteral("ファイル(&F)"));
+    EXPECT_TRUE(file->actions().contains(reload));
+    EXPECT_EQ(reload->shortcut(), QKeySequence(Qt::Key_R));
+
+    home.write("k.csv", numbered("k", 12));
+    QTest::keyClick(w->ListView1, Qt::Key_R);
+    EXPECT_EQ(w->state().StrListLoadFile.size(), 12u);
+}
+
+}  // namespace
