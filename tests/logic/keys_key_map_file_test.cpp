@@ -284,6 +284,13 @@ TEST_F(StartupCheck, FileOfTheVersionBeforeKeepsItsKeysAndGainsNewCommands) {
         // The next start finds nothing to do.
         EXPECT_EQ(vorn::startupKeyMapCheck(state_, file()).action, KeyMapFileAction::Kept);
     }
+    // A file that lacks a command of the first version is no earlier version's: reset.
+    StringList lost = olviFM;
+    lost.pop_back();
+    writeFile(lost);
+    EXPECT_EQ(vorn::startupKeyMapCheck(state_, file()).action, KeyMapFileAction::Reset);
+    EXPECT_EQ(fileLines(), catalogue_);
+
     // The user's own keys bind.
     home_.write("VornCsv-KeyMap.txt", fixture("olvifm-edited.txt"));
     vorn::startupKeyMapCheck(state_, file());
@@ -292,79 +299,6 @@ TEST_F(StartupCheck, FileOfTheVersionBeforeKeepsItsKeysAndGainsNewCommands) {
     EXPECT_EQ(shortCutOf(binding, u"1101"), 16454);  // Ctrl+F
     EXPECT_EQ(shortCutOf(binding, u"1206"), 8261);   // Shift+E
     EXPECT_EQ(shortCutOf(binding, u"1041"), 0);
-}
-
-// Key map files as this version writes them: one edited by its user on the olviFM set
-// (R given to another command), one of the Notepad set, one of the olviFM set as it
-// came. A command is then added to the catalogue, with R as its olviFM key.
-TEST_F(StartupCheck, FileOfTheVersionBeforeKeepsItsKeysAndGainsNewCommands) {
-    const std::string folder = VORNCSV_FIXTURES "/keymap/";
-    auto fixture = [&](const char* name) {
-        std::ifstream f(folder + name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), {});
-    };
-    std::string olviFMBytes = bytesOf({0xFF, 0xFE});
-    for (const auto& l : catalogue_) {
-        olviFMBytes += utf16le(l + u"\r\n");
-    }
-    StringList grown = catalogue_;
-    grown.insert(grown.begin() + 11, u"ファイル\t新コマンド(&Y)\tR\t1041");
-    struct Case {
-        const char* name;
-        std::string bytes;
-        const char16_t* added;  // the new line as it joins the file
-    };
-    const Case cases[] = {
-        {"edited olviFM set", fixture("olvifm-edited.txt"), u"ファイル\t新コマンド(&Y)\t\t1041"},
-        {"Notepad set", fixture("notepad.txt"), u"ファイル\t新コマンド(&Y)\t\t1041"},
-        {"olviFM set", olviFMBytes, u"ファイル\t新コマンド(&Y)\tR\t1041"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_FALSE(c.bytes.empty());
-        home_.write("VornCsv-KeyMap.txt", c.bytes);
-        const StringList before = fileLines();
-        ASSERT_EQ(before.size(), 59u);
-        // As this version finds it: kept.
-        state_.StrListKeyMapOriginal = catalogue_;
-        EXPECT_EQ(vorn::startupKeyMapCheck(state_, file()).action, KeyMapFileAction::Kept);
-
-        state_.StrListKeyMapOriginal = grown;
-        const auto outcome = vorn::startupKeyMapCheck(state_, file());
-        EXPECT_EQ(outcome.action, KeyMapFileAction::Upgraded);
-        EXPECT_FALSE(outcome.error.has_value());
-        EXPECT_TRUE(state_.BoolKeyMapSame);  // no notice of a reset
-        const StringList after = fileLines();
-        EXPECT_EQ(state_.StrListKeyMap, after);
-        // Every line of the user's, in the user's order, and the new one after the last
-        // line of its category.
-        StringList expected = before;
-        expected.insert(expected.begin() + 11, c.added);
-        EXPECT_EQ(after, expected);
-        // The next start finds nothing to do.
-        EXPECT_EQ(vorn::startupKeyMapCheck(state_, file()).action, KeyMapFileAction::Kept);
-    }
-    // A file that lacks a command of the first version is no earlier version's: reset.
-    StringList lost = catalogue_;
-    lost.pop_back();
-    writeFile(lost);
-    EXPECT_EQ(vorn::startupKeyMapCheck(state_, file()).action, KeyMapFileAction::Reset);
-    EXPECT_EQ(fileLines(), grown);
-
-    // The user's own keys bind.
-    home_.write("VornCsv-KeyMap.txt", fixture("olvifm-edited.txt"));
-    vorn::startupKeyMapCheck(state_, file());
-    const auto binding = vorn::SetShortCutKey(state_.StrListKeyMap, file());
-    auto keyOf = [&](std::u16string_view id) {
-        for (const auto& s : binding.shortCuts) {
-            if (s.id == id)
-                return s.shortCut;
-        }
-        return -1;
-    };
-    EXPECT_EQ(keyOf(u"1203"), 82);     // R
-    EXPECT_EQ(keyOf(u"1101"), 16454);  // Ctrl+F
-    EXPECT_EQ(keyOf(u"1206"), 8261);   // Shift+E
 }
 
 TEST_F(StartupCheck, UnreadableFileIsLeftAloneAndTheCatalogueBinds) {
