@@ -57,14 +57,14 @@ TEST(FileWatch, FileChangedWhileShownShowsNoSplicedLines) {
     const Case cases[] = {
         {"rewritten in place",
          [](const TempHome& h, const fs::path&) {
-             h.write("a.csv", numbered("NEWDATA", 60000, "\n"));
+             h.write("a.csv", numbered("NEWDATA", 100000, "\n"));
          },
          false},
         {"truncated to nothing", [](const TempHome&, const fs::path& p) { fs::resize_file(p, 0); },
          false},
         {"replaced by another file",
          [](const TempHome& h, const fs::path& p) {
-             fs::rename(h.write("b.csv", numbered("NEWDATA", 60000, "\n")), p);
+             fs::rename(h.write("b.csv", numbered("NEWDATA", 100000, "\n")), p);
          },
          true},
     };
@@ -72,19 +72,20 @@ TEST(FileWatch, FileChangedWhileShownShowsNoSplicedLines) {
         SCOPED_TRACE(c.name);
         TempHome home;
         FakeDialogs dialogs;
-        // Over a megabyte: the far page is read from disk after the change.
+        // Over a megabyte: the far page lies beyond the block read for the first page,
+        // so it is read from disk after the change.
         const fs::path path = oldFile(home, "a.csv", numbered("line", 100000));
         auto w = vorntest::startMainWindow({qpath(path)}, false);
         ASSERT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("line1"));
         EXPECT_FALSE(noticeShown(*w));
 
         c.change(home, path);
-        w->showPage(20000, 20020);
+        w->showPage(90000, 90020);
         EXPECT_TRUE(noticeShown(*w));
         ASSERT_EQ(w->listModel()->rowCount(), 21);
         for (int r = 0; r < 21; ++r) {
             const QString cell = w->listModel()->cellText(r, 1);
-            EXPECT_EQ(cell, c.stillReadable ? QStringLiteral("line%1").arg(20001 + r) : QString())
+            EXPECT_EQ(cell, c.stillReadable ? QStringLiteral("line%1").arg(90001 + r) : QString())
                 << r;
         }
         // The first page, read before the change, is still shown as it was.

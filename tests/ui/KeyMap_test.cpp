@@ -14,6 +14,7 @@
 #include "keys/ShortCutBinding.h"
 #include "keys/command_catalogue.h"
 #include "keys/key_map_file.h"
+#include "keys/key_map_line.h"
 #include "loading/file_loader.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
@@ -54,7 +55,8 @@ TEST_F(Keys, FirstStartCreatesTheOlviFMKeyMap) {
     auto w = start();
     const auto file = vorn::readKeyMapFile(vorn::keyMapFilePath());
     ASSERT_TRUE(file.ok() && file.value().has_value());
-    ASSERT_EQ(*file.value(), keyMap(0));
+    // The launcher items carry their programs' names, so only the ids are the catalogue's.
+    ASSERT_EQ(vorn::GetFunctionList(*file.value()), vorn::GetFunctionList(keyMap(0)));
     EXPECT_NE(std::find(file.value()->begin(), file.value()->end(), u"検索\t次を検索(&N)\tV\t1102"),
               file.value()->end());
     EXPECT_EQ(item(*w, "MenuCsvListSearchWord")->shortcut(), QKeySequence(Qt::Key_F));
@@ -203,7 +205,8 @@ TEST_F(Keys, AChangedKeyMapIsResetWithANotice) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.isEmpty(); }, 3000));
     EXPECT_EQ(dialogs.messages,
               QStringList{QStringLiteral("キーボード設定内容が変更になったので初期化しました")});
-    EXPECT_EQ(*vorn::readKeyMapFile(vorn::keyMapFilePath()).value(), keyMap(0));
+    EXPECT_EQ(vorn::GetFunctionList(*vorn::readKeyMapFile(vorn::keyMapFilePath()).value()),
+              vorn::GetFunctionList(keyMap(0)));
     EXPECT_EQ(item(*w, "MenuCsvListSearchNext")->shortcut(), QKeySequence(Qt::Key_V));
 }
 

@@ -134,7 +134,7 @@ TEST_F(KeyBoardDialog, ListsCategoriesAndShowsTheKeyOfTheChosenCommand) {
     EXPECT_EQ(d->ComboBox1->itemText(8), QStringLiteral("ヘルプ"));
     EXPECT_EQ(d->ComboBox5->count(), 63);
     EXPECT_EQ(QApplication::focusWidget(), d->ComboBox1);
-    EXPECT_EQ(d->ListView1->topLevelItemCount(), 11);
+    EXPECT_EQ(d->ListView1->topLevelItemCount(), 12);  // the ファイル commands
     EXPECT_EQ(current(*d), QStringLiteral("開く(&O)... |"));
     EXPECT_EQ(boxes(*d), QStringLiteral(" , , , "));
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/MainWindowView.h"
+#include "common/utf.h"
 #include "table/CsvTableModel.h"
 #include "table/PagingCommands.h"
 #include "table/reload_position.h"
@@ -29,7 +30,7 @@ void FileWatchCommands::checkNow() {
         return;
     }
     const vorn::FileChange change =
-        st.StrListLoadFile.checkChange(std::filesystem::path(st.StrLoadFileName));
+        st.StrListLoadFile.checkChange(vorn::namePath(st.StrLoadFileName));
     if (change == vorn::FileChange::None) {
         return;
     }

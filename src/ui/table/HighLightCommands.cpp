@@ -8,6 +8,7 @@
 #include "common/Dialogs.h"
 #include "common/MainWindowView.h"
 #include "common/QtText.h"
+#include "common/utf.h"
 #include "settings/string_list_file.h"
 #include "table/CsvTableModel.h"
 #include "table/ListLook.h"
@@ -98,7 +99,7 @@ void HighLightCommands::MenuCsvListHiligtFileClick() {
     }
     st.StrHighLightFileName = u16(*chosen);
     if (QFileInfo(*chosen).isFile()) {
-        if (auto words = vorn::readStringListFile(std::filesystem::path(st.StrHighLightFileName))) {
+        if (auto words = vorn::readStringListFile(vorn::namePath(st.StrHighLightFileName))) {
             st.StrListHighLight = std::move(*words);
         }
     }
