@@ -6,6 +6,9 @@
 #     watcher's interval (one second), through its ordinary close (history written).
 #  2. The terminal is minimised and the viewer closed with Esc: the terminal comes back
 #     and is the active window.
+#  3. A title pattern the user saved ("ranger") finds the minimised terminal in the
+#     file-manager picker, whose Run brings it back; the rotation goes from one viewer
+#     to the other.
 # Usage: xterm_link.sh VIEWER
 set -euo pipefail
 viewer="$1"
@@ -128,4 +131,56 @@ if [ "$active" != "$terminal" ]; then
 fi
 xprop -id "$terminal" WM_STATE | grep -q 'Normal' || { echo "the terminal stayed minimised"; exit 1; }
 touch "$work/quit-front"
-echo "xterm link: closed with the terminal, terminal brought back at close"
+for _ in $(seq 1 100); do
+  xwininfo -id "$terminal" >/dev/null 2>&1 || break
+  sleep 0.05
+done
+
+# Waits until window $1 is the active one and not minimised; $2 names it in the failure.
+expect_active() {
+  for _ in $(seq 1 50); do
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && break
+    sleep 0.1
+  done
+  [ "$(xdotool getactivewindow)" = "$1" ] || { echo "$2 is not the active window"; exit 1; }
+  xprop -id "$1" WM_STATE | grep -q 'Normal' || { echo "$2 stayed minimised"; exit 1; }
+}
+
+# 3. The picker finds the terminal by the user's pattern; the rotation finds the other viewer.
+{
+  printf '\xff\xfe'
+  printf '1 ranger\r\n0\r\n0\r\n0\r\n' | iconv -f UTF-8 -t UTF-16LE
+} >"$VORNCSV_HOME/VornCsv-Title.txt"
+start_terminal pick
+terminal="$(cat "$work/wid-pick")"
+first_view="$(xdotool search --name '^一覧\.csv - VornCsv$' | head -n 1)"
+xdotool windowminimize --sync "$terminal"
+xdotool windowactivate --sync "$first_view"
+xdotool key --clearmodifiers alt+w
+sleep 0.3
+xdotool key --clearmodifiers i
+for _ in $(seq 1 100); do
+  xdotool search --name '^ファイラー選択$' >/dev/null 2>&1 && break
+  sleep 0.05
+done
+xdotool search --name '^ファイラー選択$' >/dev/null || { echo "the picker did not open"; exit 1; }
+xdotool key --clearmodifiers Return
+expect_active "$terminal" "the terminal chosen in the picker"
+
+second="$work/二.csv"
+printf 'a,b\r\n' >"$second"
+setsid "$viewer" "$second" &
+pids+=($!)
+for _ in $(seq 1 200); do
+  xdotool search --name '^二\.csv - VornCsv$' >/dev/null 2>&1 && break
+  sleep 0.05
+done
+second_view="$(xdotool search --name '^二\.csv - VornCsv$' | head -n 1)"
+[ -n "$second_view" ] || { echo "the second viewer's window did not appear"; exit 1; }
+xdotool windowactivate --sync "$second_view"
+xdotool key --clearmodifiers alt+w
+sleep 0.3
+xdotool key --clearmodifiers e
+expect_active "$first_view" "the viewer the rotation went to"
+touch "$work/quit-pick"
+echo "xterm link: closed with the terminal, terminal brought back at close, found by its title"
