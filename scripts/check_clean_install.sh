@@ -125,8 +125,16 @@ run_as() {
   DISPLAY="$display" xwd -root -silent >"$out/first-page-$user.xwd" 2>/dev/null || true
   # "ファイル(&F)" then "全て表示(&A)": 600 lines ask first, with Yes and No.
   DISPLAY="$display" xdotool windowfocus --sync "$win" key alt+f a
+  local box=""
+  for _ in $(seq 1 100); do
+    box="$(DISPLAY="$display" xdotool search --onlyvisible --name '^VornCsv$' 2>/dev/null | head -n 1 || true)"
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || { echo "$user: no question box"; exit 1; }
   sleep 1
-  DISPLAY="$display" xwd -root -silent >"$out/question-$user.xwd" 2>/dev/null || true
+  # The box by its own id: a grab of the root shows this transient window black on Xvfb.
+  DISPLAY="$display" xwd -id "$box" -silent >"$out/question-$user.xwd" 2>/dev/null || true
   DISPLAY="$display" xdotool key Escape
   sleep 0.5
   DISPLAY="$display" xdotool windowfocus --sync "$win" key Escape

@@ -14,6 +14,7 @@ packages=(
   fonts-noto-cjk fonts-noto-color-emoji qt6-translations-l10n
   dpkg-dev file desktop-file-utils appstream strace
   weston xwayland qt6-wayland openbox xterm xdotool
+  g++-mingw-w64-x86-64-posix
   "$@"
 )
 
