@@ -223,6 +223,17 @@ void CharCodeScanner::scan(const Byte* w, std::uint64_t w0, std::size_t n, std::
     }
 }
 
+// No pattern looked for holds four zero bytes, a zero is no line end and is ASCII to
+// UTF-8; a sequence cut short by the zeros was already found ill-formed, since the
+// scan before read three bytes ahead. What is left: zeros are control bytes.
+void CharCodeScanner::zeros(std::uint64_t from, std::uint64_t to) {
+    if (head_.size() < kControlByteWindow && from == head_.size()) {
+        head_.insert(head_.end(),
+                     std::min<std::uint64_t>(to - from, kControlByteWindow - head_.size()), 0);
+    }
+    utf8Next_ = std::max(utf8Next_, to);
+}
+
 CharCodeDetection CharCodeScanner::finish() const {
     CharCodeDetection d;
     const std::uint64_t s = s_;

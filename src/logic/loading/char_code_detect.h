@@ -30,6 +30,9 @@ class CharCodeScanner {
     // as far as the file goes.
     void scan(const std::uint8_t* w, std::uint64_t w0, std::size_t n, std::uint64_t from,
               std::uint64_t to);
+    // The same for positions [from, to) whose bytes, and the three after them as far
+    // as the file goes, are all zero (a hole of a sparse file), without the bytes.
+    void zeros(std::uint64_t from, std::uint64_t to);
     CharCodeDetection finish() const;
 
   private:

@@ -84,8 +84,21 @@ Status writeCleanedCopy(const ShownFile& file, const CharCodeDetection& d, const
                 cleaned.clear();
                 appendCleaned({w + (from - w0), static_cast<std::size_t>(to - from)}, cleaned);
                 return put(cleaned);
-            });
+            },
+            [](std::uint64_t, std::uint64_t) { return true; });  // zeros are left out
     });
+}
+
+// False when the user asked to stop.
+bool reportProgress(IndexProgress* progress, std::uint64_t done, bool& cancelled) {
+    if (progress != nullptr) {
+        progress->done.store(done, std::memory_order_relaxed);
+        if (progress->cancel.load(std::memory_order_relaxed)) {
+            cancelled = true;
+            return false;
+        }
+    }
+    return true;
 }
 
 // Detection in one pass over the file. While it reads, the lines are cut as if LF
@@ -114,33 +127,37 @@ FirstPass firstPass(const std::shared_ptr<ShownFile>& file, int forcedCode,
             r.error = Error{u"メモリが足りないため、ファイルの途中までしか表示できません"};
         }
     };
-    r.read = forEachBlock(*file, block,
-                          [&](const std::uint8_t* w, std::uint64_t w0, std::size_t n,
-                              std::uint64_t from, std::uint64_t to) {
-                              if (from == 0 && (forcedCode == 0 || !isUtf16Code(forcedCode))) {
-                                  const bool mark = file->size() >= 3 && w[0] == 0xEF &&
-                                                    w[1] == 0xBB && w[2] == 0xBF;
-                                  r.lfCode = forcedCode != 0 ? forcedCode : mark ? 5 : 1;
-                                  const std::size_t at = startOffsetFor(r.lfCode);
-                                  r.lfAtStart = at < n && w[at] == 0x0A;
-                                  if (auto lines = LineStore::overFile(file, r.lfCode, 1)) {
-                                      r.lfLines = std::move(lines.value());
-                                      cutter.emplace(r.lfCode, 2, file->size());
-                                  }
-                              }
-                              scanner.scan(w, w0, n, from, to);
-                              if (cutter && r.lfLines) {
-                                  cutter->scan(w, w0, n, from, to, add);
-                              }
-                              if (progress != nullptr) {
-                                  progress->done.store(to, std::memory_order_relaxed);
-                                  if (progress->cancel.load(std::memory_order_relaxed)) {
-                                      r.cancelled = true;
-                                      return false;
-                                  }
-                              }
-                              return true;
-                          });
+    if (file->size() > 0 && (forcedCode == 0 || !isUtf16Code(forcedCode))) {
+        std::uint8_t head[4] = {};
+        const std::uint64_t k = std::min<std::uint64_t>(file->size(), 4);
+        if (file->readDirect(0, k, head) != k) {
+            return r;
+        }
+        const bool mark =
+            file->size() >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF;
+        r.lfCode = forcedCode != 0 ? forcedCode : mark ? 5 : 1;
+        const std::size_t at = startOffsetFor(r.lfCode);
+        r.lfAtStart = at < k && head[at] == 0x0A;
+        if (auto lines = LineStore::overFile(file, r.lfCode, 1)) {
+            r.lfLines = std::move(lines.value());
+            cutter.emplace(r.lfCode, 2, file->size());
+        }
+    }
+    auto advanced = [&](std::uint64_t to) { return reportProgress(progress, to, r.cancelled); };
+    r.read = forEachBlock(
+        *file, block,
+        [&](const std::uint8_t* w, std::uint64_t w0, std::size_t n, std::uint64_t from,
+            std::uint64_t to) {
+            scanner.scan(w, w0, n, from, to);
+            if (cutter && r.lfLines) {
+                cutter->scan(w, w0, n, from, to, add);
+            }
+            return advanced(to);
+        },
+        [&](std::uint64_t from, std::uint64_t to) {
+            scanner.zeros(from, to);
+            return advanced(to);  // zeros end no line
+        });
     if (r.read && !r.cancelled && cutter && r.lfLines) {
         std::uint8_t tail[4];
         const std::uint64_t k = std::min<std::uint64_t>(file->size(), 4);
@@ -167,19 +184,17 @@ Status secondPass(LineStore& lines, const ShownFile& file, int charCode, int ret
             error = Error{u"メモリが足りないため、ファイルの途中までしか表示できません"};
         }
     };
-    read = forEachBlock(file, block,
-                        [&](const std::uint8_t* w, std::uint64_t w0, std::size_t n,
-                            std::uint64_t from, std::uint64_t to) {
-                            cutter.scan(w, w0, n, from, to, add);
-                            if (progress != nullptr) {
-                                progress->done.store(to, std::memory_order_relaxed);
-                                if (progress->cancel.load(std::memory_order_relaxed)) {
-                                    cancelled = true;
-                                    return false;
-                                }
-                            }
-                            return !error;
-                        });
+    auto advanced = [&](std::uint64_t to) {
+        return reportProgress(progress, to, cancelled) && !error;
+    };
+    read = forEachBlock(
+        file, block,
+        [&](const std::uint8_t* w, std::uint64_t w0, std::size_t n, std::uint64_t from,
+            std::uint64_t to) {
+            cutter.scan(w, w0, n, from, to, add);
+            return advanced(to);
+        },
+        [&](std::uint64_t, std::uint64_t to) { return advanced(to); });  // zeros end no line
     if (read && !cancelled && !error) {
         std::uint8_t tail[4];
         const std::uint64_t k = std::min<std::uint64_t>(file.size(), 4);

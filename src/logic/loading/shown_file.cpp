@@ -176,6 +176,35 @@ std::uint64_t ShownFile::readDirect(std::uint64_t offset, std::uint64_t n,
 #endif
 }
 
+std::uint64_t ShownFile::holeFrom(std::uint64_t offset) const {
+    if (inMemory_ || offset >= size_) {
+        return size_;
+    }
+#if defined(SEEK_HOLE)
+    const off_t at = ::lseek(fd_, static_cast<off_t>(offset), SEEK_HOLE);
+    if (at >= 0 && stillAsIndexed(false)) {
+        return std::clamp<std::uint64_t>(static_cast<std::uint64_t>(at), offset, size_);
+    }
+#endif
+    return size_;
+}
+
+std::uint64_t ShownFile::dataFrom(std::uint64_t offset) const {
+    if (inMemory_ || offset >= size_) {
+        return std::min(offset, size_);
+    }
+#if defined(SEEK_DATA)
+    const off_t at = ::lseek(fd_, static_cast<off_t>(offset), SEEK_DATA);
+    // No data after `offset` is ENXIO; on any other failure the bytes are read.
+    const bool noMore = at < 0 && errno == ENXIO;
+    if ((at >= 0 || noMore) && stillAsIndexed(false)) {
+        return noMore ? size_
+                      : std::clamp<std::uint64_t>(static_cast<std::uint64_t>(at), offset, size_);
+    }
+#endif
+    return offset;
+}
+
 bool ShownFile::samplesMatch() const {
 #ifndef _WIN32
     std::vector<std::uint8_t> now(head_.size());

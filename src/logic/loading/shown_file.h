@@ -5,6 +5,7 @@
 // scan of a mapped file cost three times a scan by read(), and a file that shrinks
 // under a mapping kills the program, while a short read is only a short read.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -59,6 +60,13 @@ class ShownFile {
     // The same without the read-ahead block, for reads of whole blocks.
     std::uint64_t readDirect(std::uint64_t offset, std::uint64_t n, std::uint8_t* dst) const;
 
+    // Holes of a sparse file: zero bytes the file system keeps no blocks for, so they
+    // need not be read. Where the next hole starts at or after `offset` (the size when
+    // none does), and where the stored bytes start again at or after `offset` (the size
+    // when the hole runs to the end). A file system that keeps no holes reports none.
+    std::uint64_t holeFrom(std::uint64_t offset) const;
+    std::uint64_t dataFrom(std::uint64_t offset) const;
+
   private:
     ShownFile() = default;
 
@@ -96,16 +104,38 @@ class ShownFile {
 
 // Visits a file in blocks: visit(w, w0, n, from, to) where w holds the bytes
 // [w0, w0 + n), which cover the positions [from, to) plus one byte before them and
-// three after them as far as the file goes. Stops early when visit returns false.
-// Returns false when the file could not be read to its end (it shrank).
-template <class Visit>
-bool forEachBlock(const ShownFile& file, std::vector<std::uint8_t>& buffer, Visit&& visit) {
+// three after them as far as the file goes. Holes are not read: zeros(from, to) stands
+// for a visit of [from, to) whose bytes, and the three after them as far as the file
+// goes, are all zero. Together the calls cover the file once, in order. Stops early when
+// a call returns false. Returns false when the file could not be read to its end (it
+// shrank).
+template <class Visit, class Zeros>
+bool forEachBlock(const ShownFile& file, std::vector<std::uint8_t>& buffer, Visit&& visit,
+                  Zeros&& zeros) {
     constexpr std::uint64_t kBlock = std::uint64_t{4} << 20;
     const std::uint64_t s = file.size();
     // A small file needs no block of full size.
     buffer.resize(static_cast<std::size_t>(std::min(s, kBlock) + 4));
-    for (std::uint64_t from = 0; from < s; from += kBlock) {
-        const std::uint64_t to = std::min(s, from + kBlock);
+    std::uint64_t from = 0;
+    std::uint64_t hole = s == 0 ? 0 : file.holeFrom(0);
+    while (from < s) {
+        if (hole <= from) {
+            const std::uint64_t data = file.dataFrom(from);
+            // The last three zeros before stored bytes go with them: a pattern that
+            // starts there reaches into those bytes.
+            const std::uint64_t end = data >= s ? s : data > from + 3 ? data - 3 : from;
+            if (end > from) {
+                if (!zeros(from, end)) {
+                    return true;
+                }
+                from = end;
+            }
+            if (from >= s) {
+                break;
+            }
+            hole = file.holeFrom(std::max(data, from + 1));
+        }
+        const std::uint64_t to = std::min({s, from + kBlock, std::max(hole, from + 1)});
         const std::uint64_t w0 = from == 0 ? 0 : from - 1;
         const std::uint64_t want = std::min(s, to + 3) - w0;
         const std::uint64_t got = file.readDirect(w0, want, buffer.data());
@@ -115,6 +145,7 @@ bool forEachBlock(const ShownFile& file, std::vector<std::uint8_t>& buffer, Visi
         if (!visit(buffer.data(), w0, static_cast<std::size_t>(got), from, to)) {
             return true;
         }
+        from = to;
     }
     return true;
 }
