@@ -127,27 +127,28 @@ FirstPass firstPass(const std::shared_ptr<ShownFile>& file, int forcedCode,
             r.error = Error{u"メモリが足りないため、ファイルの途中までしか表示できません"};
         }
     };
-    if (file->size() > 0 && (forcedCode == 0 || !isUtf16Code(forcedCode))) {
-        std::uint8_t head[4] = {};
-        const std::uint64_t k = std::min<std::uint64_t>(file->size(), 4);
-        if (file->readDirect(0, k, head) != k) {
-            return r;
+    // At the first visit: `head` holds the first bytes, as far as the file goes.
+    auto start = [&](const std::uint8_t* head, std::size_t n) {
+        if (forcedCode != 0 && isUtf16Code(forcedCode)) {
+            return;
         }
-        const bool mark =
-            file->size() >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF;
+        const bool mark = n >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF;
         r.lfCode = forcedCode != 0 ? forcedCode : mark ? 5 : 1;
         const std::size_t at = startOffsetFor(r.lfCode);
-        r.lfAtStart = at < k && head[at] == 0x0A;
+        r.lfAtStart = at < n && head[at] == 0x0A;
         if (auto lines = LineStore::overFile(file, r.lfCode, 1)) {
             r.lfLines = std::move(lines.value());
             cutter.emplace(r.lfCode, 2, file->size());
         }
-    }
+    };
     auto advanced = [&](std::uint64_t to) { return reportProgress(progress, to, r.cancelled); };
     r.read = forEachBlock(
         *file, block,
         [&](const std::uint8_t* w, std::uint64_t w0, std::size_t n, std::uint64_t from,
             std::uint64_t to) {
+            if (from == 0) {
+                start(w, n);
+            }
             scanner.scan(w, w0, n, from, to);
             if (cutter && r.lfLines) {
                 cutter->scan(w, w0, n, from, to, add);
@@ -155,6 +156,11 @@ FirstPass firstPass(const std::shared_ptr<ShownFile>& file, int forcedCode,
             return advanced(to);
         },
         [&](std::uint64_t from, std::uint64_t to) {
+            if (from == 0) {
+                const std::uint8_t zeros[4] = {};
+                start(zeros,
+                      static_cast<std::size_t>(std::min<std::uint64_t>({to + 3, file->size(), 4})));
+            }
             scanner.zeros(from, to);
             return advanced(to);  // zeros end no line
         });

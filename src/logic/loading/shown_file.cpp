@@ -181,8 +181,9 @@ std::uint64_t ShownFile::holeFrom(std::uint64_t offset) const {
         return size_;
     }
 #if defined(SEEK_HOLE)
+    // Only where a block read stops: the file is looked at when the bytes are read.
     const off_t at = ::lseek(fd_, static_cast<off_t>(offset), SEEK_HOLE);
-    if (at >= 0 && stillAsIndexed(false)) {
+    if (at >= 0) {
         return std::clamp<std::uint64_t>(static_cast<std::uint64_t>(at), offset, size_);
     }
 #endif
