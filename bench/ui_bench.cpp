@@ -2,10 +2,12 @@
 // alone and beside `wc -l` on the same file, the rebuild of a page move, and the
 // table tools on every line: the all-lines display, scrolling it, a search through
 // every row, fitting the 96 columns and a page of highlight marks for a thousand
-// words. Two more files, when named: a sparse file to open, and a file of one long
-// line whose first page is shown.
+// words. More files, when named: a sparse file to open, a file of one long line
+// whose first page is shown, and a file of one line of gigabytes opened and reloaded
+// (bench/huge_line.sh runs those alone).
 //   VORNCSV_BENCH_FILE=/path/to/big.csv [VORNCSV_BENCH_SPARSE=/path/to/sparse.csv]
-//   [VORNCSV_BENCH_LONGLINE=/path/to/longline.csv] build/default/bench/ui_bench
+//   [VORNCSV_BENCH_LONGLINE=/path/to/longline.csv]
+//   [VORNCSV_BENCH_HUGELINE=/path/to/hugeline.csv] build/default/bench/ui_bench
 // Runs on the offscreen platform with a private side-file folder. Every benchmark
 // reports the peak resident memory so far (peakMiB) and the anonymous memory now.
 
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -323,28 +326,91 @@ void BM_AllLinesMarksPage1000Words(benchmark::State& st) {
     vornui::setDialogs(&quietDialogs());
 }
 
-// One line of 50 MB: opening it shows its first page.
-void BM_LongLineFirstPage(benchmark::State& st) {
-    const char* file = std::getenv("VORNCSV_BENCH_LONGLINE");
+// The longest time the event loop went without a turn while it ran: how long the
+// window stood frozen.
+class StallWatch {
+  public:
+    StallWatch() {
+        tick_.setInterval(5);
+        QObject::connect(&tick_, &QTimer::timeout,
+                         [this] { longest_ = std::max(longest_, since_.restart()); });
+        since_.start();
+        tick_.start();
+    }
+    double longestMs() { return static_cast<double>(std::max(longest_, since_.elapsed())); }
+
+  private:
+    QTimer tick_;
+    QElapsedTimer since_;
+    qint64 longest_ = 0;
+};
+
+// Shows the first page of `w` and paints it.
+void waitForFirstPage(vornui::TFormMain& w) {
+    QElapsedTimer waited;
+    waited.start();
+    while (w.listModel()->rowCount() == 0 && waited.elapsed() < 120000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    w.ListView1->viewport()->repaint();
+}
+
+// Opens `file` (named by `variable`) in a window: from the window's start to its first
+// page painted, with the longest freeze of the window meanwhile.
+void openToFirstPage(benchmark::State& st, const char* variable) {
+    const char* file = std::getenv(variable);
     if (!file) {
-        st.SkipWithError("set VORNCSV_BENCH_LONGLINE");
+        st.SkipWithError(("set " + std::string(variable)).c_str());
         return;
     }
     for (auto _ : st) {
+        StallWatch stall;
         vornui::TFormMain w({QString::fromLocal8Bit(file)});
         w.resize(1280, 800);
         w.show();
-        QElapsedTimer waited;
-        waited.start();
-        while (w.listModel()->rowCount() == 0 && waited.elapsed() < 60000) {
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-        w.ListView1->viewport()->repaint();
+        waitForFirstPage(w);
         st.PauseTiming();
+        st.counters["frozenMs"] = stall.longestMs();
         memoryCounters(st);
         w.hide();
         st.ResumeTiming();
     }
+}
+
+// A file of one line of gigabytes. Run it alone (bench/huge_line.sh), so that the peak
+// is its own.
+void BM_HugeLineOpen(benchmark::State& st) {
+    openToFirstPage(st, "VORNCSV_BENCH_HUGELINE");
+}
+
+// The same file read again in another character code, and back.
+void BM_HugeLineReload(benchmark::State& st) {
+    const char* file = std::getenv("VORNCSV_BENCH_HUGELINE");
+    if (!file) {
+        st.SkipWithError("set VORNCSV_BENCH_HUGELINE");
+        return;
+    }
+    vornui::TFormMain w({QString::fromLocal8Bit(file)});
+    w.resize(1280, 800);
+    w.show();
+    waitForFirstPage(w);
+    bool utf8 = true;
+    double frozen = 0;
+    for (auto _ : st) {
+        StallWatch stall;
+        w.menuItem(utf8 ? QStringLiteral("MenuReadUTF8") : QStringLiteral("MenuReadSJIS"))
+            ->trigger();
+        w.ListView1->viewport()->repaint();
+        frozen = std::max(frozen, stall.longestMs());
+        utf8 = !utf8;
+    }
+    st.counters["frozenMs"] = frozen;
+    memoryCounters(st);
+}
+
+// One line of 50 MB: opening it shows its first page.
+void BM_LongLineFirstPage(benchmark::State& st) {
+    openToFirstPage(st, "VORNCSV_BENCH_LONGLINE");
 }
 
 BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -360,6 +426,8 @@ BENCHMARK(BM_AllLinesFit96Columns)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_AllLinesMarksPage1000Words)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadSparse)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LongLineFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HugeLineOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_HugeLineReload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace
 

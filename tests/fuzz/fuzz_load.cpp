@@ -96,6 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (st.StrListLoadFile.unitsAtMost(static_cast<std::size_t>(i)) < line.size()) {
                 vornfuzz::fail("a line decodes to more units than its bytes allow");
             }
+            // A head is decoded from the first bytes alone.
+            const std::uint64_t units = static_cast<std::uint64_t>(i) % 9;
+            std::u16string head;
+            vorn::GetLineHead(st, i, units, head);
+            if (head != std::u16string_view(line).substr(0, units)) {
+                vornfuzz::fail("a line's head differs from the start of the whole line");
+            }
         }
         vorn::GetLine(st, count, line);
         if (!line.empty()) {

@@ -78,6 +78,15 @@ TEST(LineStore, LazyDecodingAgreesWithWholeFile) {
             for (std::size_t i = 0; i < whole.size(); ++i) {
                 EXPECT_EQ(st.StrListLoadFile.line(i), whole.line(i)) << "line " << i;
             }
+            // A head decoded from the first bytes alone: no stand-in of a cut character.
+            std::u16string head;
+            for (std::size_t i = 0; i < whole.size(); ++i) {
+                for (std::uint64_t units : {0, 1, 2, 3, 7}) {
+                    st.StrListLoadFile.head(i, units, head);
+                    EXPECT_EQ(head, whole.line(i).substr(0, units))
+                        << "line " << i << ", " << units << " units";
+                }
+            }
         }
     }
 }

@@ -54,6 +54,35 @@ TEST(PageBuilder, LengthLimitIsExclusive) {
     EXPECT_EQ(vorn::lengthOverMessage(), u"１行の行数が 16384 文字を超えた行があります");
 }
 
+// A line of megabytes: the page keeps what the table can show of it, and the whole
+// line is still there for a search.
+TEST(PageBuilder, HugeLineKeepsItsHeadOnly) {
+    vorntest::TempHome home;
+    const std::string bytes = "a,b," + std::string(3 << 20, 'x') + ",end";
+    vorn::ViewerState st;
+    st.StrLoadFileName = home.write("one-line.csv", bytes).u16string();
+    ASSERT_EQ(vorn::LoadFile(st).outcome, vorn::LoadReport::Outcome::Loaded);
+    st.IntLineStart = 0;
+    st.IntLineEnd = 0;
+    const std::u16string whole(bytes.begin(), bytes.end());
+    const std::u16string head = whole.substr(0, vorn::kShownLineUnits);
+
+    EXPECT_TRUE(vorn::buildPage(st).lengthOver);
+    ASSERT_EQ(st.StrListEditorLines.size(), 1u);
+    EXPECT_EQ(st.StrListEditorLines[0], head);
+    for (const bool allLines : {false, true}) {
+        SCOPED_TRACE(allLines ? "all lines" : "page");
+        st.BoolLoadAll = allLines;
+        std::u16string line;
+        vorn::tableLine(st, 0, line, vorn::kShownLineUnits);
+        EXPECT_EQ(line, head);
+        vorn::tableLine(st, 0, line, 3);
+        EXPECT_EQ(line, u"a,b");
+        vorn::tableLine(st, 0, line);
+        EXPECT_EQ(line, whole);
+    }
+}
+
 TEST(PageBuilder, CellsShowTheReturnMark) {
     EXPECT_EQ(vorn::cellText(u"a\nb\n", u"<Ret>"), u"a<Ret>b<Ret>");
     EXPECT_EQ(vorn::cellText(u"a\nb", u""), u"ab");

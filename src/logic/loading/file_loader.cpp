@@ -414,4 +414,15 @@ std::int64_t GetLine(const ViewerState& state, std::int64_t index, std::u16strin
     return static_cast<std::int64_t>(LineString.size());
 }
 
+std::int64_t GetLineHead(const ViewerState& state, std::int64_t index, std::uint64_t maxUnits,
+                         std::u16string& LineString) {
+    const auto& lines = state.StrListLoadFile;
+    if (index < 0 || static_cast<std::uint64_t>(index) >= lines.size()) {
+        LineString.clear();
+        return 0;
+    }
+    lines.head(static_cast<std::size_t>(index), maxUnits, LineString);
+    return static_cast<std::int64_t>(LineString.size());
+}
+
 }  // namespace vorn

@@ -82,6 +82,9 @@ LoadReport LoadFile(ViewerState& state);
 
 // Line `index` of the file on display; out of range gives an empty line and 0.
 std::int64_t GetLine(const ViewerState& state, std::int64_t index, std::u16string& LineString);
+// The same, cut to its first `maxUnits` units; only those are read and decoded.
+std::int64_t GetLineHead(const ViewerState& state, std::int64_t index, std::uint64_t maxUnits,
+                         std::u16string& LineString);
 
 // Decodes every line of bytes already in memory into `lines` (cleared first) in one
 // pass: the reference that the line store's lazy decoding must agree with.

@@ -58,7 +58,7 @@ void LineStore::clear() {
 }
 
 Result<LineStore> LineStore::overFile(std::shared_ptr<const ShownFile> file, int charCode,
-                                     std::uint32_t separatorBytes) {
+                                      std::uint32_t separatorBytes) {
     LineStore s;
     auto decoder = LineDecoder::create(charCode);
     if (!decoder) {
@@ -170,19 +170,39 @@ std::uint64_t LineStore::readBytes(std::uint64_t offset, std::uint64_t n, std::u
     return file_ ? file_->readDirect(offset, n, dst) : 0;
 }
 
-bool LineStore::decode(std::size_t i, std::u16string& out) const {
+void LineStore::head(std::size_t i, std::uint64_t maxUnits, std::u16string& out) const {
+    if (unitsAtMost(i) <= maxUnits) {
+        line(i, out);  // the whole line is no longer: the cache serves it
+        return;
+    }
+    if (!file_) {
+        out.assign(memory_.line(i).substr(0, static_cast<std::size_t>(maxUnits)));
+        return;
+    }
+    if (!decode(i, out, maxUnits)) {
+        out.clear();
+    }
+}
+
+bool LineStore::decode(std::size_t i, std::u16string& out, std::uint64_t maxUnits) const {
     const std::uint64_t begin = starts_[i];
     const std::uint64_t n = byteLength(i);
     // The line end after it is read too: it must still be one, or the file changed.
     const std::uint64_t total = n + (i + 1 < count_ ? sepBytes_ : 0);
+    const bool wide = isUtf16Code(charCode_);
+    // A head needs no more than one byte per unit (two in UTF-16), and a few units more
+    // than asked for: the last character read may be cut and decode to a stand-in.
+    constexpr std::uint64_t kCutMargin = 4;
+    const std::uint64_t unitBytes = wide ? 2 : 1;
+    auto upTo = [&](std::uint64_t bytes) { return bytes >= n ? total : bytes; };
+    std::uint64_t want = maxUnits >= n ? total : upTo((maxUnits + kCutMargin) * unitBytes);
     // Read in growing pieces up to the first zero byte (or unit), where the text ends:
     // a line of gigabytes of zeros (a sparse file) must not be read whole for nothing.
-    const bool wide = isUtf16Code(charCode_);
     std::size_t have = 0;
     std::size_t len = 0;
     for (;;) {
-        const std::uint64_t step = std::min<std::uint64_t>(
-            total - have, std::max<std::size_t>(have, std::size_t{1} << 16));
+        const std::uint64_t step =
+            std::min<std::uint64_t>(want - have, std::max<std::size_t>(have, std::size_t{1} << 16));
         const std::size_t need = have + static_cast<std::size_t>(step);
         if (bytesCapacity_ < need) {
             auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(need);
@@ -192,7 +212,8 @@ bool LineStore::decode(std::size_t i, std::u16string& out) const {
             bytes_ = std::move(bigger);
             bytesCapacity_ = need;
         }
-        const auto got = static_cast<std::size_t>(file_->read(begin + have, step, bytes_.get() + have));
+        const auto got =
+            static_cast<std::size_t>(file_->read(begin + have, step, bytes_.get() + have));
         const std::size_t from = wide ? have & ~std::size_t{1} : have;
         len = from + textLength(bytes_.get() + from, have + got - from, wide);
         have += got;
@@ -205,6 +226,18 @@ bool LineStore::decode(std::size_t i, std::u16string& out) const {
         if (len < have || have == total) {
             break;
         }
+        if (have == want) {
+            // A head, short of the line's end: enough once its last units cannot be
+            // those of a cut character.
+            StringSink sink(out);
+            decoder_->decodeLine(bytes_.get(), have, sink);
+            if (out.size() >= maxUnits + kCutMargin) {
+                out.resize(static_cast<std::size_t>(maxUnits));
+                releaseLongBytes();
+                return true;
+            }
+            want = upTo(want * 2);
+        }
     }
     if (have == total && total > n && !isLineEnd(bytes_.get() + n)) {
         file_->markRewritten();
@@ -212,12 +245,19 @@ bool LineStore::decode(std::size_t i, std::u16string& out) const {
     }
     StringSink sink(out);
     decoder_->decodeLine(bytes_.get(), std::min<std::uint64_t>(len, n), sink);
+    if (out.size() > maxUnits) {
+        out.resize(static_cast<std::size_t>(maxUnits));
+    }
+    releaseLongBytes();
+    return true;
+}
+
+void LineStore::releaseLongBytes() const {
     // A very long line's bytes are not worth keeping around.
     if (bytesCapacity_ > (std::size_t{1} << 20)) {
         bytes_.reset();
         bytesCapacity_ = 0;
     }
-    return true;
 }
 
 }  // namespace vorn

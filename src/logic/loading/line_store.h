@@ -52,6 +52,10 @@ class LineStore {
         line(i, s);
         return s;
     }
+    // The first `maxUnits` units of line i (< size()), or all of a shorter line. Only
+    // the bytes they come from are read and decoded: a line of gigabytes costs what
+    // its head holds.
+    void head(std::size_t i, std::uint64_t maxUnits, std::u16string& out) const;
     // At least the number of units line i (< size()) decodes to, without decoding it:
     // no code here gives more than one unit per byte (two per pair of UTF-16 bytes).
     std::uint64_t unitsAtMost(std::size_t i) const;
@@ -97,9 +101,11 @@ class LineStore {
 
     void releaseStarts();
     std::uint64_t byteLength(std::size_t i) const;
-    // False when the bytes read were not those indexed.
-    bool decode(std::size_t i, std::u16string& out) const;
+    // False when the bytes read were not those indexed. Decodes no more than the
+    // first `maxUnits` units.
+    bool decode(std::size_t i, std::u16string& out, std::uint64_t maxUnits = UINT64_MAX) const;
     bool isLineEnd(const std::uint8_t* bytes) const;  // sepBytes_ of them
+    void releaseLongBytes() const;
 };
 
 }  // namespace vorn

@@ -53,7 +53,8 @@ PageBuild buildPage(ViewerState& state) {
     state.StrListEditorLines.clear();
     for (std::int64_t i = state.IntLineStart; i <= state.IntLineEnd; ++i) {
         std::u16string line;
-        if (GetLine(state, i, line) > kLineLengthLimit) {
+        // The head tells a line over the limit as well as the whole would.
+        if (GetLineHead(state, i, kShownLineUnits, line) > kLineLengthLimit) {
             state.BoolStrLengthOver = true;
         }
         state.StrListEditorLines.push_back(std::move(line));
@@ -87,7 +88,7 @@ PageBuild buildAllLines(ViewerState& state, const BuildProgress& progress) {
         // Only a line that may be too long is decoded.
         if (!state.BoolStrLengthOver &&
             lines.unitsAtMost(static_cast<std::size_t>(i)) > kLineLengthLimit &&
-            GetLine(state, i, line) > kLineLengthLimit) {
+            GetLineHead(state, i, kLineLengthLimit + 1, line) > kLineLengthLimit) {
             state.BoolStrLengthOver = true;
         }
     }
@@ -103,11 +104,22 @@ std::int64_t tableRowCount(const ViewerState& state) {
                              : static_cast<std::int64_t>(state.StrListEditorLines.size());
 }
 
-void tableLine(const ViewerState& state, std::int64_t row, std::u16string& out) {
+void tableLine(const ViewerState& state, std::int64_t row, std::u16string& out,
+               std::uint64_t maxUnits) {
     if (state.BoolLoadAll) {
-        GetLine(state, row, out);
+        GetLineHead(state, row, maxUnits, out);
     } else if (row >= 0 && static_cast<std::size_t>(row) < state.StrListEditorLines.size()) {
-        out = state.StrListEditorLines[static_cast<std::size_t>(row)];
+        const std::u16string& kept = state.StrListEditorLines[static_cast<std::size_t>(row)];
+        if (kept.size() >= kShownLineUnits && maxUnits > kept.size()) {
+            // The page keeps only the head of a long line: the rest is in the file.
+            GetLine(state, state.IntLineStart + row, out);
+            if (out.size() > maxUnits) {
+                out.resize(static_cast<std::size_t>(maxUnits));
+            }
+        } else {
+            out.assign(kept, 0,
+                       static_cast<std::size_t>(std::min<std::uint64_t>(maxUnits, kept.size())));
+        }
     } else {
         out.clear();
     }

@@ -14,6 +14,10 @@ namespace vorn {
 
 inline constexpr int kFieldColumns = 96;
 inline constexpr int kLineLengthLimit = 16384;
+// The table shows a line from at most its first this many units: 96 cells of a few
+// thousand units each is all that can be seen of it, and the whole of a line of
+// gigabytes would take twice its size in memory and seconds to decode and split.
+inline constexpr std::uint64_t kShownLineUnits = std::uint64_t{1} << 20;
 
 // "%.05d": at least five digits, zero-padded.
 std::u16string lineCaption(std::int64_t number);
@@ -35,7 +39,7 @@ struct PageBuild {
 };
 
 // The page build: fills StrListEditorLines with lines IntLineStart ... IntLineEnd,
-// sets BoolStrLengthOver.
+// each cut to kShownLineUnits, and sets BoolStrLengthOver.
 PageBuild buildPage(ViewerState& state);
 
 // Called with the 0-based index of every 100th line while every line is built.
@@ -48,8 +52,9 @@ PageBuild buildAllLines(ViewerState& state, const BuildProgress& progress);
 
 // The rows the list holds: the page, or every line in the all-lines display.
 std::int64_t tableRowCount(const ViewerState& state);
-// The text of row `row` of the list.
-void tableLine(const ViewerState& state, std::int64_t row, std::u16string& out);
+// The text of row `row` of the list, or its first `maxUnits` units.
+void tableLine(const ViewerState& state, std::int64_t row, std::u16string& out,
+               std::uint64_t maxUnits = UINT64_MAX);
 
 // The cells of a line as the list shows them: split by the CSV mode, at most 96,
 // every line feed replaced by the return mark.

@@ -964,7 +964,8 @@ void TFormMain::SetListData() {
         return;
     }
     // Rows are read from the line store when painted: no copy per row.
-    model_->setRows([this](std::int64_t r, std::u16string& out) { vorn::tableLine(st_, r, out); },
+    model_->setRows([this](std::int64_t r, std::uint64_t maxUnits,
+                           std::u16string& out) { vorn::tableLine(st_, r, out, maxUnits); },
                     b.rows, allLines ? 1 : st_.IntLineStart + 1, st_.IntStrToCsvIndex,
                     st_.StrReturnMark);
     listLook_->fitLineNumberColumn(false);

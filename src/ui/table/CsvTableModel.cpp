@@ -76,7 +76,7 @@ const vorn::FieldList& CsvTableModel::fieldsOf(int row) const {
     CachedRow& slot = cache_[nextSlot_];
     nextSlot_ = (nextSlot_ + 1) % cache_.size();
     slot.row = row;
-    line_(row, lineBuffer_);
+    line_(row, vorn::kShownLineUnits, lineBuffer_);
     vorn::splitLine(lineBuffer_, csvIndex_, slot.fields);
     return slot.fields;
 }
@@ -92,17 +92,20 @@ const vorn::FieldList& CsvTableModel::rowFields(int row) const {
 void CsvTableModel::rowLine(std::int64_t row, std::u16string& out) const {
     out.clear();
     if (row >= 0 && row < rows_ && line_) {
-        line_(row, out);
+        line_(row, UINT64_MAX, out);
     }
 }
 
-void CsvTableModel::rowCells(std::int64_t row, vorn::FieldList& out) const {
+void CsvTableModel::rowCells(std::int64_t row, vorn::FieldList& out, std::uint64_t maxUnits) const {
     out.clear();
     if (row < 0 || row >= rows_ || !line_) {
         return;
     }
-    line_(row, lineBuffer_);
+    line_(row, maxUnits, lineBuffer_);
     vorn::shownCells(lineBuffer_, csvIndex_, returnMark_, out);
+    if (lineBuffer_.capacity() > 2 * vorn::kShownLineUnits) {
+        std::u16string().swap(lineBuffer_);  // a whole line of gigabytes must not stay
+    }
 }
 
 QString CsvTableModel::cellText(int row, int column) const {

@@ -21,7 +21,8 @@ namespace vornui {
 
 // A cell paints at most this much of its text, then an ellipsis: no column is wide
 // enough for more, and laying out a field of millions of characters freezes the
-// window. Search, highlighting and copying see the whole field (cellText).
+// window. Cells and their highlight marks come from the fields of a line's first
+// vorn::kShownLineUnits units; search sees the whole line (rowLine, rowCells).
 inline constexpr qsizetype kShownCellUnits = 4096;
 QString shownText(QString text);
 
@@ -32,8 +33,10 @@ class CsvTableModel : public QAbstractTableModel {
 
     explicit CsvTableModel(QObject* parent = nullptr);
 
-    // Fills `out` with the text of row r; called when a row is painted or asked for.
-    using LineSource = std::function<void(std::int64_t row, std::u16string& out)>;
+    // Fills `out` with the text of row r, or its first maxUnits units; called when a
+    // row is painted or asked for.
+    using LineSource =
+        std::function<void(std::int64_t row, std::uint64_t maxUnits, std::u16string& out)>;
     // Colours and fonts of a cell (roles other than the display text); may be empty.
     using Decoration = std::function<QVariant(int row, int column, int role)>;
 
@@ -49,11 +52,13 @@ class CsvTableModel : public QAbstractTableModel {
 
     // The text of a cell as shown (return marks included).
     QString cellText(int row, int column) const;
-    // The text of a row before it is cut into cells.
+    // The whole text of a row before it is cut into cells.
     void rowLine(std::int64_t row, std::u16string& out) const;
     const std::u16string& returnMark() const { return returnMark_; }
-    // The field cells of a row as shown (at most 96).
-    void rowCells(std::int64_t row, vorn::FieldList& out) const;
+    // The field cells of a row as shown (at most 96), from the whole line or from its
+    // first maxUnits units.
+    void rowCells(std::int64_t row, vorn::FieldList& out,
+                  std::uint64_t maxUnits = UINT64_MAX) const;
     // The fields of a row as split, before return marks (empty past the last row).
     const vorn::FieldList& rowFields(int row) const;
 

@@ -155,7 +155,7 @@ void TableCommands::MenuCsvListFitColumnWidthClick() {
                     break;
                 }
             }
-            model->rowCells(r, cells);
+            model->rowCells(r, cells, vorn::kShownLineUnits);  // widths of what is shown
             for (std::size_t j = 0; j < cells.size(); ++j) {
                 widest.offer(static_cast<int>(j) + 1, r, advance.textWidth(cells[j]));
             }
