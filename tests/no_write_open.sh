@@ -3,14 +3,7 @@
 # the shown file must be read-only. Exits 77 (skipped) where strace is missing.
 # Usage: no_write_open.sh UI_TESTS_BINARY
 set -euo pipefail
-if ! command -v strace >/dev/null; then
-  echo "strace is not installed"
-  exit 77
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# LeakSanitizer cannot work under ptrace; the untraced run of the same test checks leaks.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+. "$(dirname "$0")/strace_common.sh"
 QT_QPA_PLATFORM=offscreen strace -f -qq -e trace=open,openat,openat2,creat,truncate \
   -o "$work/trace" "$1" --gtest_filter='ReadOnlyShownFile.*'
 grep -E '/shown\.csv"' "$work/trace" >"$work/shown" || true

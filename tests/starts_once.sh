@@ -3,14 +3,8 @@
 # on the way to its window. Exits 77 (skipped) where strace is missing.
 # Usage: starts_once.sh VIEWER_BINARY
 set -euo pipefail
-if ! command -v strace >/dev/null; then
-  echo "strace is not installed"
-  exit 77
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/strace_common.sh"
 printf 'a,b\r\n' >"$work/shown.csv"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 VORNCSV_HOME="$work" QT_QPA_PLATFORM=offscreen strace -f -qq -e trace=execve \
   -o "$work/trace" timeout -s KILL 4 "$1" "$work/shown.csv" || true
 viewer=$(realpath "$1")

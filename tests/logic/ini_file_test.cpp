@@ -1,6 +1,7 @@
 #include "settings/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -123,6 +124,26 @@ TEST_F(IniFileTest, WriteKeepsOtherContentAndOrder) {
                                                   u"[C]\r\n"
                                                   u"k=v\r\n"));
     EXPECT_EQ(ini.readString(u"A", u"x", u""), u"1");
+}
+
+// A write that changes nothing leaves the file alone (a large settings file is not
+// rewritten at every start); a real change replaces it.
+TEST_F(IniFileTest, WriteOfTheValueHeldLeavesTheFile) {
+    auto inode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat((home.path() / "VornCsv.ini").c_str(), &st), 0);
+        return st.st_ino;
+    };
+    holdValue(u"v");
+    const auto before = inode();
+    ASSERT_FALSE(ini.writeString(u"S", u"k", u"v"));
+    vorn::IniBatch batch;
+    batch.set(vorn::StringKey{u"S", u"k", u""}, u"v");
+    ASSERT_FALSE(batch.commit(ini));
+    EXPECT_EQ(inode(), before);
+    ASSERT_FALSE(ini.writeString(u"S", u"k", u"w"));
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(ini.readString(u"S", u"k", u""), u"w");
 }
 
 TEST_F(IniFileTest, FileWithoutMarkIsReadAsUtf8Or932AndRewrittenInUtf16) {

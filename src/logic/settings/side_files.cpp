@@ -296,7 +296,9 @@ Status updateFileLocked(const fs::path& target, const SideFileChange& change) {
         return now.error();
     }
     const std::optional<std::string> next = change(now.value());
-    if (!next) {
+    // A change that leaves the file as it is writes nothing: a large settings file
+    // costs no rewrite at a start that changes nothing.
+    if (!next || (now.value() && *next == *now.value())) {
         return std::nullopt;
     }
     return writeFileAtomically(real,

@@ -57,7 +57,8 @@ Status writeFileAtomically(const std::filesystem::path& target,
 // Reads the file under its lock, hands what it holds (an empty optional: no file) to
 // `change`, and writes what `change` gives back (an empty optional: leave it) before
 // the lock goes, so that a change made by another viewer in between is not lost. A
-// file that exists but cannot be read is not replaced.
+// file that exists but cannot be read is not replaced; nothing is written when the
+// content stays the same.
 using SideFileChange =
     std::function<std::optional<std::string>(const std::optional<std::string>& now)>;
 Status updateFileLocked(const std::filesystem::path& target, const SideFileChange& change);

@@ -107,8 +107,6 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
     dialogs_->wire();
     resetSideFileReports();  // one message about the side files per start
     FormCreate();
-    // After the main window, as at program start: this one never shows.
-    search_ = new SearchCommands(*this, *Edit1);
     // Key preview: the window sees every key meant for its controls first.
     qApp->installEventFilter(this);
 }
@@ -519,7 +517,7 @@ void TFormMain::FormCreate() {
         st_.StrReturnMark.clear();
     }
 
-    launcher_->SetMenuLauncher();
+    launcher_->SetMenuLauncher(ini);
     st_.StrLoadFolderFile = ini.read(k::Load::FolderFile);
     st_.StrOlviFMPath = ini.read(k::OlviFMFolder::Name);
     // The companion look needs the file manager's settings file.
@@ -550,6 +548,9 @@ void TFormMain::FormCreate() {
     st_.FormPosButtom = st_.FormPosTop + st_.FormPosHeight;
     settingsSeen_ = ini.takeSeen();
     FormResize();
+    // After the main window, as at program start: this one never shows. It reads the
+    // settings as the start read them.
+    search_ = new SearchCommands(*this, *Edit1, ini);
 }
 
 void TFormMain::setVisible(bool visible) {

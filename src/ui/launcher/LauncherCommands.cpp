@@ -30,12 +30,11 @@ vornplatform::ProgramStarter& LauncherCommands::starter() {
     return override_ != nullptr ? *override_ : *system_;
 }
 
-void LauncherCommands::SetMenuLauncher() {
+void LauncherCommands::SetMenuLauncher(const vorn::IniReader& ini) {
     vorn::ViewerState& st = w_.state();
     std::u16string* fields[5] = {&st.StrLauncherFolderFile1, &st.StrLauncherFolderFile2,
                                  &st.StrLauncherFolderFile3, &st.StrLauncherFolderFile4,
                                  &st.StrLauncherFolderFile5};
-    const vorn::IniFile ini(vorn::settingsFilePath());
     for (int n = 1; n <= 5; ++n) {
         std::u16string& field = *fields[n - 1];
         field = ini.read(k::Launcher[static_cast<std::size_t>(n - 1)].FolderFile);
@@ -87,7 +86,7 @@ void LauncherCommands::MenuLauncherSettingClick() {
         TFormLauncher dlg(w_.widget());
         dlg.exec();
     }
-    SetMenuLauncher();
+    SetMenuLauncher(vorn::IniFile(vorn::settingsFilePath()));
     w_.list()->setFocus();
 }
 

@@ -9,6 +9,10 @@
 
 #include "program_starter.h"
 
+namespace vorn {
+class IniReader;
+}
+
 namespace vornui {
 
 class MainWindowView;
@@ -22,8 +26,8 @@ class LauncherCommands : public QObject {
     // Takes no ownership; nullptr goes back to the system's starter.
     void setProgramStarter(vornplatform::ProgramStarter* starter);
 
-    // Reads the slots' program paths and puts their file names into the captions.
-    void SetMenuLauncher();
+    // Reads the slots' program paths from `ini` and puts their file names into the captions.
+    void SetMenuLauncher(const vorn::IniReader& ini);
     // Starts `program` with `arguments` in the program's folder (when it exists). A file
     // that is not executable goes to the desktop's default application, without arguments.
     bool ExecuteProgramEx(const std::u16string& program,

@@ -27,11 +27,12 @@ struct SearchCommands::Running {
     std::unique_ptr<vorn::RowSearch> rows;
 };
 
-SearchCommands::SearchCommands(MainWindowView& form, QLineEdit& hitField)
+SearchCommands::SearchCommands(MainWindowView& form, QLineEdit& hitField,
+                               const vorn::IniReader& startSettings)
     : QObject(form.widget()),
       form_(form),
       hitField_(hitField),
-      startDialog_(std::make_unique<TFormFind>(nullptr)),
+      startDialog_(std::make_unique<TFormFind>(nullptr, nullptr, &startSettings)),
       slices_(new QTimer(this)) {
     slices_->setSingleShot(true);
     connect(slices_, &QTimer::timeout, this, &SearchCommands::nextSlice);

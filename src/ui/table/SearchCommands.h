@@ -12,6 +12,10 @@
 class QLineEdit;
 class QTimer;
 
+namespace vorn {
+class IniReader;
+}
+
 namespace vornui {
 
 class TFormFind;
@@ -22,8 +26,9 @@ class SearchCommands : public QObject {
   public:
     // Makes the one search dialog of the start, which is never shown: its creation
     // empties the stored word.
-    // `hitField`: where the line and columns of the last hit show.
-    SearchCommands(MainWindowView& form, QLineEdit& hitField);
+    // `hitField`: where the line and columns of the last hit show; `startSettings`: the
+    // settings file as the start read it.
+    SearchCommands(MainWindowView& form, QLineEdit& hitField, const vorn::IniReader& startSettings);
     ~SearchCommands() override;
 
     void MenuCsvListSearchWordClick();

@@ -27,7 +27,7 @@ namespace vornui {
 
 namespace k = vorn::keys;
 
-TFormFind::TFormFind(Search search, QWidget* parent)
+TFormFind::TFormFind(Search search, QWidget* parent, const vorn::IniReader* settings)
     : QDialog(parent), search_(std::move(search)) {
     bounds_ = new BoundsKeeper(*this);
     setWindowTitle(QStringLiteral("検索"));
@@ -85,8 +85,8 @@ TFormFind::TFormFind(Search search, QWidget* parent)
     connect(MenuClose, &QAction::triggered, this, &TFormFind::ButtonCancelClick);
 
     // FormCreate: the stored word is emptied, so only a search from the dialog sets it.
-    ReadIniFileValue();
     const vorn::IniFile ini(vorn::settingsFilePath());
+    ReadIniFileValue(settings != nullptr ? *settings : ini);
     reportSideFile(this, ini.write(k::Options::SearchWord, u""));
 }
 
@@ -94,8 +94,7 @@ TFormFind::~TFormFind() {
     FormDestroy();
 }
 
-void TFormFind::ReadIniFileValue() {
-    const vorn::IniFile ini(vorn::settingsFilePath());
+void TFormFind::ReadIniFileValue(const vorn::IniReader& ini) {
     ComboBox1->clear();
     for (const auto& w : vorn::readSearchHistory(vorn::searchHistoryFilePath())) {
         ComboBox1->addItem(qs(w));

@@ -14,6 +14,10 @@ class QKeyEvent;
 class QLabel;
 class QPushButton;
 
+namespace vorn {
+class IniReader;
+}
+
 namespace vornui {
 
 class BoundsKeeper;
@@ -26,7 +30,10 @@ class TFormFind : public QDialog {
     // `store` (the word into the history and the settings) unless the user stops it.
     using Search =
         std::function<void(bool forward, const std::u16string& word, std::function<void()> store)>;
-    explicit TFormFind(Search search, QWidget* parent = nullptr);
+    // `settings`: the settings file as the viewer's start read it, for the dialog made
+    // then; without it the file is read as it is now.
+    explicit TFormFind(Search search, QWidget* parent = nullptr,
+                       const vorn::IniReader* settings = nullptr);
     ~TFormFind() override;
 
     QLabel* Label1 = nullptr;
@@ -44,7 +51,7 @@ class TFormFind : public QDialog {
     void ButtonNextClick();
     void ButtonPrevClick();
     void ButtonCancelClick();
-    void ReadIniFileValue();
+    void ReadIniFileValue(const vorn::IniReader& ini);
     void WriteIniFileValue();
 
   protected:
