@@ -1,12 +1,12 @@
 #include "app/BackgroundLoad.h"
 
-#include <QApplication>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <thread>
+
+#include "table/EscStops.h"
 
 namespace vornui {
 
@@ -20,7 +20,9 @@ vorn::PreparedLoad BackgroundLoad::run(const std::u16string& fileName, int force
     QEventLoop loop;
     std::atomic<bool> finished{false};
     running_ = true;
-    qApp->installEventFilter(this);
+    // No command may run on a file half loaded. Esc only stops: closing on it is for
+    // the file on display, not a half load.
+    const EscStops esc([this] { stop(); });
     std::thread worker([&] {
         result = vorn::prepareLoad(fileName, forcedCode, &progress_);
         finished = true;
@@ -37,7 +39,6 @@ vorn::PreparedLoad BackgroundLoad::run(const std::u16string& fileName, int force
         loop.exec();
     }
     worker.join();
-    qApp->removeEventFilter(this);
     running_ = false;
     return result;
 }
@@ -49,30 +50,6 @@ void BackgroundLoad::stop() {
 void BackgroundLoad::requestClose() {
     closeRequested_ = true;
     stop();
-}
-
-bool BackgroundLoad::eventFilter(QObject* watched, QEvent* e) {
-    switch (e->type()) {
-        case QEvent::KeyPress:
-            // Esc only stops: closing on it is for the file on display, not a half load.
-            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-                stop();
-            }
-            return true;
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::Drop:
-        case QEvent::ContextMenu:
-            // No command may run on a file half loaded.
-            return true;
-        default:
-            return QObject::eventFilter(watched, e);
-    }
 }
 
 }  // namespace vornui

@@ -30,9 +30,6 @@ class BackgroundLoad : public QObject {
     void requestClose();
     bool closeRequested() const { return closeRequested_; }
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
   private:
     QWidget* window_;
     ShowProgress show_;

@@ -5,7 +5,7 @@
 
 namespace vornui {
 
-EscStops::EscStops() {
+EscStops::EscStops(std::function<void()> onEsc) : onEsc_(std::move(onEsc)) {
     qApp->installEventFilter(this);
 }
 
@@ -18,6 +18,9 @@ bool EscStops::eventFilter(QObject* watched, QEvent* e) {
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
                 stopped_ = true;
+                if (onEsc_) {
+                    onEsc_();
+                }
             }
             return true;
         case QEvent::ShortcutOverride:
