@@ -1,10 +1,10 @@
 // The main window on a large file: the time to the first page beside the load
 // alone and beside `wc -l` on the same file, the rebuild of a page move, and the
 // table tools on every line: the all-lines display, scrolling it, a search through
-// every row, fitting the 96 columns and a page of highlight marks for a thousand
-// words. More files, when named: a sparse file to open, a file of one long line
-// whose first page is shown, and a file of one line of gigabytes opened and reloaded
-// (bench/huge_line.sh runs those alone).
+// every row, fitting the 96 columns, a page of highlight marks for a thousand words,
+// copying every row, the filter and the sort. More files, when named: a sparse file to
+// open, a file of one long line whose first page is shown, and a file of one line of
+// gigabytes opened and reloaded (bench/huge_line.sh runs those alone).
 //   VORNCSV_BENCH_FILE=/path/to/big.csv [VORNCSV_BENCH_SPARSE=/path/to/sparse.csv]
 //   [VORNCSV_BENCH_LONGLINE=/path/to/longline.csv]
 //   [VORNCSV_BENCH_HUGELINE=/path/to/hugeline.csv] build/default/bench/ui_bench
@@ -16,6 +16,7 @@
 #include "peak_memory.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -34,9 +35,12 @@
 #include "loading/file_loader.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
+#include "table/CopyCommands.h"
 #include "table/CsvTableModel.h"
 #include "table/HighLightCommands.h"
+#include "table/LongWork.h"
 #include "table/PagingCommands.h"
+#include "table/RowViewCommands.h"
 #include "table/SearchCommands.h"
 #include "table/TableCommands.h"
 #include "table/page_builder.h"
@@ -413,6 +417,81 @@ void BM_LongLineFirstPage(benchmark::State& st) {
     openToFirstPage(st, "VORNCSV_BENCH_LONGLINE");
 }
 
+// Long work of the copy, filter and sort commands goes on in slices between events.
+void finishWork(vornui::TFormMain& w) {
+    while (w.longWork().running()) {
+        QApplication::processEvents();
+    }
+}
+
+// Every row of the all-lines display to the clipboard.
+void BM_AllLinesCopyAll(benchmark::State& st) {
+    if (!benchFile()) {
+        st.SkipWithError("set VORNCSV_BENCH_FILE");
+        return;
+    }
+    YesDialogs answers;
+    vornui::setDialogs(&answers);
+    auto w = openWindow();
+    w->tableCommands()->MenuCsvListLoadAllClick();
+    for (auto _ : st) {
+        w->copyCommands().MenuCsvListCopyAllClick();
+        finishWork(*w);
+    }
+    st.counters["MiB"] =
+        static_cast<double>(QGuiApplication::clipboard()->text().size()) * 2 / (1024.0 * 1024.0);
+    memoryCounters(st);
+    vornui::setDialogs(&quietDialogs());
+}
+
+// The filter over every line: a word found nowhere (arg 0) and a word of every line
+// (arg 1, the "," of a CSV file), from the first page into the filter display and out.
+void BM_Filter(benchmark::State& st) {
+    if (!benchFile()) {
+        st.SkipWithError("set VORNCSV_BENCH_FILE");
+        return;
+    }
+    YesDialogs answers;
+    vornui::setDialogs(&answers);
+    auto w = openWindow();
+    vorn::IniFile(vorn::settingsFilePath())
+        .write(vorn::keys::Options::SearchWord, st.range(0) == 0 ? u"ｚｚｚ存在しない語" : u"1");
+    for (auto _ : st) {
+        w->rowViews().MenuCsvListFilterClick();
+        finishWork(*w);
+        st.PauseTiming();
+        st.counters["rows"] = static_cast<double>(w->state().rowView.lines.size());
+        w->rowViews().leaveFilter();
+        st.ResumeTiming();
+    }
+    memoryCounters(st);
+    vornui::setDialogs(&quietDialogs());
+}
+
+// Sorting every line by field 1 (arg 0) or by field 2 (arg 1), ascending; the order
+// given back after each.
+void BM_Sort(benchmark::State& st) {
+    if (!benchFile()) {
+        st.SkipWithError("set VORNCSV_BENCH_FILE");
+        return;
+    }
+    YesDialogs answers;
+    vornui::setDialogs(&answers);
+    auto w = openWindow();
+    w->ListView1->setCurrentIndex(w->listModel()->index(0, 1 + static_cast<int>(st.range(0))));
+    for (auto _ : st) {
+        w->rowViews().MenuCsvListSortAscClick();
+        finishWork(*w);
+        st.PauseTiming();
+        w->rowViews().MenuCsvListSortOffClick();
+        finishWork(*w);
+        w->ListView1->setCurrentIndex(w->listModel()->index(0, 1 + static_cast<int>(st.range(0))));
+        st.ResumeTiming();
+    }
+    memoryCounters(st);
+    vornui::setDialogs(&quietDialogs());
+}
+
 BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenToFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -424,6 +503,9 @@ BENCHMARK(BM_AllLinesSearchThroughEveryRow)->Unit(benchmark::kMillisecond)->UseR
 BENCHMARK(BM_AllLinesSearchDecodingEveryRow)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AllLinesFit96Columns)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AllLinesMarksPage1000Words)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AllLinesCopyAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Filter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Sort)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadSparse)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LongLineFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HugeLineOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -16,11 +16,12 @@ using vorn::StringList;
 
 const std::vector<std::u16string> kIdsInOrder = {
     u"1001", u"1011", u"1012", u"1013", u"1014", u"1015", u"1021", u"1022", u"1023", u"1024",
-    u"1031", u"1041", u"1101", u"1102", u"1103", u"1201", u"1203", u"1204", u"1205", u"1206",
-    u"1301", u"1302", u"1303", u"1304", u"1305", u"1306", u"1307", u"1308", u"1309", u"1310",
-    u"1321", u"1401", u"1402", u"1403", u"1411", u"1412", u"1421", u"1422", u"1501", u"1502",
-    u"1511", u"1512", u"1513", u"1514", u"1521", u"1531", u"1532", u"1533", u"1534", u"1541",
-    u"1601", u"1602", u"1701", u"1711", u"1721", u"1722", u"1731", u"1741", u"1742", u"1801"};
+    u"1031", u"1041", u"1051", u"1052", u"1053", u"1101", u"1102", u"1103", u"1111", u"1121",
+    u"1201", u"1203", u"1204", u"1205", u"1206", u"1301", u"1302", u"1303", u"1304", u"1305",
+    u"1306", u"1307", u"1308", u"1309", u"1310", u"1321", u"1401", u"1402", u"1403", u"1411",
+    u"1412", u"1421", u"1422", u"1431", u"1432", u"1433", u"1501", u"1502", u"1511", u"1512",
+    u"1513", u"1514", u"1521", u"1531", u"1532", u"1533", u"1534", u"1541", u"1601", u"1602",
+    u"1701", u"1711", u"1721", u"1722", u"1731", u"1741", u"1742", u"1801"};
 
 // The line of command `id`, wherever commands added later have put it.
 std::u16string lineOf(const StringList& lines, std::u16string_view id) {
@@ -107,11 +108,16 @@ TEST(InitKeyMap, BuildsLinesFromCaptionsAndTheChosenKeySet) {
 TEST(InitKeyMap, OnlyExeTypeZeroSelectsTheOlviFMKeySet) {
     // Every keyed command of both sets; all others have no key in either.
     const std::vector<std::pair<std::u16string, std::u16string>> olviKeys = {
-        {u"1041", u"R"}, {u"1101", u"F"}, {u"1102", u"V"}, {u"1103", u"T"}, {u"1301", u"3"},
-        {u"1302", u"4"}, {u"1303", u"5"}, {u"1304", u"7"}, {u"1305", u"8"}, {u"1306", u"9"},
-        {u"1307", u"6"}, {u"1308", u"0"}, {u"1309", u"1"}, {u"1310", u"2"}, {u"1321", u"A"}};
+        {u"1041", u"R"}, {u"1051", u"Ctrl+C"}, {u"1101", u"F"}, {u"1102", u"V"},
+        {u"1103", u"T"}, {u"1301", u"3"},      {u"1302", u"4"}, {u"1303", u"5"},
+        {u"1304", u"7"}, {u"1305", u"8"},      {u"1306", u"9"}, {u"1307", u"6"},
+        {u"1308", u"0"}, {u"1309", u"1"},      {u"1310", u"2"}, {u"1321", u"A"}};
     const std::vector<std::pair<std::u16string, std::u16string>> memoKeys = {
-        {u"1041", u"F5"}, {u"1101", u"Ctrl+F"}, {u"1102", u"F3"}, {u"1103", u"Shift+F3"}};
+        {u"1041", u"F5"},
+        {u"1051", u"Ctrl+C"},
+        {u"1101", u"Ctrl+F"},
+        {u"1102", u"F3"},
+        {u"1103", u"Shift+F3"}};
 
     auto keysOf = [](const StringList& lines) {
         std::vector<std::pair<std::u16string, std::u16string>> keyed;

@@ -130,7 +130,7 @@ TEST_F(StartupCheck, MissingFileIsCreatedFromTheOlviFMSetWithoutNotice) {
         {u"MenuReadUTF8", 57},          {u"MenuReadUTF16BomBe", 54},
         {u"MenuReadUTF16Be", 48},       {u"MenuReadUTF16BomLe", 49},
         {u"MenuReadUTF16Le", 50},       {u"MenuReadAuto", 65},
-        {u"MenuFileReload", 82}};
+        {u"MenuFileReload", 82},        {u"MenuCsvListCopyLine", 16451}};
     for (const auto& s : binding.shortCuts) {
         const auto it = keyed.find(s.menuItem);
         EXPECT_EQ(s.shortCut, it == keyed.end() ? 0 : it->second)
@@ -245,8 +245,14 @@ TEST_F(StartupCheck, FileOfTheVersionBeforeKeepsItsKeysAndGainsNewCommands) {
         std::ifstream f(folder + name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(f), {});
     };
+    // The commands added since: reload, copy, filter, search beyond the page, sort.
+    const std::vector<std::u16string_view> newIds = {u"1041", u"1051", u"1052", u"1053", u"1111",
+                                                     u"1121", u"1431", u"1432", u"1433"};
+    auto isNew = [&](const std::u16string& l) {
+        return std::find(newIds.begin(), newIds.end(), vorn::splitKeyMapLine(l).id) != newIds.end();
+    };
     StringList olviFM = catalogue_;
-    olviFM.erase(std::find(olviFM.begin(), olviFM.end(), u"ファイル\t再読み込み(&R)\tR\t1041"));
+    olviFM.erase(std::remove_if(olviFM.begin(), olviFM.end(), isNew), olviFM.end());
     std::string olviFMBytes = bytesOf({0xFF, 0xFE});
     for (const auto& l : olviFM) {
         olviFMBytes += utf16le(l + u"\r\n");
@@ -274,10 +280,23 @@ TEST_F(StartupCheck, FileOfTheVersionBeforeKeepsItsKeysAndGainsNewCommands) {
         EXPECT_TRUE(state_.BoolKeyMapSame);  // no notice of a reset
         const StringList after = fileLines();
         EXPECT_EQ(state_.StrListKeyMap, after);
-        // Every line of the user's, in the user's order, and the new one after the last
-        // line of its category.
+        // Every line of the user's, in the user's order, and the new ones after the last
+        // line of their category.
         StringList expected = before;
-        expected.insert(expected.begin() + 11, c.added);
+        auto insertAfter = [&](std::u16string_view id, StringList lines) {
+            auto at = std::find_if(expected.begin(), expected.end(), [&](const auto& l) {
+                return vorn::splitKeyMapLine(l).id == id;
+            });
+            expected.insert(at + 1, lines.begin(), lines.end());
+        };
+        insertAfter(u"1031", {c.added, u"ファイル\t行をコピー(&L)\tCtrl+C\t1051",
+                              u"ファイル\tセルをコピー(&T)\t\t1052",
+                              u"ファイル\t表示中の行を全てコピー(&P)\t\t1053"});
+        insertAfter(u"1103", {u"検索\t検索語を含む行だけ表示(&R)\t\t1111",
+                              u"検索\tページを越えて検索(&B)\t\t1121"});
+        insertAfter(u"1422", {u"表示\t現在の列で昇順に並べ替え(&A)\t\t1431",
+                              u"表示\t現在の列で降順に並べ替え(&D)\t\t1432",
+                              u"表示\t元の順序に戻す(&O)\t\t1433"});
         EXPECT_EQ(after, expected);
         EXPECT_EQ(vorn::GetFunctionList(after), vorn::GetFunctionList(catalogue_));
 

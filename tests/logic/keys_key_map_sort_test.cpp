@@ -76,25 +76,25 @@ TEST(KeyMapSort, TheOlviFMSetSorted) {
     const StringList sorted = vorn::sortedKeyMapLines(vorn::GetKeySort1(catalogue));
     ASSERT_EQ(sorted.size(), vorn::kCatalogueSize);
     const StringList keys = keysOf(sorted);
-    EXPECT_EQ(StringList(keys.begin(), keys.begin() + 15),
+    EXPECT_EQ(StringList(keys.begin(), keys.begin() + 16),
               (StringList{u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9", u"A", u"F",
-                          u"R", u"T", u"V"}));
-    // Then the 45 commands without a key, in file order.
+                          u"R", u"T", u"V", u"Ctrl+C"}));
+    // Then the 52 commands without a key, in file order.
     StringList noKey;
     for (const auto& l : catalogue) {
         if (vorn::splitKeyMapLine(l).keyText.empty())
             noKey.push_back(l);
     }
-    ASSERT_EQ(noKey.size(), 45u);
-    EXPECT_EQ(StringList(sorted.begin() + 15, sorted.end()), noKey);
+    ASSERT_EQ(noKey.size(), 52u);
+    EXPECT_EQ(StringList(sorted.begin() + 16, sorted.end()), noKey);
 }
 
 TEST(KeyMapSort, TheNotepadSetSortedAndEveryGroupInItsPlace) {
     const StringList sorted = vorn::sortedKeyMapLines(vorn::GetKeySort1(vorn::InitKeyMap(1, {})));
     const StringList keys = keysOf(sorted);
-    EXPECT_EQ(StringList(keys.begin(), keys.begin() + 5),
-              (StringList{u"F3", u"F5", u"Shift+F3", u"Ctrl+F", u""}));
-    EXPECT_EQ(sorted[4], u"ファイル\t開く(&O)... \t\t1001");
+    EXPECT_EQ(StringList(keys.begin(), keys.begin() + 6),
+              (StringList{u"F3", u"F5", u"Shift+F3", u"Ctrl+C", u"Ctrl+F", u""}));
+    EXPECT_EQ(sorted[5], u"ファイル\t開く(&O)... \t\t1001");
 
     const StringList mixed = {line(u""),
                               line(u"Alt+A"),

@@ -93,19 +93,29 @@ INSTANTIATE_TEST_SUITE_P(
                    {u"/t/$(CurLine).csv"}}),
     [](const testing::TestParamInfo<ExpandCase>& i) { return std::string(i.param.name); });
 
-TEST(LauncherCurrentLine, PageAndAllLines) {
+TEST(LauncherCurrentLine, PageAllLinesAndFilter) {
     struct Case {
-        std::int64_t start, row;
+        int start;
+        std::int64_t row;
         bool all;
+        std::vector<std::uint32_t> filtered;  // the lines of a filter display, if any
         std::int64_t line;
     } cases[] = {
-        {10, 2, false, 13},   // third row of the second page at 10 rows a page
-        {40, 4, true, 5},     // all lines: the page shown before does not count
-        {10, -1, false, 10},  // no row selected
-        {40, -1, true, 0},   {0, 0, false, 1},
+        {10, 2, false, {}, 13},   // third row of the second page at 10 rows a page
+        {40, 4, true, {}, 5},     // all lines: the page shown before does not count
+        {10, -1, false, {}, 10},  // no row selected
+        {40, -1, true, {}, 0},
+        {0, 0, false, {}, 1},
+        {10, 1, false, {3, 41, 77}, 42},  // the filter shows the file's line 42 in row 1
+        {10, -1, true, {3, 41, 77}, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(vorn::launcherCurrentLine(c.start, c.row, c.all), c.line)
+        vorn::ViewerState st;
+        st.IntLineStart = c.start;
+        st.BoolLoadAll = c.all;
+        st.rowView.filtered = !c.filtered.empty();
+        st.rowView.lines = c.filtered;
+        EXPECT_EQ(vorn::launcherCurrentLine(st, c.row), c.line)
             << c.start << " " << c.row << " " << c.all;
     }
 }

@@ -294,4 +294,55 @@ TEST_F(SearchAndScroll, EscStopsALongSearchAndLeavesPositionAndWordAsBefore) {
     EXPECT_TRUE(w->StatusBar2->panelText(0).isEmpty());
 }
 
+// With the option on, a search that reaches the end of the page goes on through the
+// following pages (the previous ones backward) and turns to the page of the hit.
+TEST_F(SearchAndScroll, SearchBeyondThePageTurnsToThePageOfTheHit) {
+    auto w = open(lines(60, {{5, "x,hit"}, {45, "hit"}}));
+    w->ListView1->selectRow(10);  // line 11: past line 5
+    QAction* option = w->menuItem(QStringLiteral("MenuCsvListSearchBeyondPage"));
+    ASSERT_NE(option, nullptr);
+    EXPECT_FALSE(option->isChecked());
+    setWord(u"hit");
+    trigger(*w, "MenuCsvListSearchNext");  // off: the page only
+    EXPECT_TRUE(notFound());
+    EXPECT_EQ(w->listModel()->cellText(0, 0), QStringLiteral("00001"));
+
+    trigger(*w, "MenuCsvListSearchBeyondPage");
+    ASSERT_TRUE(option->isChecked());
+    EXPECT_TRUE(ini.read(vorn::keys::Options::SearchBeyondPage));
+    dialogs.messages.clear();
+    w->ListView1->selectRow(10);
+    trigger(*w, "MenuCsvListSearchNext");
+    EXPECT_FALSE(notFound());
+    EXPECT_EQ(w->Edit1->text(), QStringLiteral("行:00045 桁:01"));
+    EXPECT_EQ(w->listModel()->cellText(0, 0), QStringLiteral("00041"));  // pages of 20 from 1
+    EXPECT_EQ(selectedRow(*w), 4);
+    EXPECT_EQ(w->StatusBar2->panelText(2), QStringLiteral("00041"));
+
+    w->ListView1->selectRow(0);
+    trigger(*w, "MenuCsvListSearchPrev");
+    EXPECT_EQ(w->Edit1->text(), QStringLiteral("行:00005 桁:02"));
+    EXPECT_EQ(w->listModel()->cellText(0, 0), QStringLiteral("00001"));
+    EXPECT_EQ(selectedRow(*w), 4);
+    trigger(*w, "MenuCsvListSearchPrev");  // nothing before: told, and the page stays
+    EXPECT_TRUE(notFound());
+    EXPECT_EQ(w->listModel()->cellText(0, 0), QStringLiteral("00001"));
+
+    // Kept in the settings for the next start; a long search stops with Esc.
+    auto big = open(lines(20000, {{19990, "hit"}}));  // more than one skip of the bytes test
+    ASSERT_TRUE(big->menuItem(QStringLiteral("MenuCsvListSearchBeyondPage"))->isChecked());
+    big->searchCommands()->setSliceLength(std::chrono::milliseconds(0));
+    setWord(u"hit");
+    trigger(*big, "MenuCsvListSearchNext");
+    ASSERT_TRUE(big->searchCommands()->searching());
+    QTest::keyClick(big->ListView1, Qt::Key_Escape);
+    QTest::qWait(50);
+    EXPECT_FALSE(big->searchCommands()->searching());
+    EXPECT_EQ(big->listModel()->cellText(0, 0), QStringLiteral("00001"));
+    trigger(*big, "MenuCsvListSearchNext");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !big->searchCommands()->searching(); }, 20000));
+    EXPECT_EQ(big->Edit1->text(), QStringLiteral("行:19990 桁:01"));
+    EXPECT_EQ(big->listModel()->cellText(selectedRow(*big), 0), QStringLiteral("19990"));
+}
+
 }  // namespace

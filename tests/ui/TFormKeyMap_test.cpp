@@ -74,13 +74,14 @@ TEST_F(KeyMapViewer, ShowsTheKeyMapInFileOrderThenSortedAndCopiesWhatItShows) {
 
     press(v.ButtonSort1, Qt::Key_K);
     const QStringList keys = keyColumn(v);
-    EXPECT_EQ(keys.mid(0, 15),
+    EXPECT_EQ(keys.mid(0, 16),
               (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
                            QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
                            QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
                            QStringLiteral("9"), QStringLiteral("A"), QStringLiteral("F"),
-                           QStringLiteral("R"), QStringLiteral("T"), QStringLiteral("V")}));
-    EXPECT_EQ(v.ListView1->topLevelItem(15)->text(3), QStringLiteral("1001"));
+                           QStringLiteral("R"), QStringLiteral("T"), QStringLiteral("V"),
+                           QStringLiteral("Ctrl+C")}));
+    EXPECT_EQ(v.ListView1->topLevelItem(16)->text(3), QStringLiteral("1001"));
 
     press(v.ButtonCopyToClip, Qt::Key_L);
     const QString copied = QGuiApplication::clipboard()->text();

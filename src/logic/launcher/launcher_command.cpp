@@ -3,11 +3,12 @@
 #include <array>
 
 #include "common/path_text.h"
+#include "table/page_builder.h"
 
 namespace vorn {
 
-std::int64_t launcherCurrentLine(std::int64_t lineStart, std::int64_t selectedRow, bool loadAll) {
-    return (loadAll ? 0 : lineStart) + selectedRow + 1;
+std::int64_t launcherCurrentLine(const ViewerState& state, std::int64_t selectedRow) {
+    return tableLineIndex(state, selectedRow) + 1;
 }
 
 namespace {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "state/viewer_state.h"
+
 namespace vorn {
 
 inline constexpr std::u16string_view kFileNameMacro = u"$(FileNameEx)";
@@ -19,9 +21,9 @@ struct LaunchContext {
     std::int64_t currentLine = 0;
 };
 
-// The 1-based line of the selected row; `selectedRow` is -1 when no row is selected,
-// which gives `lineStart` in the page display and 0 in the all-lines display.
-std::int64_t launcherCurrentLine(std::int64_t lineStart, std::int64_t selectedRow, bool loadAll);
+// The 1-based line of the file that the selected row shows; `selectedRow` is -1 when
+// no row is selected, which gives IntLineStart in the page display and 0 in the others.
+std::int64_t launcherCurrentLine(const ViewerState& state, std::int64_t selectedRow);
 
 // A run of expanded text. Inserted values (the path, the line number) are kept apart
 // from the template's own text, so that their quotes and blanks stay plain text.

@@ -397,6 +397,8 @@ LoadReport applyLoad(ViewerState& state, PreparedLoad&& p) {
     state.BoolFileReadOnly = p.readOnlyAttribute || state.BoolUnKnownCharCode;
     report.readOnlyPanel = state.BoolFileReadOnly ? kReadOnlyText : u"";
     state.StrListLoadFile = std::move(p.lines);
+    // Its rows were lines of the file before.
+    state.rowView = {};
     return report;
 }
 

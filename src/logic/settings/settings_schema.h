@@ -97,6 +97,7 @@ inline constexpr FormKeys FormSetting = formKeys(u"FormSetting", 800, 480);
 
 namespace Options {
 inline constexpr StringKey SearchWord{u"Options", u"SearchWord", u""};
+inline constexpr BoolKey SearchBeyondPage{u"Options", u"SearchBeyondPage", false};
 }  // namespace Options
 
 namespace Editor {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "loading/line_store.h"
+#include "state/row_view.h"
 
 namespace vorn {
 
@@ -85,6 +86,9 @@ struct ViewerState {
     StringList StrListKeyMap;
     StringList StrListLog;
     StringList StrListHighLight;
+
+    // The filter and sort display, when on.
+    RowView rowView;
 
     // The automaton for StrListHighLight and the fingerprint of the list it was built
     // from: a page move must not rebuild it for a word file of a million words.

@@ -100,13 +100,28 @@ PageBuild buildAllLines(ViewerState& state, const BuildProgress& progress) {
 }
 
 std::int64_t tableRowCount(const ViewerState& state) {
+    if (state.rowView.on()) {
+        return static_cast<std::int64_t>(state.rowView.lines.size());
+    }
     return state.BoolLoadAll ? static_cast<std::int64_t>(state.StrListLoadFile.size())
                              : static_cast<std::int64_t>(state.StrListEditorLines.size());
 }
 
+std::int64_t tableLineIndex(const ViewerState& state, std::int64_t row) {
+    if (state.rowView.on()) {
+        const auto& lines = state.rowView.lines;
+        return row >= 0 && static_cast<std::size_t>(row) < lines.size()
+                   ? static_cast<std::int64_t>(lines[static_cast<std::size_t>(row)])
+                   : -1;
+    }
+    return state.BoolLoadAll ? row : state.IntLineStart + row;
+}
+
 void tableLine(const ViewerState& state, std::int64_t row, std::u16string& out,
                std::uint64_t maxUnits) {
-    if (state.BoolLoadAll) {
+    if (state.rowView.on()) {
+        GetLineHead(state, tableLineIndex(state, row), maxUnits, out);
+    } else if (state.BoolLoadAll) {
         GetLineHead(state, row, maxUnits, out);
     } else if (row >= 0 && static_cast<std::size_t>(row) < state.StrListEditorLines.size()) {
         const std::u16string& kept = state.StrListEditorLines[static_cast<std::size_t>(row)];
@@ -123,6 +138,44 @@ void tableLine(const ViewerState& state, std::int64_t row, std::u16string& out,
     } else {
         out.clear();
     }
+}
+
+std::int64_t tableRowOfLine(const ViewerState& state, std::int64_t line) {
+    const std::int64_t rows = tableRowCount(state);
+    if (rows == 0) {
+        return -1;
+    }
+    if (!state.rowView.on()) {
+        return std::clamp<std::int64_t>(line - tableLineIndex(state, 0), 0, rows - 1);
+    }
+    // Rows may be in any order: the nearest line after, else the nearest before.
+    std::int64_t after = -1, before = -1;
+    const auto& lines = state.rowView.lines;
+    for (std::int64_t r = 0; r < rows; ++r) {
+        const std::int64_t l = lines[static_cast<std::size_t>(r)];
+        if (l == line) {
+            return r;
+        }
+        if (l > line && (after < 0 || l < lines[static_cast<std::size_t>(after)])) {
+            after = r;
+        } else if (l < line && (before < 0 || l > lines[static_cast<std::size_t>(before)])) {
+            before = r;
+        }
+    }
+    return after >= 0 ? after : before;
+}
+
+PageBuild buildRowView(const ViewerState& state) {
+    PageBuild b;
+    const auto total = static_cast<std::int64_t>(state.StrListLoadFile.size());
+    b.rows = static_cast<std::int64_t>(state.rowView.lines.size());
+    b.lineCountText =
+        fromUtf8(std::to_string(b.rows)) + u" 行 / " + fromUtf8(std::to_string(total)) + u" 行";
+    if (b.rows > 0) {
+        b.firstCaption = lineCaption(tableLineIndex(state, 0) + 1);
+        b.lastCaption = lineCaption(tableLineIndex(state, b.rows - 1) + 1);
+    }
+    return b;
 }
 
 void shownCells(std::u16string_view line, int csvIndex, std::u16string_view returnMark,

@@ -52,6 +52,24 @@ PageWindow pageRowsChanged(PageWindow cur, int n, int count) {
     return {cur.start, clampEnd(static_cast<long long>(cur.start) + n, count)};
 }
 
+PageWindow pageHolding(PageWindow cur, int index, int n, int count) {
+    while (index > cur.end) {
+        const auto p = pageNext(cur, n, count);
+        if (!p) {
+            break;
+        }
+        cur = *p;
+    }
+    while (index < cur.start) {
+        const auto p = pagePrev(cur, n, count);
+        if (!p) {
+            break;
+        }
+        cur = *p;
+    }
+    return cur;
+}
+
 PageWindow pageAt(int index, int n, int count) {
     const int start = std::max(index, 0);
     return {start, clampEnd(static_cast<long long>(start) + n, count)};

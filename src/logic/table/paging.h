@@ -22,6 +22,9 @@ std::optional<PageWindow> pageLast(PageWindow cur, int count);
 PageWindow pageRowsChanged(PageWindow cur, int n, int count);
 // The page that starts at a line index (go to line).
 PageWindow pageAt(int index, int n, int count);
+// The page that the next or previous page commands reach first that holds line
+// `index`; `cur` when it holds it already.
+PageWindow pageHolding(PageWindow cur, int index, int n, int count);
 
 // Display-rows box: item index 0 ... 45 gives 10, 12, ... 100 lines.
 inline constexpr int kDispNumItems = 46;

@@ -40,11 +40,14 @@
 #include "settings/settings_schema.h"
 #include "settings/side_files.h"
 #include "settings/string_list_file.h"
+#include "table/CopyCommands.h"
 #include "table/CsvTableModel.h"
 #include "table/DisplayCommands.h"
 #include "table/HighLightCommands.h"
 #include "table/ListLook.h"
+#include "table/LongWork.h"
 #include "table/PagingCommands.h"
+#include "table/RowViewCommands.h"
 #include "table/SearchCommands.h"
 #include "table/TableCommands.h"
 #include "table/page_builder.h"
@@ -92,6 +95,9 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
     launcher_ = new LauncherCommands(*this);
     keyCommands_ = new KeyCommands(*this);
     table_ = new TableCommands(*this, *ComboBox1);
+    work_ = new LongWork(*this);
+    copy_ = new CopyCommands(*this, *work_);
+    rowViews_ = new RowViewCommands(*this, *work_, *ComboBox1);
     highlight_ = new HighLightCommands(*this);
     paging_ = new PagingCommands(*this, *table_);
     display_ = new DisplayCommands(*this, *table_);
@@ -117,7 +123,7 @@ TFormMain::~TFormMain() {
 }
 
 bool TFormMain::listBusy() const {
-    return table_->busy();
+    return table_->busy() || work_->running();
 }
 
 QAction* TFormMain::menuItem(const QString& name) const {
@@ -312,6 +318,13 @@ void TFormMain::buildMenus() {
     connect(item(file, u"MenuInitHeader"), &QAction::triggered, this,
             [this] { table_->MenuInitHeaderClick(); });
     file->addSeparator();
+    connect(item(file, u"MenuCsvListCopyLine"), &QAction::triggered, copy_,
+            &CopyCommands::MenuCsvListCopyLineClick);
+    connect(item(file, u"MenuCsvListCopyCell"), &QAction::triggered, copy_,
+            &CopyCommands::MenuCsvListCopyCellClick);
+    connect(item(file, u"MenuCsvListCopyAll"), &QAction::triggered, copy_,
+            &CopyCommands::MenuCsvListCopyAllClick);
+    file->addSeparator();
     connect(item(file, u"MenuCsvListClose"), &QAction::triggered, this,
             &TFormMain::MenuCsvListCloseClick);
 
@@ -322,6 +335,11 @@ void TFormMain::buildMenus() {
             [this] { search_->MenuCsvListSearchNextClick(); });
     connect(item(search, u"MenuCsvListSearchPrev"), &QAction::triggered, this,
             [this] { search_->MenuCsvListSearchPrevClick(); });
+    search->addSeparator();
+    connect(item(search, u"MenuCsvListFilter", true), &QAction::triggered, rowViews_,
+            &RowViewCommands::MenuCsvListFilterClick);
+    connect(item(search, u"MenuCsvListSearchBeyondPage", true), &QAction::triggered, this,
+            [this](bool on) { search_->MenuCsvListSearchBeyondPageClick(on); });
 
     QMenu* move = bar->addMenu(QStringLiteral("移動(&M)"));
     connect(item(move, u"MenuCsvListJump"), &QAction::triggered, paging_,
@@ -364,6 +382,13 @@ void TFormMain::buildMenus() {
         connect(item(view, reinterpret_cast<const char16_t*>(n.utf16()), true), &QAction::triggered,
                 this, [this, n](bool on) { display_->FileNameClick(n, on); });
     }
+    view->addSeparator();
+    connect(item(view, u"MenuCsvListSortAsc", true), &QAction::triggered, rowViews_,
+            &RowViewCommands::MenuCsvListSortAscClick);
+    connect(item(view, u"MenuCsvListSortDesc", true), &QAction::triggered, rowViews_,
+            &RowViewCommands::MenuCsvListSortDescClick);
+    connect(item(view, u"MenuCsvListSortOff"), &QAction::triggered, rowViews_,
+            &RowViewCommands::MenuCsvListSortOffClick);
     view->addSeparator();
     const QStringList retCaptions = {QStringLiteral("改行文字 <Ret> (&T)"),
                                      QStringLiteral("改行文字 <Lf> (&F)"),
@@ -746,12 +771,16 @@ void TFormMain::resizeEvent(QResizeEvent* e) {
 
 void TFormMain::FormResize() {
     const int w = width();
-    // The last panel is empty but for a notice, which it widens to hold.
-    const QString notice = StatusBar2->panelText(8);
-    const int last =
-        notice.isEmpty() ? 40 : std::max(40, fontMetrics().horizontalAdvance(notice) + 12);
+    // Panels widen to hold a longer text: the last one a notice, the line count the
+    // rows of the filter "N 行 / M 行".
+    auto holding = [this](int panel, int least) {
+        const QString text = StatusBar2->panelText(panel);
+        return std::max(least, fontMetrics().horizontalAdvance(text) + 12);
+    };
+    const int last = holding(8, 40);
+    const int count = holding(4, 70);
     const int widths[TStatusBarPanels::kPanels] = {
-        w - 675 - last, 30, 70, 70, 70, 120, 210, 120, last};
+        w - 605 - count - last, 30, 70, 70, count, 120, 210, 120, last};
     for (TStatusBarPanels* bar : {StatusBar2, StatusBar3}) {
         for (int i = 0; i < TStatusBarPanels::kPanels; ++i)
             bar->setPanelWidth(i, widths[i]);
@@ -768,6 +797,11 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* e) {
             button->click();
             return true;
         }
+    }
+    if (watched == ListView1 && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
+        static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier && rowViews_->leaveFilter()) {
+        return true;  // before the close on Esc: the filter is left first
     }
     if (watched == ListView1 && e->type() == QEvent::KeyPress && listKeyToRowEnds(*ListView1, e)) {
         st_.IntSearchCol = -1;
@@ -866,7 +900,7 @@ void TFormMain::CloseKeyOptionClick(const QString& item, bool nowChecked) {
 void TFormMain::setPanelText(int panel, const QString& text) {
     StatusBar2->setPanelText(panel, text);
     StatusBar3->setPanelText(panel, text);
-    if (panel == 8) {
+    if (panel == 8 || panel == 4) {
         FormResize();
     }
 }
@@ -935,6 +969,7 @@ bool TFormMain::LoadFile() {
         bar->setPanelText(8, QString());
     }
     fileWatch_->fileLoaded();
+    rowViews_->fileLoaded();
     fileOpen_->UpdateRecent();
     fileOpen_->SetMenuRecent();
     return true;
@@ -956,7 +991,10 @@ void TFormMain::SetListData() {
         return;
     }
     const bool allLines = st_.BoolLoadAll;
-    const vorn::PageBuild b = allLines ? table_->buildAllLines() : vorn::buildPage(st_);
+    const bool rowView = st_.rowView.on();
+    const vorn::PageBuild b = rowView    ? vorn::buildRowView(st_)
+                              : allLines ? table_->buildAllLines()
+                                         : vorn::buildPage(st_);
     highlight_->marksChanged();
     if (b.noLines) {
         model_->clearRows();
@@ -965,10 +1003,12 @@ void TFormMain::SetListData() {
         return;
     }
     // Rows are read from the line store when painted: no copy per row.
+    const auto lastLine = rowView ? static_cast<std::int64_t>(st_.StrListLoadFile.size())
+                                  : vorn::tableLineIndex(st_, b.rows - 1) + 1;
     model_->setRows([this](std::int64_t r, std::uint64_t maxUnits,
                            std::u16string& out) { vorn::tableLine(st_, r, out, maxUnits); },
-                    b.rows, allLines ? 1 : st_.IntLineStart + 1, st_.IntStrToCsvIndex,
-                    st_.StrReturnMark);
+                    b.rows, [this](std::int64_t r) { return vorn::tableLineIndex(st_, r) + 1; },
+                    lastLine, st_.IntStrToCsvIndex, st_.StrReturnMark);
     listLook_->fitLineNumberColumn(false);
     for (TStatusBarPanels* bar : {StatusBar2, StatusBar3}) {
         bar->setPanelText(4, qs(b.lineCountText));
@@ -982,7 +1022,7 @@ void TFormMain::SetListData() {
     setPanelText(2, qs(b.firstCaption));
     setPanelText(3, qs(b.lastCaption));
     setPanelText(4, qs(b.lineCountText));
-    if (!allLines && b.lengthOver) {
+    if (!allLines && !rowView && b.lengthOver) {
         dialogs().showMessage(this, qs(vorn::lengthOverMessage()));
     } else {
         ListView1->viewport()->update();

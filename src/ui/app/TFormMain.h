@@ -39,6 +39,9 @@ class HighLightCommands;
 class PagingCommands;
 class SearchCommands;
 class TableCommands;
+class LongWork;
+class CopyCommands;
+class RowViewCommands;
 class TStatusBarPanels;
 
 class TFormMain : public QMainWindow, public MainWindowView {
@@ -77,6 +80,9 @@ class TFormMain : public QMainWindow, public MainWindowView {
     HighLightCommands* highLightCommands() const { return highlight_; }
     PagingCommands* paging() const { return paging_; }
     DisplayCommands* display() const { return display_; }
+    LongWork& longWork() { return *work_; }
+    CopyCommands& copyCommands() { return *copy_; }
+    RowViewCommands& rowViews() { return *rowViews_; }
     FilerCommands& filer() { return *filer_; }
     CompanionLookCommands& companionLook() { return *look_; }
     KeyCommands* keyCommands() const { return keyCommands_; }
@@ -155,6 +161,9 @@ class TFormMain : public QMainWindow, public MainWindowView {
     HighLightCommands* highlight_ = nullptr;
     PagingCommands* paging_ = nullptr;
     DisplayCommands* display_ = nullptr;
+    LongWork* work_ = nullptr;
+    CopyCommands* copy_ = nullptr;
+    RowViewCommands* rowViews_ = nullptr;
     std::map<QString, QAction*> items_;
     BoundsKeeper* bounds_ = nullptr;
     bool placed_ = false;

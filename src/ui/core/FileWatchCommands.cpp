@@ -8,6 +8,7 @@
 #include "common/utf.h"
 #include "table/CsvTableModel.h"
 #include "table/PagingCommands.h"
+#include "table/page_builder.h"
 #include "table/reload_position.h"
 
 namespace vornui {
@@ -50,7 +51,8 @@ void FileWatchCommands::MenuFileReloadClick() {
     }
     const QModelIndex current = w_.list()->currentIndex();
     const int row = current.isValid() ? current.row() : 0;
-    const int line = st.BoolLoadAll ? row : st.IntLineStart + row;
+    // The filter and sort display ends with the reload; the line stays.
+    const int line = static_cast<int>(vorn::tableLineIndex(st, row));
     const int pageStart = st.IntLineStart;
     // As a reload in another character code: the display and CSV modes stay.
     w_.SetLoadIndexFromMenu();

@@ -31,12 +31,13 @@ CsvTableModel::CsvTableModel(QObject* parent) : QAbstractTableModel(parent) {
     }
 }
 
-void CsvTableModel::setRows(LineSource line, std::int64_t rows, std::int64_t firstNumber,
-                            int csvIndex, std::u16string returnMark) {
+void CsvTableModel::setRows(LineSource line, std::int64_t rows, RowNumber number,
+                            std::int64_t largestNumber, int csvIndex, std::u16string returnMark) {
     beginResetModel();
     line_ = std::move(line);
     rows_ = rows;
-    firstNumber_ = firstNumber;
+    number_ = std::move(number);
+    largestNumber_ = largestNumber;
     csvIndex_ = csvIndex;
     returnMark_ = std::move(returnMark);
     for (auto& c : cache_)
@@ -108,12 +109,16 @@ void CsvTableModel::rowCells(std::int64_t row, vorn::FieldList& out, std::uint64
     }
 }
 
+QString CsvTableModel::largestCaption() const {
+    return rows_ > 0 ? qs(vorn::lineCaption(largestNumber_)) : QString();
+}
+
 QString CsvTableModel::cellText(int row, int column) const {
     if (row < 0 || row >= rows_ || column < 0 || column >= kColumns || !line_) {
         return {};
     }
     if (column == 0) {
-        return qs(vorn::lineCaption(firstNumber_ + row));
+        return qs(vorn::lineCaption(number_(row)));
     }
     const auto& fields = fieldsOf(row);
     const auto j = static_cast<std::size_t>(column - 1);

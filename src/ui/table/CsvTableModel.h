@@ -40,9 +40,13 @@ class CsvTableModel : public QAbstractTableModel {
     // Colours and fonts of a cell (roles other than the display text); may be empty.
     using Decoration = std::function<QVariant(int row, int column, int role)>;
 
-    // Shows `rows` lines: line(r) gives row r's text, its caption is firstNumber + r.
-    void setRows(LineSource line, std::int64_t rows, std::int64_t firstNumber, int csvIndex,
-                 std::u16string returnMark);
+    // The line number row r shows in column "No".
+    using RowNumber = std::function<std::int64_t(std::int64_t row)>;
+
+    // Shows `rows` lines: line(r) gives row r's text, number(r) its caption. No row's
+    // number is above `largestNumber`.
+    void setRows(LineSource line, std::int64_t rows, RowNumber number, std::int64_t largestNumber,
+                 int csvIndex, std::u16string returnMark);
     void setDecoration(Decoration decoration);
     void clearRows();
 
@@ -50,6 +54,8 @@ class CsvTableModel : public QAbstractTableModel {
     void setColumnCaption(int column, const QString& caption);
     QString columnCaption(int column) const;
 
+    // The caption with the most digits a row can have.
+    QString largestCaption() const;
     // The text of a cell as shown (return marks included).
     QString cellText(int row, int column) const;
     // The whole text of a row before it is cut into cells.
@@ -74,7 +80,8 @@ class CsvTableModel : public QAbstractTableModel {
     Decoration decoration_;
     mutable std::u16string lineBuffer_;
     std::int64_t rows_ = 0;
-    std::int64_t firstNumber_ = 1;
+    RowNumber number_;
+    std::int64_t largestNumber_ = 0;
     int csvIndex_ = 0;
     std::u16string returnMark_;
     QStringList captions_;

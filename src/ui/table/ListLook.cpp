@@ -37,10 +37,9 @@ void ListLook::applyListColours() {
 
 void ListLook::fitLineNumberColumn(bool fromFont) {
     int width = fromFont ? FontDialog1Font.pointSize() * 60 / 12 : list_.columnWidth(0);
-    const int rows = model_.rowCount();
-    if (rows > 0) {
-        // The last caption has the most digits; any digit may be the widest glyph. The
-        // digits are measured together: their advances are fractional.
+    if (model_.rowCount() > 0) {
+        // Any digit may be the widest glyph. The digits are measured together: their
+        // advances are fractional.
         const QFontMetrics metrics(list_.font());
         QChar widest = QLatin1Char('0');
         for (char16_t d = u'1'; d <= u'9'; ++d) {
@@ -50,7 +49,7 @@ void ListLook::fitLineNumberColumn(bool fromFont) {
         // The cell's text margins on both sides, and the grid line.
         const int margin =
             2 * (list_.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list_) + 1) + 1;
-        const QString widestCaption(model_.cellText(rows - 1, 0).size(), widest);
+        const QString widestCaption(model_.largestCaption().size(), widest);
         width = std::max(width, metrics.horizontalAdvance(widestCaption) + margin);
     }
     list_.setColumnWidth(0, width);

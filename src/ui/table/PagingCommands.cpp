@@ -10,6 +10,7 @@
 #include "table/TFormJump.h"
 #include "table/TableCommands.h"
 #include "table/line_jump.h"
+#include "table/page_builder.h"
 #include "table/paging.h"
 
 namespace vornui {
@@ -36,7 +37,7 @@ void PagingCommands::turn(
         return;
     }
     auto& st = form_.state();
-    if (st.BoolLoadAll) {
+    if (st.BoolLoadAll || st.rowView.on()) {
         table_.postListKey(allLinesKey, modifiers);
         return;
     }
@@ -68,7 +69,7 @@ void PagingCommands::ComboBox1Change(int index) {
     }
     auto& st = form_.state();
     st.IntMoveNum = vorn::dispNumRows(index);
-    if (st.BoolLoadAll) {
+    if (st.BoolLoadAll || st.rowView.on()) {
         return;
     }
     const auto p = vorn::pageRowsChanged(windowOf(st), st.IntMoveNum, lineCount(st));
@@ -97,7 +98,10 @@ void PagingCommands::MenuCsvListJumpClick() {
     }
     auto& st = form_.state();
     const int index = vorn::jumpIndex(*number, lineCount(st));
-    if (st.BoolLoadAll) {
+    if (st.rowView.on()) {
+        // The row of that line, or of the nearest line shown after it.
+        centreOnRow(static_cast<int>(vorn::tableRowOfLine(st, index)));
+    } else if (st.BoolLoadAll) {
         centreOnRow(index);
     } else {
         const auto p = vorn::pageAt(index, st.IntMoveNum, lineCount(st));

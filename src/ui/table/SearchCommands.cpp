@@ -10,21 +10,32 @@
 #include "common/Dialogs.h"
 #include "common/MainWindowView.h"
 #include "common/QtText.h"
+#include "common/SideFileTrouble.h"
 #include "common/TStatusBarPanels.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
 #include "table/CsvTableModel.h"
 #include "table/TFormFind.h"
 #include "table/page_builder.h"
+#include "table/paging.h"
+#include "table/row_filter.h"
 #include "table/search_match.h"
 #include "table/search_match_bytes.h"
 
 namespace vornui {
 
+namespace {
+const QString kBeyondPageItem = QStringLiteral("MenuCsvListSearchBeyondPage");
+}  // namespace
+
 struct SearchCommands::Running {
     std::u16string word;
     std::function<void()> commit;
     std::unique_ptr<vorn::RowSearch> rows;
+    // The search over the lines past the page, once the page holds no hit; empty
+    // where it does not go on.
+    std::function<std::unique_ptr<vorn::RowSearch>()> beyondPage;
+    bool inFile = false;  // rows are the file's lines, not the list's rows
 };
 
 SearchCommands::SearchCommands(MainWindowView& form, QLineEdit& hitField,
@@ -39,6 +50,9 @@ SearchCommands::SearchCommands(MainWindowView& form, QLineEdit& hitField,
     // Rows rebuilt under a search (a timer's or another window's doing) end it.
     connect(form_.listModel(), &QAbstractItemModel::modelAboutToBeReset, this,
             &SearchCommands::stop);
+    form_.menuItem(kBeyondPageItem)
+        ->setChecked(
+            vorn::IniFile(vorn::settingsFilePath()).read(vorn::keys::Options::SearchBeyondPage));
 }
 
 SearchCommands::~SearchCommands() {
@@ -99,7 +113,8 @@ void SearchCommands::search(bool forward, const std::u16string* word,
         selected && u16(model->cellText(start, 0)) == hitLine_ ? st.IntSearchCol : -1;
     vorn::SearchMatcher matcher(value, model->returnMark(), st.IntStrToCsvIndex);
     vorn::RowSkip skip;
-    if (st.BoolLoadAll && st.StrListLoadFile.inFile()) {
+    // The bytes test reads lines in file order: only where row r is line r.
+    if (st.BoolLoadAll && !st.rowView.on() && st.StrListLoadFile.inFile()) {
         auto bytes =
             std::make_shared<const vorn::ByteLineTest>(matcher, st.StrListLoadFile.charCode());
         if (bytes->usable()) {
@@ -114,7 +129,15 @@ void SearchCommands::search(bool forward, const std::u16string* word,
         [model](std::int64_t r, vorn::FieldList& cells) { model->rowCells(r, cells); },
         [model](std::int64_t r, std::u16string& line) { model->rowLine(r, line); },
         std::move(skip));
-    if (running_->rows->run(std::chrono::steady_clock::now() + slice_)) {
+    const auto lines = static_cast<std::int64_t>(st.StrListLoadFile.size());
+    const std::int64_t next = forward ? std::int64_t{st.IntLineEnd} + 1 : st.IntLineStart - 1;
+    if (form_.menuItem(kBeyondPageItem)->isChecked() && !st.BoolLoadAll && !st.rowView.on() &&
+        next >= 0 && next < lines) {
+        running_->beyondPage = [&st, word = running_->word, next, forward] {
+            return vorn::lineSearch(st, word, next, forward);
+        };
+    }
+    if (step()) {
         finish();
         return;
     }
@@ -129,12 +152,29 @@ void SearchCommands::nextSlice() {
     if (!running_) {
         return;
     }
-    if (running_->rows->run(std::chrono::steady_clock::now() + slice_)) {
+    if (step()) {
         finish();
         return;
     }
     showProgress();
     slices_->start(0);
+}
+
+bool SearchCommands::step() {
+    const auto until = std::chrono::steady_clock::now() + slice_;
+    while (running_->rows->run(until)) {
+        if (running_->rows->hit().row >= 0 || !running_->beyondPage) {
+            return true;
+        }
+        running_->rows = std::exchange(running_->beyondPage, nullptr)();
+        running_->inFile = true;
+    }
+    return false;
+}
+
+void SearchCommands::MenuCsvListSearchBeyondPageClick(bool nowChecked) {
+    reportSideFile(form_.widget(), vorn::IniFile(vorn::settingsFilePath())
+                                       .write(vorn::keys::Options::SearchBeyondPage, nowChecked));
 }
 
 void SearchCommands::showProgress() {
@@ -157,6 +197,7 @@ void SearchCommands::stop() {
 
 void SearchCommands::finish() {
     const vorn::SearchHit hit = running_->rows->hit();
+    const bool inFile = running_->inFile;
     const std::u16string word = running_->word;
     const std::function<void()> commit = running_->commit;
     stop();
@@ -171,8 +212,16 @@ void SearchCommands::finish() {
         dialogs().showMessage(parent, qs(vorn::kSearchNotFoundText) + qs(word));
         return;
     }
+    int row = static_cast<int>(hit.row);
+    if (inFile) {
+        // The hit is on a page after (or before) this one: the page commands' page.
+        const auto p = vorn::pageHolding({st.IntLineStart, st.IntLineEnd}, row, st.IntMoveNum,
+                                         static_cast<int>(st.StrListLoadFile.size()));
+        form_.showPage(p.start, p.end);
+        row -= st.IntLineStart;
+    }
     CsvTableModel* model = form_.listModel();
-    st.IntSearchRow = static_cast<int>(hit.row);
+    st.IntSearchRow = row;
     st.IntSearchCol = hit.columns.back();
     hitLine_ = u16(model->cellText(st.IntSearchRow, 0));
     hitField_.setText(qs(vorn::searchHitText(hitLine_, hit.columns)));

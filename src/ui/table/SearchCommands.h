@@ -34,6 +34,9 @@ class SearchCommands : public QObject {
     void MenuCsvListSearchWordClick();
     void MenuCsvListSearchNextClick();
     void MenuCsvListSearchPrevClick();
+    // The option under which a search goes on past the page, through the pages after
+    // it (before it, searching backward), and turns to the page of the hit.
+    void MenuCsvListSearchBeyondPageClick(bool nowChecked);
     // A click in the list: the next search starts at the first field of the row.
     void ListView1Click();
 
@@ -54,6 +57,8 @@ class SearchCommands : public QObject {
     // search ends without Esc, before its result shows (the dialog stores its word).
     void search(bool forward, const std::u16string* word = nullptr,
                 std::function<void()> commit = {});
+    // Runs one slice; true once the search has ended.
+    bool step();
     void nextSlice();
     void finish();
     void stop();

@@ -1,0 +1,29 @@
+#pragma once
+// The filter and sort display: the lines the list shows, in the order it shows them.
+// It lies over the page or the all-lines display, which stay as they were beneath it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+struct RowSortOrder {
+    int field = 0;  // 0-based field index
+    bool descending = false;
+};
+
+struct RowView {
+    // Indices into the line store, in the order shown.
+    std::vector<std::uint32_t> lines;
+    bool filtered = false;
+    std::u16string filterWord;
+    std::optional<RowSortOrder> sort;
+    // The line the list was on when the filter began: leaving it returns there.
+    std::int64_t returnLine = 0;
+
+    bool on() const { return filtered || sort.has_value(); }
+};
+
+}  // namespace vorn

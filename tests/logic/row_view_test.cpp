@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/utf.h"
+#include "loading/file_loader.h"
+#include "support/temp_home.h"
+#include "table/page_builder.h"
+#include "table/row_filter.h"
+#include "table/row_sort.h"
+
+namespace {
+
+using Lines = std::vector<std::uint32_t>;
+
+// The lines as a UTF-8 file without mark, loaded as the viewer loads it: its lines
+// are read from the file, so the filter's test on the bytes takes part.
+vorn::ViewerState loaded(const vorntest::TempHome& home, const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const auto& l : lines)
+        bytes += l + "\r\n";
+    vorn::ViewerState st;
+    st.StrLoadFileName = home.write("f.csv", bytes).u16string();
+    EXPECT_EQ(vorn::applyLoad(st, vorn::prepareLoad(st.StrLoadFileName, 6)).outcome,
+              vorn::LoadReport::Outcome::Loaded);
+    EXPECT_TRUE(st.StrListLoadFile.inFile());
+    return st;
+}
+
+TEST(RowFilter, KeepsTheLinesWhereSomeShownCellHoldsTheWordAsSearchFindsIt) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::u16string word;
+        int csvIndex;
+        std::u16string mark;
+        Lines found;
+    };
+    const std::string many = [] {
+        std::string s;
+        for (int i = 0; i < 96; ++i)
+            s += "x,";
+        return s + "needle";  // field 97: not shown
+    }();
+    const Case cases[] = {
+        {"letters upper-cased", {"abc,def", "ABC", "xaBcx", "ab c"}, u"Abc", 0, u"", {0, 1, 2}},
+        {"full-width letters fold", {"ＡＢＣ", "ａｂｃ", "abc"}, u"ａｂｃ", 0, u"", {0, 1}},
+        {"Japanese", {"東京,大阪", "京都", "東 京"}, u"東京", 0, u"", {0}},
+        {"never across fields", {"ab,cd", "abcd"}, u"bc", 0, u"", {1}},
+        {"quotes are not shown", {"\"a\"\"b\",c", "x"}, u"a\"b", 1, u"", {0}},
+        {"line feed shown as its mark", {"\"a\nb\",c", "a<Ret>b"}, u"a<ret>b", 1, u"<Ret>", {0, 1}},
+        {"line feed without mark", {"\"a\nb\",c"}, u"ab", 1, u"", {0}},
+        {"only 96 fields", {many, "needle"}, u"needle", 0, u"", {1}},
+        {"no line holds it", {"a", "b"}, u"zzz", 0, u"", {}},
+        {"an empty word is never found", {"a", "b"}, u"", 0, u"", {}},
+    };
+    for (const Case& c : cases) {
+        vorn::ViewerState inMemory;
+        for (const auto& l : c.lines)
+            inMemory.StrListLoadFile.append(vorn::fromUtf8(l));
+        vorntest::TempHome home;
+        vorn::ViewerState fromFile = loaded(home, c.lines);
+        for (vorn::ViewerState* st : {&inMemory, &fromFile}) {
+            st->IntStrToCsvIndex = c.csvIndex;
+            st->StrReturnMark = c.mark;
+            EXPECT_EQ(vorn::filterLines(*st, c.word), c.found)
+                << c.what << (st == &fromFile ? " (file)" : " (memory)");
+        }
+    }
+}
+
+TEST(RowFilter, KeepsTheOrderOfTheLinesItIsGivenAndRunsInSteps) {
+    vorn::ViewerState st;
+    for (int i = 0; i < 5000; ++i)
+        st.StrListLoadFile.append(i % 3 == 0 ? u"hit" : u"miss");
+    // Among lines in another order (a sort display), the order stays.
+    EXPECT_EQ(vorn::filterLines(st, u"HIT", {9, 4, 3, 0, 7}), (Lines{9, 3, 0}));
+
+    vorn::RowFilter f(st, u"hit");
+    int steps = 0;
+    while (!f.run(std::chrono::steady_clock::now())) {
+        EXPECT_LE(f.linesPassed(), f.linesToVisit());
+        ++steps;
+    }
+    EXPECT_GT(steps, 1);
+    EXPECT_EQ(f.found(), vorn::filterLines(st, u"hit"));
+    EXPECT_EQ(f.found().size(), 1667u);
+}
+
+TEST(RowView, RowsShowTheirLinesWithTheFilesLineNumbers) {
+    vorn::ViewerState st;
+    for (const char16_t* l : {u"a", u"b", u"c", u"d", u"e", u"f"})
+        st.StrListLoadFile.append(l);
+    st.IntLineStart = 2;
+    st.IntLineEnd = 4;
+    vorn::buildPage(st);
+    EXPECT_EQ(vorn::tableLineIndex(st, 1), 3);  // the page
+    EXPECT_EQ(vorn::tableRowOfLine(st, 4), 2);
+
+    st.rowView.filtered = true;
+    st.rowView.lines = {5, 1, 3};
+    std::u16string line;
+    vorn::tableLine(st, 1, line);
+    EXPECT_EQ(line, u"b");
+    EXPECT_EQ(vorn::tableRowCount(st), 3);
+    EXPECT_EQ(vorn::tableLineIndex(st, 0), 5);
+    EXPECT_EQ(vorn::tableLineIndex(st, 3), -1);
+    // A line not shown: the row of the nearest line after it, else before it.
+    EXPECT_EQ(vorn::tableRowOfLine(st, 3), 2);
+    EXPECT_EQ(vorn::tableRowOfLine(st, 2), 2);
+    EXPECT_EQ(vorn::tableRowOfLine(st, 0), 1);
+    EXPECT_EQ(vorn::tableRowOfLine(st, 9), 0);
+
+    const vorn::PageBuild b = vorn::buildRowView(st);
+    EXPECT_EQ(b.rows, 3);
+    EXPECT_EQ(b.firstCaption, u"00006");
+    EXPECT_EQ(b.lastCaption, u"00004");
+    EXPECT_EQ(b.lineCountText, u"3 行 / 6 行");
+
+    // A new load ends the display: its rows were lines of the file before.
+    vorntest::TempHome home;
+    st.StrLoadFileName = home.write("g.txt", "x\r\n").u16string();
+    vorn::applyLoad(st, vorn::prepareLoad(st.StrLoadFileName, 0));
+    EXPECT_FALSE(st.rowView.on());
+    EXPECT_TRUE(st.rowView.lines.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RowSort, CellsReadAsNumbers) {
+    struct Case {
+        std::u16string cell;
+        std::optional<double> number;
+    };
+    const Case cases[] = {
+        {u"42", 42},
+        {u"-3.5", -3.5},
+        {u" +7 ", 7},
+        {u"１２３", 123},
+        {u"－４．５", -4.5},
+        {u"1,234,567", 1234567},
+        {u"１，２３４", 1234},
+        {u"0.25", 0.25},
+        {u"\u30008\u3000", 8},
+        {u"12,34", {}},
+        {u"1234,567", {}},
+        {u",123", {}},
+        {u"1.2.3", {}},
+        {u"5.", {}},
+        {u"1e3", {}},
+        {u"-", {}},
+        {u"", {}},
+        {u"12a", {}},
+        {u"- 1", {}},
+        {u"٣", {}},  // digits of other scripts are text
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(vorn::cellNumber(c.cell), c.number) << vorn::toUtf8(c.cell);
+    }
+}
+
+TEST(RowSort, OrdersByTheFieldStablyWithEmptyCellsLast) {
+    struct Case {
+        const char* what;
+        std::vector<std::u16string> lines;
+        int field;
+        Lines ascending, descending;
+    };
+    const Case cases[] = {
+        {"numbers, not texts", {u"a,10", u"b,9", u"c,-1", u"d,100"}, 1, {2, 1, 0, 3}, {3, 0, 1, 2}},
+        {"full-width digits are numbers", {u"a,１０", u"b,９", u"c,2.5"}, 1, {2, 1, 0}, {0, 1, 2}},
+        {"one cell that is no number makes it text",
+         {u"a,10", u"b,9", u"c,x", u"d,100"},
+         1,
+         {0, 3, 1, 2},
+         {2, 1, 3, 0}},
+        {"equal keys keep their order",
+         {u"b,1", u"a,2", u"b,3", u"a,4"},
+         0,
+         {1, 3, 0, 2},
+         {0, 2, 1, 3}},
+        {"equal numbers keep their order",
+         {u"1,a", u"01,b", u"1.0,c", u"0,d"},
+         0,
+         {3, 0, 1, 2},
+         {0, 1, 2, 3}},
+        {"empty cells and missing fields last",
+         {u"x,", u"y,2", u"z", u"w,1"},
+         1,
+         {3, 1, 0, 2},
+         {1, 3, 0, 2}},
+        {"texts alike in their first units",
+         {u"2024-01-15", u"2024-01-05", u"2024-01-1", u"2023-12-31", u"2024-01-15x"},
+         0,
+         {3, 1, 2, 0, 4},
+         {4, 0, 2, 1, 3}},
+        {"a text before its longer forms",
+         {u"abcde", u"abcd", u"abc", u"abcdf"},
+         0,
+         {2, 1, 0, 3},
+         {3, 0, 1, 2}},
+        {"UTF-16 unit order", {u"b", u"B", u"ａ", u"あ"}, 0, {1, 0, 3, 2}, {2, 3, 0, 1}},
+        {"field -1 is the line number", {u"c", u"a", u"b"}, -1, {0, 1, 2}, {2, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        vorn::ViewerState st;
+        for (const auto& l : c.lines)
+            st.StrListLoadFile.append(l);
+        EXPECT_EQ(vorn::sortLines(st, {}, {c.field, false}), c.ascending) << c.what;
+        EXPECT_EQ(vorn::sortLines(st, {}, {c.field, true}), c.descending) << c.what;
+    }
+}
+
+TEST(RowSort, SortsTheLinesItIsGivenInStepsAsAtOnce) {
+    vorn::ViewerState st;
+    // Many equal first units, and more rows than one step of the quicksort sorts at once.
+    const int n = 150000;
+    for (int i = 0; i < n; ++i)
+        st.StrListLoadFile.append(u"same" + vorn::fromUtf8(std::to_string((i * 7919) % 1000)));
+    Lines among;
+    for (std::uint32_t i = 0; i < n; i += 2)
+        among.push_back(i);
+    for (const bool descending : {false, true}) {
+        const Lines atOnce = vorn::sortLines(st, among, {0, descending});
+        ASSERT_EQ(atOnce.size(), among.size());
+        for (std::size_t i = 1; i < atOnce.size(); ++i) {
+            std::u16string a, b;
+            vorn::GetLine(st, atOnce[i - 1], a);
+            vorn::GetLine(st, atOnce[i], b);
+            ASSERT_TRUE(descending ? a >= b : a <= b) << i;
+            if (a == b) {
+                ASSERT_LT(atOnce[i - 1], atOnce[i]) << "stable at " << i;
+            }
+        }
+        vorn::RowSorter s(st, among, {0, descending});
+        int steps = 0;
+        while (!s.run(std::chrono::steady_clock::now()))
+            ++steps;
+        EXPECT_GT(steps, 10);
+        EXPECT_FALSE(s.numeric());
+        EXPECT_EQ(s.sorted(), atOnce);
+    }
+}
+
+}  // namespace
