@@ -51,8 +51,7 @@ SearchCommands::SearchCommands(MainWindowView& form, QLineEdit& hitField,
     connect(form_.listModel(), &QAbstractItemModel::modelAboutToBeReset, this,
             &SearchCommands::stop);
     form_.menuItem(kBeyondPageItem)
-        ->setChecked(
-            vorn::IniFile(vorn::settingsFilePath()).read(vorn::keys::Options::SearchBeyondPage));
+        ->setChecked(startSettings.read(vorn::keys::Options::SearchBeyondPage));
 }
 
 SearchCommands::~SearchCommands() {
