@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -236,13 +238,56 @@ TEST(RowSort, SortsTheLinesItIsGivenInStepsAsAtOnce) {
                 ASSERT_LT(atOnce[i - 1], atOnce[i]) << "stable at " << i;
             }
         }
-        vorn::RowSorter s(st, among, {0, descending});
+        vorn::RowSorter s(st, &among, {0, descending});
         int steps = 0;
         while (!s.run(std::chrono::steady_clock::now()))
             ++steps;
         EXPECT_GT(steps, 10);
         EXPECT_FALSE(s.numeric());
         EXPECT_EQ(s.sorted(), atOnce);
+    }
+}
+
+// Texts alike for many units, equal texts, texts that begin others and empty cells, read
+// from a file, among rows in file order and in another (a sort on top of a sort): the
+// order is that of a stable sort of the given rows by their texts, empty cells last.
+TEST(RowSort, OrdersTheRowsGivenAsAStableSortOfTheirTexts) {
+    std::vector<std::string> lines;
+    std::mt19937 rng(7);
+    const std::string stems[] = {"共通の長い前置きの語", "共通の長い前置き", "共通", "", "x"};
+    for (int i = 0; i < 3000; ++i) {
+        const std::string& stem = stems[rng() % 5];
+        const std::string tail = stem.empty() ? "" : std::to_string(rng() % 40);
+        lines.push_back(std::to_string(i) + "," + stem + tail);
+    }
+    vorntest::TempHome home;
+    const vorn::ViewerState st = loaded(home, lines);
+    Lines inFileOrder, shuffled;
+    for (std::uint32_t i = 0; i < lines.size(); i += 3)
+        inFileOrder.push_back(i);
+    shuffled = inFileOrder;
+    std::shuffle(shuffled.begin(), shuffled.end(), rng);
+    auto text = [&st](std::uint32_t line) {
+        std::u16string l;
+        vorn::GetLine(st, line, l);
+        return l.substr(l.find(u',') + 1);
+    };
+    for (const Lines* among : {&inFileOrder, &shuffled}) {
+        for (const bool descending : {false, true}) {
+            Lines expected = *among;
+            std::stable_sort(expected.begin(), expected.end(), [&](auto a, auto b) {
+                const std::u16string ta = text(a), tb = text(b);
+                if (ta.empty() || tb.empty())
+                    return !ta.empty() && tb.empty();
+                return descending ? ta > tb : ta < tb;
+            });
+            vorn::RowSorter s(st, among, {1, descending});
+            int steps = 0;
+            while (!s.run(std::chrono::steady_clock::now()))
+                ++steps;
+            EXPECT_GT(steps, 10);
+            EXPECT_EQ(s.sorted(), expected) << (among == &shuffled) << descending;
+        }
     }
 }
 

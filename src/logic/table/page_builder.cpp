@@ -14,15 +14,15 @@ std::u16string lineCaption(std::int64_t number) {
     return fromUtf8(buf);
 }
 
-void splitLine(std::u16string_view line, int csvIndex, FieldList& out) {
+void splitLine(std::u16string_view line, int csvIndex, FieldList& out, std::size_t maxFields) {
     out.clear();
     if (line.empty()) {
         return;
     }
     if (csvIndex == 1) {
-        StringToCsvListEx1(line, out, kFieldColumns);
+        StringToCsvListEx1(line, out, maxFields);
     } else {
-        StringToCsvList(line, out, kFieldColumns);
+        StringToCsvList(line, out, maxFields);
     }
 }
 

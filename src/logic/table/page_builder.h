@@ -22,9 +22,11 @@ inline constexpr std::uint64_t kShownLineUnits = std::uint64_t{1} << 20;
 // "%.05d": at least five digits, zero-padded.
 std::u16string lineCaption(std::int64_t number);
 
-// Cuts a line with the splitter of the CSV mode (1 comma-quoted, else automatic).
-// An empty line gives no fields: it never reaches a splitter.
-void splitLine(std::u16string_view line, int csvIndex, FieldList& out);
+// Cuts a line with the splitter of the CSV mode (1 comma-quoted, else automatic) into
+// its first `maxFields` fields at most. An empty line gives no fields: it never reaches
+// a splitter.
+void splitLine(std::u16string_view line, int csvIndex, FieldList& out,
+               std::size_t maxFields = kFieldColumns);
 
 // What a cell shows for a field: every line feed replaced by the return mark.
 std::u16string cellText(std::u16string_view field, std::u16string_view returnMark);

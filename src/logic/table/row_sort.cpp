@@ -51,6 +51,8 @@ std::uint64_t textKey(std::u16string_view text, std::size_t offset) {
 }
 
 constexpr std::int64_t kRowsPerLook = 64;
+constexpr std::uint32_t kNone = UINT32_MAX;
+constexpr std::size_t kEntriesPerLook = 4096;
 constexpr std::ptrdiff_t kSortedAtOnce = 1 << 16;
 
 }  // namespace
@@ -111,19 +113,11 @@ struct RowSorter::Entry {
     }
 };
 
-// Entries whose text keys are equal so far: they are keyed again from `offset`.
-struct RowSorter::Run {
-    std::size_t begin, end, offset;
-    int stage = 0;  // 0 keying, 1 sorting, 2 splitting
-    std::size_t next = 0;
-    bool longer = false;  // some cell goes on past `offset`
-};
-
 // A quicksort in steps: a range at a time, small ranges sorted at once.
 class RowSorter::Sort {
   public:
     Sort(Entry* b, Entry* e) { ranges_.push_back({b, e}); }
-    bool run(std::chrono::steady_clock::time_point until) {
+    bool run(Clock::time_point until) {
         while (!ranges_.empty()) {
             const auto [b, e] = ranges_.back();
             ranges_.pop_back();
@@ -138,7 +132,7 @@ class RowSorter::Sort {
                 ranges_.push_back({mid, e});
                 ranges_.push_back({b, mid});
             }
-            if (std::chrono::steady_clock::now() >= until) {
+            if (Clock::now() >= until) {
                 return ranges_.empty();
             }
         }
@@ -149,45 +143,74 @@ class RowSorter::Sort {
     std::vector<std::pair<Entry*, Entry*>> ranges_;
 };
 
-RowSorter::RowSorter(const ViewerState& state, std::vector<std::uint32_t> lines, RowSortOrder order)
+RowSorter::RowSorter(const ViewerState& state, const std::vector<std::uint32_t>* lines,
+                     RowSortOrder order)
     : state_(state),
-      in_(std::move(lines)),
+      in_(lines && !lines->empty() ? lines : nullptr),
       order_(order),
-      rows_(in_.empty() ? static_cast<std::int64_t>(state.StrListLoadFile.size())
-                        : static_cast<std::int64_t>(in_.size())) {
+      rows_(in_ ? static_cast<std::int64_t>(in_->size())
+                : static_cast<std::int64_t>(state.StrListLoadFile.size())) {
     static_assert(sizeof(Entry) == 12);
-    entries_.reserve(static_cast<std::size_t>(rows_));
+    // Rows given in another order than the file's are read in the file's.
+    phase_ = in_ && !std::is_sorted(in_->begin(), in_->end()) ? -1 : 0;
 }
 
 RowSorter::~RowSorter() = default;
 
 std::uint32_t RowSorter::lineAt(std::int64_t pos) const {
-    return in_.empty() ? static_cast<std::uint32_t>(pos) : in_[static_cast<std::size_t>(pos)];
+    return in_ ? (*in_)[static_cast<std::size_t>(pos)] : static_cast<std::uint32_t>(pos);
+}
+
+std::uint32_t RowSorter::placeAt(std::int64_t k) const {
+    return byLine_.empty() ? static_cast<std::uint32_t>(k) : byLine_[static_cast<std::size_t>(k)];
 }
 
 const std::u16string& RowSorter::cell(std::uint32_t line) {
     static const std::u16string none;
     GetLine(state_, line, line_);
-    splitLine(line_, state_.IntStrToCsvIndex, fields_);
     const auto f = static_cast<std::size_t>(order_.field);
+    splitLine(line_, state_.IntStrToCsvIndex, fields_, f + 1);
     return f < fields_.size() ? fields_[f] : none;
 }
 
-bool RowSorter::scan(std::chrono::steady_clock::time_point until) {
+bool RowSorter::orderByLine(Clock::time_point until) {
+    if (!sort_) {
+        entries_.resize(static_cast<std::size_t>(rows_));
+        for (std::size_t k = 0; k < entries_.size(); ++k) {
+            entries_[k] = {(*in_)[k], 0, static_cast<std::uint32_t>(k)};
+        }
+        sort_ = std::make_unique<Sort>(entries_.data(), entries_.data() + entries_.size());
+    }
+    if (!sort_->run(until)) {
+        return false;
+    }
+    sort_.reset();
+    byLine_.resize(entries_.size());
+    for (std::size_t k = 0; k < entries_.size(); ++k) {
+        byLine_[k] = entries_[k].pos;
+    }
+    entries_.clear();
+    return true;
+}
+
+bool RowSorter::scan(Clock::time_point until) {
+    if (next_ == 0) {
+        entries_.reserve(static_cast<std::size_t>(rows_));
+    }
     for (std::int64_t n = 1; next_ < rows_; ++next_, ++n) {
-        if (n % kRowsPerLook == 0 && std::chrono::steady_clock::now() >= until) {
+        if (n % kRowsPerLook == 0 && Clock::now() >= until) {
             passed_ = next_;
             return false;
         }
         Entry e;
-        e.pos = static_cast<std::uint32_t>(next_);
-        const std::uint32_t line = lineAt(next_);
+        e.pos = placeAt(next_);
+        const std::uint32_t line = lineAt(e.pos);
         if (order_.field < 0) {
             e.setKey(numberKey(line));
         } else {
             const std::u16string& c = cell(line);
             if (c.empty()) {
-                empties_.push_back(line);
+                empties_.push_back(e.pos);
                 continue;
             }
             std::optional<double> number;
@@ -207,9 +230,10 @@ bool RowSorter::scan(std::chrono::steady_clock::time_point until) {
     return true;
 }
 
-bool RowSorter::rekeyText(std::chrono::steady_clock::time_point until) {
+bool RowSorter::rekeyText(Clock::time_point until) {
+    // The entries are in file order still.
     for (std::int64_t n = 1; next_ < textFrom_; ++next_, ++n) {
-        if (n % kRowsPerLook == 0 && std::chrono::steady_clock::now() >= until) {
+        if (n % kRowsPerLook == 0 && Clock::now() >= until) {
             return false;
         }
         Entry& e = entries_[static_cast<std::size_t>(next_)];
@@ -218,55 +242,120 @@ bool RowSorter::rekeyText(std::chrono::steady_clock::time_point until) {
     return true;
 }
 
-bool RowSorter::refine(std::chrono::steady_clock::time_point until) {
-    while (!runs_.empty()) {
-        Run& r = runs_.back();
-        if (r.stage == 0) {
-            for (std::int64_t n = 1; r.next < r.end; ++r.next, ++n) {
-                if (n % kRowsPerLook == 0 && std::chrono::steady_clock::now() >= until) {
-                    return false;
-                }
-                Entry& e = entries_[r.next];
-                const std::u16string& c = cell(lineAt(e.pos));
-                r.longer = r.longer || c.size() > r.offset;
-                const std::uint64_t k = textKey(c, r.offset);
-                e.setKey(order_.descending ? ~k : k);
-            }
-            if (!r.longer) {
-                runs_.pop_back();  // equal texts: they keep their order
-                continue;
-            }
-            r.stage = 1;
-            sort_ = std::make_unique<Sort>(&entries_[r.begin], entries_.data() + r.end);
+void RowSorter::startGroups() {
+    starts_.assign(entries_.size() / 64 + 1, 0);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (i == 0 || !entries_[i].sameKey(entries_[i - 1])) {
+            markStart(i);
         }
-        if (r.stage == 1) {
-            if (!sort_->run(until)) {
+    }
+    starts_[entries_.size() / 64] |= std::uint64_t{1} << (entries_.size() % 64);  // the end
+    slot_.assign(static_cast<std::size_t>(rows_), kNone);
+}
+
+std::size_t RowSorter::groupEnd(std::size_t group) const {
+    std::size_t i = group + 1;
+    std::uint64_t word = starts_[i / 64] >> (i % 64);
+    while (word == 0) {
+        i = (i / 64 + 1) * 64;
+        word = starts_[i / 64];
+    }
+    return i + static_cast<std::size_t>(std::countr_zero(word));
+}
+
+bool RowSorter::active(std::size_t group, std::size_t end) const {
+    // A key whose last unit is 0 holds the end of its text: the texts are equal.
+    const Entry& e = entries_[group];
+    const std::uint32_t lo = order_.descending ? ~e.lo : e.lo;
+    return end - group > 1 && (lo & 0xFFFFu) != 0;
+}
+
+bool RowSorter::collect(Clock::time_point until) {
+    for (std::size_t seen = 0; static_cast<std::size_t>(next_) < entries_.size();) {
+        if (seen >= kEntriesPerLook) {
+            if (Clock::now() >= until) {
                 return false;
             }
-            sort_.reset();
-            r.stage = 2;
+            seen = 0;
         }
-        const Run done = r;
-        runs_.pop_back();
-        for (std::size_t b = done.begin; b < done.end;) {
-            std::size_t e = b + 1;
-            while (e < done.end && entries_[e].sameKey(entries_[b]))
-                ++e;
-            if (e - b > 1) {
-                runs_.push_back({b, e, done.offset + 4, 0, b, false});
+        const auto b = static_cast<std::size_t>(next_);
+        const std::size_t e = groupEnd(b);
+        if (active(b, e)) {
+            for (std::size_t i = b; i < e; ++i) {
+                slot_[entries_[i].pos] = static_cast<std::uint32_t>(i);
             }
-            b = e;
+            keyed_ += e - b;
         }
-        if (std::chrono::steady_clock::now() >= until) {
-            return runs_.empty();
-        }
+        seen += e - b;
+        next_ = static_cast<std::int64_t>(e);
     }
     return true;
 }
 
-bool RowSorter::run(std::chrono::steady_clock::time_point until) {
+bool RowSorter::rekeyGroups(Clock::time_point until) {
+    for (std::int64_t n = 1; next_ < rows_; ++next_, ++n) {
+        if (n % 4096 == 0 && Clock::now() >= until) {
+            return false;
+        }
+        const std::uint32_t place = placeAt(next_);
+        const std::uint32_t i = slot_[place];
+        if (i == kNone) {
+            continue;
+        }
+        const std::uint64_t k = textKey(cell(lineAt(place)), offset_);
+        entries_[i].setKey(order_.descending ? ~k : k);
+    }
+    return true;
+}
+
+bool RowSorter::regroup(Clock::time_point until) {
+    for (std::size_t seen = 0; static_cast<std::size_t>(next_) < entries_.size();) {
+        if (seen >= kEntriesPerLook) {
+            if (Clock::now() >= until) {
+                return false;
+            }
+            seen = 0;
+        }
+        const auto b = static_cast<std::size_t>(next_);
+        if (!sort_) {
+            sortEnd_ = groupEnd(b);
+            if (slot_[entries_[b].pos] != b) {  // not keyed again: done before
+                seen += sortEnd_ - b;
+                next_ = static_cast<std::int64_t>(sortEnd_);
+                continue;
+            }
+            if (sortEnd_ - b <= static_cast<std::size_t>(kSortedAtOnce)) {
+                std::sort(entries_.begin() + static_cast<std::ptrdiff_t>(b),
+                          entries_.begin() + static_cast<std::ptrdiff_t>(sortEnd_));
+            } else {
+                sort_ = std::make_unique<Sort>(&entries_[b], entries_.data() + sortEnd_);
+            }
+        }
+        if (sort_) {
+            if (!sort_->run(until)) {
+                return false;
+            }
+            sort_.reset();
+        }
+        for (std::size_t i = b + 1; i < sortEnd_; ++i) {
+            if (!entries_[i].sameKey(entries_[i - 1])) {
+                markStart(i);
+            }
+        }
+        seen += sortEnd_ - b;
+        next_ = static_cast<std::int64_t>(sortEnd_);
+    }
+    return true;
+}
+
+bool RowSorter::run(Clock::time_point until) {
     for (;;) {
         switch (phase_) {
+            case -1:
+                if (!orderByLine(until))
+                    return false;
+                phase_ = 0;
+                break;
             case 0:
                 if (!scan(until))
                     return false;
@@ -292,17 +381,42 @@ bool RowSorter::run(std::chrono::steady_clock::time_point until) {
                 if (!sort_->run(until))
                     return false;
                 sort_.reset();
-                if (!numeric_ && order_.field >= 0) {
-                    // Texts with the same first units are told apart by the next ones.
-                    runs_.push_back({0, entries_.size(), 0, 2, 0, true});
+                if (numeric_ || order_.field < 0 || entries_.empty()) {
+                    phase_ = 7;
+                    break;
                 }
+                // Texts with the same first units are told apart by the next ones.
+                startGroups();
                 phase_ = 4;
                 break;
-            case 4:
-                if (!refine(until))
+            case 4:  // a level begins: the entries of unresolved groups
+                if (!collect(until))
                     return false;
-                finish();
+                if (keyed_ == 0) {
+                    phase_ = 7;
+                    break;
+                }
+                offset_ += 4;
+                next_ = 0;
                 phase_ = 5;
+                break;
+            case 5:
+                if (!rekeyGroups(until))
+                    return false;
+                next_ = 0;
+                phase_ = 6;
+                break;
+            case 6:
+                if (!regroup(until))
+                    return false;
+                std::fill(slot_.begin(), slot_.end(), kNone);
+                keyed_ = 0;
+                next_ = 0;
+                phase_ = 4;
+                break;
+            case 7:
+                finish();
+                phase_ = 8;
                 return true;
             default:
                 return true;
@@ -311,22 +425,26 @@ bool RowSorter::run(std::chrono::steady_clock::time_point until) {
 }
 
 void RowSorter::finish() {
-    // The lines given are overwritten in place: no third array.
-    for (Entry& e : entries_)
-        e.pos = lineAt(e.pos);
-    out_ = std::move(in_);
+    starts_ = {};
+    // The slots become the result: no third array.
+    out_ = std::move(slot_);
     out_.resize(static_cast<std::size_t>(rows_));
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        out_[i] = entries_[i].pos;
-    std::copy(empties_.begin(), empties_.end(),
-              out_.begin() + static_cast<std::ptrdiff_t>(entries_.size()));
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        out_[i] = lineAt(entries_[i].pos);
+    }
     entries_ = {};
+    // Read in file order: the given order of the empty cells is their places' order.
+    std::sort(empties_.begin(), empties_.end());
+    for (std::size_t i = 0; i < empties_.size(); ++i) {
+        out_[out_.size() - empties_.size() + i] = lineAt(empties_[i]);
+    }
     empties_ = {};
+    byLine_ = {};
 }
 
 std::vector<std::uint32_t> sortLines(const ViewerState& state, std::vector<std::uint32_t> lines,
                                      RowSortOrder order) {
-    RowSorter s(state, std::move(lines), order);
+    RowSorter s(state, &lines, order);
     s.run(std::chrono::steady_clock::time_point::max());
     return std::move(s.sorted());
 }

@@ -3,7 +3,8 @@
 // as numbers when every non-empty cell of it reads as one (full-width digits too),
 // else as text in the order of its UTF-16 units. Empty cells go last either way; rows
 // with equal keys keep their order (the sort is stable). It runs in steps, so that a
-// window can keep painting between them, and needs 16 bytes a row at most.
+// window can keep painting between them. It reads the lines in file order only, and
+// needs 16 bytes a row and a bit (4 bytes more to sort rows not in file order).
 
 #include <chrono>
 #include <cstdint>
@@ -25,11 +26,12 @@ std::optional<double> cellNumber(std::u16string_view cell);
 
 class RowSorter {
   public:
-    // Sorts `lines` (indices into the state's line store, in the order shown; empty
-    // means every line in file order) by field `order.field` of each line as split in
-    // the state's CSV mode; field -1 is the line number. The state's lines and CSV mode
-    // must stay while it runs.
-    RowSorter(const ViewerState& state, std::vector<std::uint32_t> lines, RowSortOrder order);
+    // Sorts the lines `lines` holds (indices into the state's line store, in the order
+    // shown; null or empty means every line in file order) by field `order.field` of
+    // each line as split in the state's CSV mode; field -1 is the line number. The
+    // state's lines and CSV mode, and `lines`, must stay while it runs.
+    RowSorter(const ViewerState& state, const std::vector<std::uint32_t>* lines,
+              RowSortOrder order);
     ~RowSorter();
     RowSorter(const RowSorter&) = delete;
     RowSorter& operator=(const RowSorter&) = delete;
@@ -45,17 +47,26 @@ class RowSorter {
 
   private:
     struct Entry;
-    struct Run;
     class Sort;
+    using Clock = std::chrono::steady_clock;
     std::uint32_t lineAt(std::int64_t pos) const;
+    // The place of the k-th row in file order.
+    std::uint32_t placeAt(std::int64_t k) const;
     const std::u16string& cell(std::uint32_t line);
-    bool scan(std::chrono::steady_clock::time_point until);
-    bool rekeyText(std::chrono::steady_clock::time_point until);
-    bool refine(std::chrono::steady_clock::time_point until);
+    bool orderByLine(Clock::time_point until);
+    bool scan(Clock::time_point until);
+    bool rekeyText(Clock::time_point until);
+    void startGroups();
+    bool collect(Clock::time_point until);
+    bool rekeyGroups(Clock::time_point until);
+    bool regroup(Clock::time_point until);
+    bool active(std::size_t group, std::size_t end) const;
+    std::size_t groupEnd(std::size_t group) const;
+    void markStart(std::size_t i) { starts_[i / 64] |= std::uint64_t{1} << (i % 64); }
     void finish();
 
     const ViewerState& state_;
-    std::vector<std::uint32_t> in_;  // empty: line i is row i
+    const std::vector<std::uint32_t>* in_;  // null: line i is row i
     RowSortOrder order_;
     std::int64_t rows_;
     std::int64_t passed_ = 0;
@@ -64,13 +75,22 @@ class RowSorter {
     std::int64_t next_ = 0;
     std::int64_t textFrom_ = 0;  // rows before it were keyed as numbers
     std::vector<Entry> entries_;
-    std::vector<std::uint32_t> empties_;  // lines with an empty cell, in order
-    std::vector<Run> runs_;               // ranges of equal text keys still to refine
+    std::vector<std::uint32_t> empties_;  // places of the rows with an empty cell
+    // The places of the rows in file order, where the order given is another.
+    std::vector<std::uint32_t> byLine_;
+    // Ties of text keys are told apart by the following units, a level of four units
+    // at a time, each level in one pass over the lines in file order. Entries of equal
+    // keys so far form a group; starts_ marks where each group begins, slot_ holds by
+    // place the entry keyed again at this level (kNone for the others).
+    std::vector<std::uint64_t> starts_;
+    std::vector<std::uint32_t> slot_;
+    std::size_t offset_ = 0;
+    std::size_t keyed_ = 0;    // entries keyed again at this level
+    std::size_t sortEnd_ = 0;  // the end of the group being sorted by sort_
     std::unique_ptr<Sort> sort_;
     std::vector<std::uint32_t> out_;
     FieldList fields_;
     std::u16string line_;
-    std::u16string number_;  // the line number as a cell
 };
 
 // The whole sort at once.

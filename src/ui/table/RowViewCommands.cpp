@@ -102,7 +102,7 @@ bool RowViewCommands::leaveFilter() {
     const std::int64_t back = st.rowView.returnLine;
     if (const auto order = st.rowView.sort) {
         // Every line again, in the order of the sort.
-        startSort({}, *order, [this, back](std::vector<std::uint32_t>& lines) {
+        startSort(nullptr, *order, [this, back](std::vector<std::uint32_t>& lines) {
             vorn::RowView& v = view_.state().rowView;
             v.lines = std::move(lines);
             v.filtered = false;
@@ -116,9 +116,9 @@ bool RowViewCommands::leaveFilter() {
     return true;
 }
 
-void RowViewCommands::startSort(std::vector<std::uint32_t> lines, vorn::RowSortOrder order,
+void RowViewCommands::startSort(const std::vector<std::uint32_t>* lines, vorn::RowSortOrder order,
                                 std::function<void(std::vector<std::uint32_t>&)> done) {
-    auto sorter = std::make_shared<vorn::RowSorter>(view_.state(), std::move(lines), order);
+    auto sorter = std::make_shared<vorn::RowSorter>(view_.state(), lines, order);
     work_.start([sorter](auto until) { return sorter->run(until); },
                 [sorter] {
                     return QStringLiteral("並べ替え中 %1 / %2 行")
@@ -139,7 +139,7 @@ void RowViewCommands::sort(bool descending) {
     const vorn::RowSortOrder order{current.isValid() ? current.column() - 1 : -1, descending};
     const std::int64_t line = currentLine();
     // The rows shown in their order: a sort after a sort keeps the first among equals.
-    startSort(st.rowView.lines, order, [this, order, line](std::vector<std::uint32_t>& lines) {
+    startSort(&st.rowView.lines, order, [this, order, line](std::vector<std::uint32_t>& lines) {
         vorn::RowView& v = view_.state().rowView;
         v.lines = std::move(lines);
         v.sort = order;
@@ -175,7 +175,7 @@ void RowViewCommands::MenuCsvListSortOffClick() {
         return;
     }
     // The filter's lines in file order: sorted by line number.
-    startSort(st.rowView.lines, {-1, false}, [this, line](std::vector<std::uint32_t>& lines) {
+    startSort(&st.rowView.lines, {-1, false}, [this, line](std::vector<std::uint32_t>& lines) {
         vorn::RowView& v = view_.state().rowView;
         v.lines = std::move(lines);
         v.sort.reset();

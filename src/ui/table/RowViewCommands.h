@@ -40,8 +40,9 @@ class RowViewCommands : public QObject {
 
   private:
     void sort(bool descending);
-    // Sorts `lines` (empty: every line) in slices, then `done` takes the result.
-    void startSort(std::vector<std::uint32_t> lines, vorn::RowSortOrder order,
+    // Sorts `lines` (null or empty: every line; it stays as it is until the sort ends)
+    // in slices, then `done` takes the result.
+    void startSort(const std::vector<std::uint32_t>* lines, vorn::RowSortOrder order,
                    std::function<void(std::vector<std::uint32_t>&)> done);
     // The line of the current row, or of the first row shown; -1 for an empty list.
     std::int64_t currentLine() const;
