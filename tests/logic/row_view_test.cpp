@@ -55,6 +55,9 @@ TEST(RowFilter, KeepsTheLinesWhereSomeShownCellHoldsTheWordAsSearchFindsIt) {
         {"line feed shown as its mark", {"\"a\nb\",c", "a<Ret>b"}, u"a<ret>b", 1, u"<Ret>", {0, 1}},
         {"line feed without mark", {"\"a\nb\",c"}, u"ab", 1, u"", {0}},
         {"only 96 fields", {many, "needle"}, u"needle", 0, u"", {1}},
+        {"tabs before commas", {"a\tb,c", "b,c"}, u"b,c", 0, u"", {0}},
+        {"a line quoted as a whole", {"\"ab\",\"cd\"", "b\",\"c"}, u"b\",\"c", 0, u"", {}},
+        {"one field", {"xneedlex", "need le"}, u"NEEDLE", 0, u"", {0}},
         {"no line holds it", {"a", "b"}, u"zzz", 0, u"", {}},
         {"an empty word is never found", {"a", "b"}, u"", 0, u"", {}},
     };

@@ -1,6 +1,11 @@
 #include "table/row_filter.h"
 
+#include <unicode/utf16.h>
+
+#include <algorithm>
+
 #include "loading/file_loader.h"
+#include "loading/line_store.h"
 #include "table/page_builder.h"
 #include "table/search_match_bytes.h"
 
@@ -34,35 +39,155 @@ std::unique_ptr<RowSearch> lineSearch(const ViewerState& state, std::u16string_v
         std::move(skip));
 }
 
-RowFilter::RowFilter(const ViewerState& state, std::u16string_view word,
-                     std::vector<std::uint32_t> among)
-    : rows_(among.empty() ? static_cast<std::int64_t>(state.StrListLoadFile.size())
-                          : static_cast<std::int64_t>(among.size())),
-      among_(std::move(among)),
-      search_(lineSearch(state, word, 0, true, among_.empty() ? nullptr : &among_)) {}
+namespace {
 
-bool RowFilter::run(std::chrono::steady_clock::time_point until) {
-    // A search step ends at each hit: where most lines hit, the clock is looked at
-    // between hits too.
-    for (std::int64_t hits = 1;; ++hits) {
-        if (!search_->run(until)) {
-            return false;
+// Units that upper-case to another unit, or that another unit upper-cases to: a word
+// without them is found in a text exactly where it is found in its upper-cased form.
+bool cased(char16_t c) {
+    static const std::vector<bool> table = [] {
+        std::vector<bool> t(65536);
+        for (std::uint32_t u = 0; u < 0x10000; ++u) {
+            const char16_t up = upperCaseUnit(static_cast<char16_t>(u));
+            if (up != u) {
+                t[u] = true;
+                t[up] = true;
+            }
         }
-        if (search_->hit().row < 0) {
-            return true;
+        return t;
+    }();
+    return U16_IS_SURROGATE(c) || table[c];
+}
+
+constexpr std::uint64_t kBlockBytes = std::uint64_t{1} << 20;
+
+bool bit(const std::vector<std::uint64_t>& bits, std::uint32_t i) {
+    return (bits[i / 64] >> (i % 64)) & 1u;
+}
+
+}  // namespace
+
+RowFilter::RowFilter(const ViewerState& state, std::u16string_view word,
+                     const std::vector<std::uint32_t>* among)
+    : state_(state),
+      among_(among && !among->empty() ? among : nullptr),
+      lines_(static_cast<std::int64_t>(state.StrListLoadFile.size())),
+      matcher_(word, state.StrReturnMark, state.IntStrToCsvIndex),
+      uncased_(std::none_of(matcher_.word().begin(), matcher_.word().end(), cased)) {
+    if (state.StrListLoadFile.inFile()) {
+        auto bytes =
+            std::make_unique<const ByteLineTest>(matcher_, state.StrListLoadFile.charCode());
+        if (bytes->usable()) {
+            bytes_ = std::move(bytes);
         }
-        const auto r = static_cast<std::size_t>(search_->hit().row);
-        found_.push_back(among_.empty() ? static_cast<std::uint32_t>(r) : among_[r]);
-        search_->resume();
-        if (hits % 64 == 0 && std::chrono::steady_clock::now() >= until) {
-            return search_->done();
+    }
+    if (among_) {
+        given_.assign(static_cast<std::size_t>(lines_) / 64 + 1, 0);
+        hits_.assign(given_.size(), 0);
+        for (const std::uint32_t l : *among_) {
+            given_[l / 64] |= std::uint64_t{1} << (l % 64);
         }
     }
 }
 
+RowFilter::~RowFilter() = default;
+
+bool RowFilter::bytesMayHold(std::uint32_t line) {
+    if (!bytes_) {
+        return true;
+    }
+    const LineStore& store = state_.StrListLoadFile;
+    if (line < blockFirst_ || line >= blockEnd_) {
+        // The lines from this one on whose bytes fit a block, read at once.
+        const auto first = store.lineBytes(line);
+        if (first.end - first.begin > kBlockBytes) {
+            return true;  // left to the test of the decoded line
+        }
+        std::int64_t end = line + 1;
+        std::uint64_t last = first.end;
+        while (end < lines_) {
+            const auto s = store.lineBytes(static_cast<std::size_t>(end));
+            if (s.end - first.begin > kBlockBytes) {
+                break;
+            }
+            last = s.end;
+            ++end;
+        }
+        block_.resize(static_cast<std::size_t>(last - first.begin));
+        blockAt_ = first.begin;
+        blockGot_ = store.readBytes(first.begin, last - first.begin, block_.data());
+        blockFirst_ = line;
+        blockEnd_ = end;
+    }
+    const auto s = store.lineBytes(line);
+    // A short read is left to the decoding test as well.
+    return s.end > blockAt_ + blockGot_ ||
+           bytes_->mayMatch(block_.data() + (s.begin - blockAt_),
+                            static_cast<std::size_t>(s.end - s.begin));
+}
+
+bool RowFilter::holds(std::uint32_t line) {
+    GetLine(state_, line, line_);
+    const std::u16string& word = matcher_.word();
+    // A line without line feeds that is cut at one separator (not the comma-quoted
+    // mode, not quoted as a whole) shows its pieces as they are: the word is in a cell
+    // where the line holds it within the first 96 fields.
+    const std::u16string_view l = line_;
+    const bool tabs = l.find(u'\t') != std::u16string_view::npos;
+    const char16_t sep = tabs ? u'\t' : u',';
+    if (!word.empty() && state_.IntStrToCsvIndex != 1 && (tabs || l.empty() || l.front() != u'"') &&
+        word.find(sep) == std::u16string::npos && l.find(u'\n') == std::u16string_view::npos) {
+        std::u16string_view text = l;
+        if (!uncased_) {
+            upperCaseLettersInto(l, upper_);
+            text = upper_;
+        }
+        const std::size_t at = text.find(word);
+        return at != std::u16string_view::npos &&
+               std::count(l.begin(), l.begin() + static_cast<std::ptrdiff_t>(at), sep) <
+                   kFieldColumns;
+    }
+    if (!matcher_.lineMayMatch(line_)) {
+        return false;
+    }
+    shownCells(line_, state_.IntStrToCsvIndex, state_.StrReturnMark, cells_);
+    return std::any_of(cells_.begin(), cells_.end(),
+                       [this](const std::u16string& c) { return matcher_.matches(c); });
+}
+
+bool RowFilter::run(std::chrono::steady_clock::time_point until) {
+    constexpr int kLinesPerLook = 256;
+    for (int n = 1; next_ < lines_; ++next_, ++n) {
+        if (n % kLinesPerLook == 0 && std::chrono::steady_clock::now() >= until) {
+            return false;
+        }
+        const auto line = static_cast<std::uint32_t>(next_);
+        if (among_ && !bit(given_, line)) {
+            continue;
+        }
+        if (!bytesMayHold(line) || !holds(line)) {
+            continue;
+        }
+        if (among_) {
+            hits_[line / 64] |= std::uint64_t{1} << (line % 64);
+        } else {
+            found_.push_back(line);
+        }
+    }
+    if (among_) {
+        for (const std::uint32_t l : *among_) {
+            if (bit(hits_, l)) {
+                found_.push_back(l);
+            }
+        }
+        given_ = {};
+        hits_ = {};
+    }
+    return true;
+}
+
 std::vector<std::uint32_t> filterLines(const ViewerState& state, std::u16string_view word,
-                                       std::vector<std::uint32_t> among) {
-    RowFilter f(state, word, std::move(among));
+                                       const std::vector<std::uint32_t>& among) {
+    RowFilter f(state, word, &among);
     f.run(std::chrono::steady_clock::time_point::max());
     return std::move(f.found());
 }

@@ -23,31 +23,50 @@ std::unique_ptr<RowSearch> lineSearch(const ViewerState& state, std::u16string_v
                                       std::int64_t startRow, bool forward,
                                       const std::vector<std::uint32_t>* among = nullptr);
 
+class ByteLineTest;
+
 class RowFilter {
   public:
-    // `among`: the line indices to look at, in order; empty means every line of the
-    // file. The state's lines, CSV mode and return mark must stay while it runs.
+    // `among`: the line indices to look at, in order; null or empty means every line of
+    // the file. The lines are read in file order whatever the order given. The state's
+    // lines, CSV mode and return mark, and `among`, must stay while it runs.
     RowFilter(const ViewerState& state, std::u16string_view word,
-              std::vector<std::uint32_t> among = {});
+              const std::vector<std::uint32_t>* among = nullptr);
+    ~RowFilter();
     RowFilter(const RowFilter&) = delete;
     RowFilter& operator=(const RowFilter&) = delete;
 
     // Goes on until every line is looked at or `until` has passed; true once done.
     bool run(std::chrono::steady_clock::time_point until);
-    std::int64_t linesPassed() const { return search_->rowsPassed(); }
-    std::int64_t linesToVisit() const { return rows_; }
-    // The lines that hold the word, in the order looked at.
+    std::int64_t linesPassed() const { return next_; }
+    std::int64_t linesToVisit() const { return lines_; }
+    // The lines that hold the word, in the order given.
     std::vector<std::uint32_t>& found() { return found_; }
 
   private:
-    std::int64_t rows_;
-    std::vector<std::uint32_t> among_;
-    std::unique_ptr<RowSearch> search_;
+    bool holds(std::uint32_t line);
+    bool bytesMayHold(std::uint32_t line);
+
+    const ViewerState& state_;
+    const std::vector<std::uint32_t>* among_;
+    std::int64_t lines_;
+    std::int64_t next_ = 0;
+    SearchMatcher matcher_;
+    bool uncased_;  // the word reads the same in any case: no cell needs upper-casing
+    std::unique_ptr<const ByteLineTest> bytes_;
+    // Lines [blockFirst_, blockEnd_) lie in block_, which starts at byte blockAt_.
+    std::vector<std::uint8_t> block_;
+    std::int64_t blockFirst_ = 0, blockEnd_ = 0;
+    std::uint64_t blockAt_ = 0, blockGot_ = 0;
+    // With `among`: a bit per line of the file, for the lines given, then for the hits.
+    std::vector<std::uint64_t> given_, hits_;
     std::vector<std::uint32_t> found_;
+    std::u16string line_, upper_;
+    FieldList cells_;
 };
 
 // The whole filter at once.
 std::vector<std::uint32_t> filterLines(const ViewerState& state, std::u16string_view word,
-                                       std::vector<std::uint32_t> among = {});
+                                       const std::vector<std::uint32_t>& among = {});
 
 }  // namespace vorn

@@ -72,7 +72,7 @@ void RowViewCommands::MenuCsvListFilterClick() {
         return;
     }
     const std::int64_t line = currentLine();
-    auto filter = std::make_shared<vorn::RowFilter>(st, word, st.rowView.lines);
+    auto filter = std::make_shared<vorn::RowFilter>(st, word, &st.rowView.lines);
     work_.start([filter](auto until) { return filter->run(until); },
                 [filter] {
                     return QStringLiteral("絞り込み中 %1 / %2 行")
