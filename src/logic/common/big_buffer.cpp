@@ -1,5 +1,6 @@
 #include "common/big_buffer.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -73,6 +74,16 @@ void release(void* p, std::size_t bytes) {
     }
 }
 
+void preferHugePages(void* p, std::size_t bytes) {
+    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t from = (at + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t to = (at + bytes) & ~(kHuge - 1);
+    if (bytes >= kMapped && to > from) {
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    }
+}
+
 #else
 
 void* allocate(std::size_t bytes) {
@@ -84,6 +95,7 @@ void* resize(void* p, std::size_t, std::size_t newBytes) {
 void release(void* p, std::size_t) {
     std::free(p);
 }
+void preferHugePages(void*, std::size_t) {}
 
 #endif
 

@@ -12,5 +12,8 @@ void* allocate(std::size_t bytes);
 // Keeps the first min(oldBytes, newBytes) bytes; nullptr on failure (the old block stays).
 void* resize(void* p, std::size_t oldBytes, std::size_t newBytes);
 void release(void* p, std::size_t bytes);
+// Asks for huge pages in a block of `bytes` at `p` from elsewhere (a large string's
+// reserve) before anything touches it: the whole huge pages inside it.
+void preferHugePages(void* p, std::size_t bytes);
 
 }  // namespace vorn::bigmem

@@ -3,11 +3,14 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTableView>
+#include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "common/MainWindowView.h"
 #include "common/QtText.h"
+#include "common/big_buffer.h"
 #include "table/CsvTableModel.h"
 #include "table/LongWork.h"
 #include "table/page_builder.h"
@@ -69,15 +72,33 @@ void CopyCommands::MenuCsvListCopyAllClick() {
     if (view_.listBusy() || rows == 0) {
         return;
     }
+    // Built in a QString: it grows in place (a large block is remapped, not copied) and
+    // goes to the clipboard as it is.
     struct Copy {
         std::int64_t next = 0;
-        std::u16string text;
+        QString text;
         std::u16string line;
     };
     auto copy = std::make_shared<Copy>();
-    const std::u16string end = u16(lineEnd());
+    const QString end = lineEnd();
+    const vorn::ViewerState& st = view_.state();
     work_.start(
-        [copy, model, rows, end](std::chrono::steady_clock::time_point until) {
+        [copy, model, rows, end, &st](std::chrono::steady_clock::time_point until) {
+            if (copy->next == 0 && (st.BoolLoadAll || st.rowView.on())) {
+                // Room for the most the lines can decode to, asked for at once: the
+                // pages the text never reaches are never touched.
+                std::uint64_t most = 0;
+                for (std::int64_t r = 0; r < rows; ++r) {
+                    most += st.StrListLoadFile.unitsAtMost(
+                                static_cast<std::size_t>(vorn::tableLineIndex(st, r))) +
+                            static_cast<std::uint64_t>(end.size());
+                }
+                if (most < static_cast<std::uint64_t>(std::numeric_limits<qsizetype>::max() / 4)) {
+                    copy->text.reserve(static_cast<qsizetype>(most));
+                    vorn::bigmem::preferHugePages(copy->text.data(),
+                                                  static_cast<std::size_t>(most) * 2);
+                }
+            }
             for (int n = 0; copy->next < rows; ++n) {
                 if (n % 1024 == 1023 && std::chrono::steady_clock::now() >= until) {
                     return false;
@@ -86,12 +107,13 @@ void CopyCommands::MenuCsvListCopyAllClick() {
                     copy->text += end;
                 }
                 model->rowLine(copy->next++, copy->line);
-                copy->text += copy->line;
+                copy->text.append(reinterpret_cast<const QChar*>(copy->line.data()),
+                                  static_cast<qsizetype>(copy->line.size()));
             }
             return true;
         },
         [copy, rows] { return QStringLiteral("コピー中 %1 / %2 行").arg(copy->next).arg(rows); },
-        [copy] { toClipboard(qs(copy->text)); });
+        [copy] { toClipboard(std::exchange(copy->text, QString())); });
 }
 
 }  // namespace vornui
