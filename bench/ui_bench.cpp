@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,22 @@ const char* benchFile() {
     return std::getenv("VORNCSV_BENCH_FILE");
 }
 
+// False, and the row skipped, when no bench file is named.
+bool haveBenchFile(benchmark::State& st) {
+    if (!benchFile()) {
+        st.SkipWithError("set VORNCSV_BENCH_FILE");
+    }
+    return benchFile() != nullptr;
+}
+
+// The window on the bench file at its first size, shown once.
+std::unique_ptr<vornui::TFormMain> shownWindow() {
+    auto w = std::make_unique<vornui::TFormMain>(QStringList{QString::fromLocal8Bit(benchFile())});
+    w->show();
+    QApplication::processEvents();
+    return w;
+}
+
 void memoryCounters(benchmark::State& st) {
     st.counters["peakMiB"] = peakMiB();
     st.counters["anonMiB"] = anonMiB();
@@ -85,8 +102,7 @@ void memoryCounters(benchmark::State& st) {
 
 // The floor every pass over the file is compared with.
 void BM_WcL(benchmark::State& st) {
-    if (!benchFile()) {
-        st.SkipWithError("set VORNCSV_BENCH_FILE");
+    if (!haveBenchFile(st)) {
         return;
     }
     const std::string command = std::string("wc -l < '") + benchFile() + "'";
@@ -99,8 +115,7 @@ void BM_WcL(benchmark::State& st) {
 }
 
 void BM_LoadOnly(benchmark::State& st) {
-    if (!benchFile()) {
-        st.SkipWithError("set VORNCSV_BENCH_FILE");
+    if (!haveBenchFile(st)) {
         return;
     }
     for (auto _ : st) {
@@ -127,8 +142,7 @@ void BM_LoadSparse(benchmark::State& st) {
 }
 
 void BM_OpenToFirstPage(benchmark::State& st) {
-    if (!benchFile()) {
-        st.SkipWithError("set VORNCSV_BENCH_FILE");
+    if (!haveBenchFile(st)) {
         return;
     }
     for (auto _ : st) {
@@ -143,19 +157,16 @@ void BM_OpenToFirstPage(benchmark::State& st) {
 }
 
 void BM_PageMove(benchmark::State& st) {
-    if (!benchFile()) {
-        st.SkipWithError("set VORNCSV_BENCH_FILE");
+    if (!haveBenchFile(st)) {
         return;
     }
-    vornui::TFormMain w({QString::fromLocal8Bit(benchFile())});
-    w.show();
-    QApplication::processEvents();
+    auto w = shownWindow();
     bool forward = true;
     for (auto _ : st) {
         if (forward) {
-            w.paging()->MenuCsvListNextClick();
+            w->paging()->MenuCsvListNextClick();
         } else {
-            w.paging()->MenuCsvListPrevClick();
+            w->paging()->MenuCsvListPrevClick();
         }
         forward = !forward;
         QApplication::processEvents();  // includes painting the new page
@@ -164,17 +175,14 @@ void BM_PageMove(benchmark::State& st) {
 
 // Go to the last page and back to the first, as the keys do.
 void BM_LastPageAndBack(benchmark::State& st) {
-    if (!benchFile()) {
-        st.SkipWithError("set VORNCSV_BENCH_FILE");
+    if (!haveBenchFile(st)) {
         return;
     }
-    vornui::TFormMain w({QString::fromLocal8Bit(benchFile())});
-    w.show();
-    QApplication::processEvents();
+    auto w = shownWindow();
     for (auto _ : st) {
-        w.paging()->MenuCsvListEndClick();
+        w->paging()->MenuCsvListEndClick();
         QApplication::processEvents();
-        w.paging()->MenuCsvListTopClick();
+        w->paging()->MenuCsvListTopClick();
         QApplication::processEvents();
     }
 }
@@ -193,141 +201,211 @@ std::unique_ptr<vornui::TFormMain> openWindow() {
     return w;
 }
 
-void BM_AllLinesOn(benchmark::State& st) {
-    if (!benchFile()) {
-        st.SkipWithError("set VORNCSV_BENCH_FILE");
+// Long work of the copy, filter and sort commands goes on in slices between events.
+void finishWork(vornui::TFormMain& w) {
+    while (w.longWork().running()) {
+        QApplication::processEvents();
+    }
+}
+
+// One table row: the window on the bench file (every line shown when `allLines`), every
+// question answered Yes. `setup` runs once, `step` is what is timed, `untimed` runs
+// after each step outside the timing; `check` may fail the row once the loop is done.
+// The memory counters are taken at the end.
+struct TableRow {
+    bool allLines = false;
+    std::function<void(vornui::TFormMain&)> setup = {};
+    std::function<void(vornui::TFormMain&)> step = {};
+    std::function<void(vornui::TFormMain&)> untimed = {};
+    std::function<const char*(vornui::TFormMain&, const YesDialogs&)> check = {};
+};
+
+void runTableRow(benchmark::State& st, const TableRow& row) {
+    if (!haveBenchFile(st)) {
         return;
     }
     YesDialogs answers;
     vornui::setDialogs(&answers);
     auto w = openWindow();
-    for (auto _ : st) {
+    if (row.allLines) {
         w->tableCommands()->MenuCsvListLoadAllClick();
-        w->ListView1->viewport()->repaint();  // shown and painted
     }
-    st.counters["rows"] = w->listModel()->rowCount();
+    if (row.setup) {
+        row.setup(*w);
+    }
+    for (auto _ : st) {
+        row.step(*w);
+        if (row.untimed) {
+            st.PauseTiming();
+            row.untimed(*w);
+            st.ResumeTiming();
+        }
+    }
+    if (const char* error = row.check ? row.check(*w, answers) : nullptr) {
+        st.SkipWithError(error);
+    }
     memoryCounters(st);
     vornui::setDialogs(&quietDialogs());
 }
 
+const std::u16string kAbsentWord = u"ｚｚｚ存在しない語";
+
+void storeSearchWord(std::u16string_view word) {
+    vorn::IniFile(vorn::settingsFilePath()).write(vorn::keys::Options::SearchWord, word);
+}
+
+void BM_AllLinesOn(benchmark::State& st) {
+    runTableRow(st, {.step =
+                         [](auto& w) {
+                             w.tableCommands()->MenuCsvListLoadAllClick();
+                             w.ListView1->viewport()->repaint();  // shown and painted
+                         },
+                     .check =
+                         [&st](auto& w, auto&) {
+                             st.counters["rows"] = w.listModel()->rowCount();
+                             return nullptr;
+                         }});
+}
+
 void BM_AllLinesScrollEndAndBack(benchmark::State& st) {
-    if (!benchFile()) {
-        st.SkipWithError("set VORNCSV_BENCH_FILE");
-        return;
-    }
-    YesDialogs answers;
-    vornui::setDialogs(&answers);
-    auto w = openWindow();
-    w->tableCommands()->MenuCsvListLoadAllClick();
-    for (auto _ : st) {
-        w->ListView1->scrollToBottom();
-        w->ListView1->viewport()->repaint();
-        w->ListView1->scrollToTop();
-        w->ListView1->viewport()->repaint();
-    }
+    runTableRow(st, {.allLines = true, .step = [](auto& w) {
+                         w.ListView1->scrollToBottom();
+                         w.ListView1->viewport()->repaint();
+                         w.ListView1->scrollToTop();
+                         w.ListView1->viewport()->repaint();
+                     }});
     st.counters["frames"] =
         benchmark::Counter(2.0 * static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
-    vornui::setDialogs(&quietDialogs());
 }
 
 // A word found nowhere: the search visits every cell of every row, which is what
 // a search from the first row to a word on the last row costs.
 void BM_AllLinesSearchThroughEveryRow(benchmark::State& st) {
-    if (!benchFile()) {
-        st.SkipWithError("set VORNCSV_BENCH_FILE");
-        return;
-    }
-    YesDialogs answers;
-    vornui::setDialogs(&answers);
-    auto w = openWindow();
-    w->tableCommands()->MenuCsvListLoadAllClick();
-    vorn::IniFile(vorn::settingsFilePath())
-        .write(vorn::keys::Options::SearchWord, u"ｚｚｚ存在しない語");
-    for (auto _ : st) {
-        w->ListView1->selectRow(0);
-        w->state().IntSearchCol = -1;
-        w->searchCommands()->MenuCsvListSearchNextClick();
-        // A long search goes on in slices between window events.
-        while (w->searchCommands()->searching()) {
-            QApplication::processEvents();
-        }
-    }
-    if (!answers.last.startsWith(QStringLiteral("検索しましたが"))) {
-        st.SkipWithError("the word was found");
-    }
-    vornui::setDialogs(&quietDialogs());
+    runTableRow(st, {.allLines = true,
+                     .setup = [](auto&) { storeSearchWord(kAbsentWord); },
+                     .step =
+                         [](auto& w) {
+                             w.ListView1->selectRow(0);
+                             w.state().IntSearchCol = -1;
+                             w.searchCommands()->MenuCsvListSearchNextClick();
+                             // A long search goes on in slices between window events.
+                             while (w.searchCommands()->searching()) {
+                                 QApplication::processEvents();
+                             }
+                         },
+                     .check =
+                         [](auto&, const YesDialogs& answers) {
+                             return answers.last.startsWith(QStringLiteral("検索しましたが"))
+                                        ? nullptr
+                                        : "the word was found";
+                         }});
 }
 
 // The same search decoding every row before looking at it, as it ran before rows
 // were judged by their bytes: the reference for the row above.
 void BM_AllLinesSearchDecodingEveryRow(benchmark::State& st) {
-    if (!benchFile()) {
-        st.SkipWithError("set VORNCSV_BENCH_FILE");
-        return;
-    }
-    YesDialogs answers;
-    vornui::setDialogs(&answers);
-    auto w = openWindow();
-    w->tableCommands()->MenuCsvListLoadAllClick();
-    const vornui::CsvTableModel* model = w->listModel();
-    const vorn::SearchMatcher matcher(u"ｚｚｚ存在しない語", model->returnMark());
-    for (auto _ : st) {
-        const vorn::SearchHit hit = vorn::searchCells(
-            model->rowCount(), 0, -1, true, matcher,
-            [model](std::int64_t r, vorn::FieldList& cells) { model->rowCells(r, cells); },
-            [model](std::int64_t r, std::u16string& line) { model->rowLine(r, line); });
-        if (hit.row >= 0) {
-            st.SkipWithError("the word was found");
-        }
-    }
-    vornui::setDialogs(&quietDialogs());
+    bool found = false;
+    runTableRow(
+        st,
+        {.allLines = true,
+         .step =
+             [&found](auto& w) {
+                 const vornui::CsvTableModel* model = w.listModel();
+                 const vorn::SearchMatcher matcher(kAbsentWord, model->returnMark());
+                 const vorn::SearchHit hit = vorn::searchCells(
+                     model->rowCount(), 0, -1, true, matcher,
+                     [model](std::int64_t r, vorn::FieldList& cells) { model->rowCells(r, cells); },
+                     [model](std::int64_t r, std::u16string& line) { model->rowLine(r, line); });
+                 found = found || hit.row >= 0;
+             },
+         .check = [&found](auto&, auto&) { return found ? "the word was found" : nullptr; }});
 }
 
 void BM_AllLinesFit96Columns(benchmark::State& st) {
-    if (!benchFile()) {
-        st.SkipWithError("set VORNCSV_BENCH_FILE");
-        return;
-    }
-    YesDialogs answers;
-    vornui::setDialogs(&answers);
-    auto w = openWindow();
-    w->tableCommands()->MenuCsvListLoadAllClick();
-    for (auto _ : st) {
-        w->tableCommands()->MenuCsvListFitColumnWidthClick();
-    }
-    memoryCounters(st);
-    vornui::setDialogs(&quietDialogs());
+    runTableRow(st, {.allLines = true,
+                     .step = [](auto& w) { w.tableCommands()->MenuCsvListFitColumnWidthClick(); }});
 }
 
 // A page of 100 rows painted in column mode with a thousand words that occur nowhere
 // (every field of every row is tested), at the end of the all-lines display.
 void BM_AllLinesMarksPage1000Words(benchmark::State& st) {
-    if (!benchFile()) {
-        st.SkipWithError("set VORNCSV_BENCH_FILE");
-        return;
-    }
-    YesDialogs answers;
-    vornui::setDialogs(&answers);
-    auto w = openWindow();
-    w->tableCommands()->MenuCsvListLoadAllClick();
-    auto& state = w->state();
-    state.StrListHighLight.clear();
-    for (int i = 0; i < 1000; ++i) {
-        state.StrListHighLight.push_back(u"語" + vornui::u16(QString::number(100000 + i)) + u"ｘ");
-    }
-    w->menuItem(QStringLiteral("MenuCsvListHiLightCol"))->trigger();
-    auto* m = w->listModel();
-    const int last = m->rowCount();
-    for (auto _ : st) {
-        w->highLightCommands()->marksChanged();
-        for (int r = std::max(0, last - 100); r < last; ++r) {
-            for (int c = 0; c < vornui::CsvTableModel::kColumns; ++c) {
-                benchmark::DoNotOptimize(m->data(m->index(r, c), Qt::ForegroundRole));
-            }
-        }
-    }
-    memoryCounters(st);
-    vornui::setDialogs(&quietDialogs());
+    runTableRow(
+        st, {.allLines = true,
+             .setup =
+                 [](auto& w) {
+                     auto& words = w.state().StrListHighLight;
+                     words.clear();
+                     for (int i = 0; i < 1000; ++i) {
+                         words.push_back(u"語" + vornui::u16(QString::number(100000 + i)) + u"ｘ");
+                     }
+                     w.menuItem(QStringLiteral("MenuCsvListHiLightCol"))->trigger();
+                 },
+             .step =
+                 [](auto& w) {
+                     w.highLightCommands()->marksChanged();
+                     auto* m = w.listModel();
+                     const int last = m->rowCount();
+                     for (int r = std::max(0, last - 100); r < last; ++r) {
+                         for (int c = 0; c < vornui::CsvTableModel::kColumns; ++c) {
+                             benchmark::DoNotOptimize(m->data(m->index(r, c), Qt::ForegroundRole));
+                         }
+                     }
+                 }});
+}
+
+// Every row of the all-lines display to the clipboard.
+void BM_AllLinesCopyAll(benchmark::State& st) {
+    runTableRow(st, {.allLines = true,
+                     .step =
+                         [](auto& w) {
+                             w.copyCommands().MenuCsvListCopyAllClick();
+                             finishWork(w);
+                         },
+                     .check =
+                         [&st](auto&, auto&) {
+                             st.counters["MiB"] =
+                                 static_cast<double>(QGuiApplication::clipboard()->text().size()) *
+                                 2 / (1024.0 * 1024.0);
+                             return nullptr;
+                         }});
+}
+
+// The filter over every line: a word found nowhere (arg 0) and a word of most lines
+// (arg 1, "1"), from the first page into the filter display and out.
+void BM_Filter(benchmark::State& st) {
+    runTableRow(st,
+                {.setup = [&st](auto&) { storeSearchWord(st.range(0) == 0 ? kAbsentWord : u"1"); },
+                 .step =
+                     [](auto& w) {
+                         w.rowViews().MenuCsvListFilterClick();
+                         finishWork(w);
+                     },
+                 .untimed =
+                     [&st](auto& w) {
+                         st.counters["rows"] = static_cast<double>(w.state().rowView.lines.size());
+                         w.rowViews().leaveFilter();
+                     }});
+}
+
+// Sorting every line by field 1 (arg 0) or by field 2 (arg 1), ascending; the order
+// given back after each.
+void BM_Sort(benchmark::State& st) {
+    const int column = 1 + static_cast<int>(st.range(0));
+    auto toColumn = [column](vornui::TFormMain& w) {
+        w.ListView1->setCurrentIndex(w.listModel()->index(0, column));
+    };
+    runTableRow(st, {.setup = toColumn,
+                     .step =
+                         [](auto& w) {
+                             w.rowViews().MenuCsvListSortAscClick();
+                             finishWork(w);
+                         },
+                     .untimed =
+                         [toColumn](auto& w) {
+                             w.rowViews().MenuCsvListSortOffClick();
+                             finishWork(w);
+                             toColumn(w);
+                         }});
 }
 
 // The longest time the event loop went without a turn while it ran: how long the
@@ -415,81 +493,6 @@ void BM_HugeLineReload(benchmark::State& st) {
 // One line of 50 MB: opening it shows its first page.
 void BM_LongLineFirstPage(benchmark::State& st) {
     openToFirstPage(st, "VORNCSV_BENCH_LONGLINE");
-}
-
-// Long work of the copy, filter and sort commands goes on in slices between events.
-void finishWork(vornui::TFormMain& w) {
-    while (w.longWork().running()) {
-        QApplication::processEvents();
-    }
-}
-
-// Every row of the all-lines display to the clipboard.
-void BM_AllLinesCopyAll(benchmark::State& st) {
-    if (!benchFile()) {
-        st.SkipWithError("set VORNCSV_BENCH_FILE");
-        return;
-    }
-    YesDialogs answers;
-    vornui::setDialogs(&answers);
-    auto w = openWindow();
-    w->tableCommands()->MenuCsvListLoadAllClick();
-    for (auto _ : st) {
-        w->copyCommands().MenuCsvListCopyAllClick();
-        finishWork(*w);
-    }
-    st.counters["MiB"] =
-        static_cast<double>(QGuiApplication::clipboard()->text().size()) * 2 / (1024.0 * 1024.0);
-    memoryCounters(st);
-    vornui::setDialogs(&quietDialogs());
-}
-
-// The filter over every line: a word found nowhere (arg 0) and a word of every line
-// (arg 1, the "," of a CSV file), from the first page into the filter display and out.
-void BM_Filter(benchmark::State& st) {
-    if (!benchFile()) {
-        st.SkipWithError("set VORNCSV_BENCH_FILE");
-        return;
-    }
-    YesDialogs answers;
-    vornui::setDialogs(&answers);
-    auto w = openWindow();
-    vorn::IniFile(vorn::settingsFilePath())
-        .write(vorn::keys::Options::SearchWord, st.range(0) == 0 ? u"ｚｚｚ存在しない語" : u"1");
-    for (auto _ : st) {
-        w->rowViews().MenuCsvListFilterClick();
-        finishWork(*w);
-        st.PauseTiming();
-        st.counters["rows"] = static_cast<double>(w->state().rowView.lines.size());
-        w->rowViews().leaveFilter();
-        st.ResumeTiming();
-    }
-    memoryCounters(st);
-    vornui::setDialogs(&quietDialogs());
-}
-
-// Sorting every line by field 1 (arg 0) or by field 2 (arg 1), ascending; the order
-// given back after each.
-void BM_Sort(benchmark::State& st) {
-    if (!benchFile()) {
-        st.SkipWithError("set VORNCSV_BENCH_FILE");
-        return;
-    }
-    YesDialogs answers;
-    vornui::setDialogs(&answers);
-    auto w = openWindow();
-    w->ListView1->setCurrentIndex(w->listModel()->index(0, 1 + static_cast<int>(st.range(0))));
-    for (auto _ : st) {
-        w->rowViews().MenuCsvListSortAscClick();
-        finishWork(*w);
-        st.PauseTiming();
-        w->rowViews().MenuCsvListSortOffClick();
-        finishWork(*w);
-        w->ListView1->setCurrentIndex(w->listModel()->index(0, 1 + static_cast<int>(st.range(0))));
-        st.ResumeTiming();
-    }
-    memoryCounters(st);
-    vornui::setDialogs(&quietDialogs());
 }
 
 BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->UseRealTime();
