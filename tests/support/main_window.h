@@ -1,6 +1,8 @@
 #pragma once
 // Starting the main window in a test, as the program starts it.
 
+#include <gtest/gtest.h>
+#include <QAction>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -33,6 +35,13 @@ inline std::unique_ptr<vornui::TFormMain> startMainWindow(const QStringList& arg
         (void)QTest::qWaitForWindowActive(w.get());
     }
     return w;
+}
+
+// Runs a menu command as a click on its item would.
+inline void trigger(vornui::TFormMain& w, const char* item) {
+    QAction* a = w.menuItem(QString::fromLatin1(item));
+    ASSERT_NE(a, nullptr) << item;
+    a->trigger();
 }
 
 }  // namespace vorntest

@@ -36,13 +36,8 @@ namespace {
 using vorntest::FakeDialogs;
 using vorntest::qpath;
 using vorntest::TempHome;
+using vorntest::trigger;
 using vornui::TFormMain;
-
-void trigger(TFormMain& w, const char* item) {
-    QAction* a = w.menuItem(QString::fromLatin1(item));
-    ASSERT_NE(a, nullptr) << item;
-    a->trigger();
-}
 
 int selectedRow(TFormMain& w) {
     const auto rows = w.ListView1->selectionModel()->selectedRows();

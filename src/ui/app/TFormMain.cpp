@@ -26,6 +26,7 @@
 #include "common/path_text.h"
 #include "core/FileOpenCommands.h"
 #include "core/FileWatchCommands.h"
+#include "core/MenuOptions.h"
 #include "dialogs/DialogCommands.h"
 #include "filer/CompanionLookCommands.h"
 #include "filer/FilerCommands.h"
@@ -105,6 +106,7 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
     buildMenus();
     wireControls();
     bounds_ = new BoundsKeeper(*this);
+    options_ = std::make_unique<MenuOptions>(*this);
     filer_ = new FilerCommands(*this, *Timer8);
     filer_->wire();
     look_ = new CompanionLookCommands(*this);
@@ -421,7 +423,7 @@ void TFormMain::buildMenus() {
          {u"MenuCloseESCkey", u"MenuCloseENTERkey", u"MenuCloseQkey", u"MenuCloseXkey"}) {
         const QString name = qs(n);
         connect(item(set, n, true), &QAction::triggered, this,
-                [this, name](bool on) { CloseKeyOptionClick(name, on); });
+                [this, name](bool on) { options_->store(name, on); });
     }
     set->addSeparator();
     connect(item(set, u"MenuCsvListKeyBoard"), &QAction::triggered, keyCommands_,
@@ -481,28 +483,12 @@ void TFormMain::FormCreate() {
     st_.StrListHistory = vorn::loadHistory();
     st_.StrListRecent = vorn::loadRecent();
 
-    // List font and colours.
-    ListLook& look = *listLook_;
-    look.FontDialog1Font = QFont(qs(ini.read(k::CsvListColor::FontName)));
-    look.FontDialog1Font.setPointSize(vorn::readFontSize(ini));
-    look.FontDialog1Color = toQColor(ini.read(k::CsvListColor::FontColor));
-    look.ColorDialog1Color = toQColor(ini.read(k::CsvListColor::BackColor));
-    look.ColorDialog2Color = toQColor(ini.read(k::CsvListColorHighLight::Color));
-    look.applyListFont();
-    look.applyListColours();
-
-    menuItem(QStringLiteral("MenuSameAsOlviView"))
-        ->setChecked(ini.read(k::CsvList::SameAsOlviView));
+    listLook_->read(ini);
+    options_->read(ini);
     ComboBox1->setCurrentIndex(vorn::readDispNumIndex(ini));
     ComboBox2->setCurrentIndex(vorn::readColWidthIndex(ini));
     st_.IntMoveNum = vorn::dispNumRows(ComboBox1->currentIndex());
 
-    menuItem(QStringLiteral("MenuCsvListHiLightNone"))
-        ->setChecked(ini.read(k::CsvListHighLight::None));
-    menuItem(QStringLiteral("MenuCsvListHiLightRow"))
-        ->setChecked(ini.read(k::CsvListHighLight::Row));
-    menuItem(QStringLiteral("MenuCsvListHiLightCol"))
-        ->setChecked(ini.read(k::CsvListHighLight::Col));
     st_.StrHighLightFileName = ini.read(k::CsvListHighLight::FileName);
     if (!st_.StrHighLightFileName.empty()) {
         if (auto words =
@@ -511,29 +497,6 @@ void TFormMain::FormCreate() {
         }
     }
 
-    for (int i = 0; i <= 10; ++i) {
-        menuItem(readItems()[i])
-            ->setChecked(ini.read(k::CsvList::ReadCharCode[static_cast<std::size_t>(i)]));
-    }
-    menuItem(QStringLiteral("MenuCloseESCkey"))->setChecked(ini.read(k::CsvList::CloseESCkey));
-    menuItem(QStringLiteral("MenuCloseENTERkey"))->setChecked(ini.read(k::CsvList::CloseENTERkey));
-    menuItem(QStringLiteral("MenuCloseQkey"))->setChecked(ini.read(k::CsvList::CloseQkey));
-    menuItem(QStringLiteral("MenuCloseXkey"))->setChecked(ini.read(k::CsvList::CloseXkey));
-    menuItem(QStringLiteral("MenuSendTopToFiler"))->setChecked(ini.read(k::CsvList::TopToFiler));
-    menuItem(QStringLiteral("MenuCloseWithFiler"))
-        ->setChecked(ini.read(k::CsvList::CloseWithFiler));
-    menuItem(QStringLiteral("MenuShowFileNameOnly"))
-        ->setChecked(ini.read(k::CsvList::ShowFileNameOnly));
-    menuItem(QStringLiteral("MenuShowFileNameFull"))
-        ->setChecked(ini.read(k::CsvList::ShowFileNameFull));
-    menuItem(QStringLiteral("MenuStatusBarBottomVisible"))
-        ->setChecked(ini.read(k::StatusBar::PositionBottom));
-    menuItem(QStringLiteral("MenuStatusBarTopVisible"))
-        ->setChecked(ini.read(k::StatusBar::PositionTop));
-    menuItem(QStringLiteral("MenuCsvListRetMarkRet"))->setChecked(ini.read(k::CsvList::RetMarkRet));
-    menuItem(QStringLiteral("MenuCsvListRetMarkLf"))->setChecked(ini.read(k::CsvList::RetMarkLf));
-    menuItem(QStringLiteral("MenuCsvListRetMarkNone"))
-        ->setChecked(ini.read(k::CsvList::RetMarkNone));
     if (menuItem(QStringLiteral("MenuCsvListRetMarkRet"))->isChecked()) {
         st_.StrReturnMark = u"<Ret>";
     } else if (menuItem(QStringLiteral("MenuCsvListRetMarkLf"))->isChecked()) {
@@ -693,69 +656,14 @@ void TFormMain::FormDestroy() {
     if (destroyed_)
         return;
     destroyed_ = true;
-    auto checked = [this](const char* name) {
-        return menuItem(QString::fromLatin1(name))->isChecked();
-    };
     // One write for all: only what this viewer changed, so that the changes of other
-    // viewers closing at the same time stand. Keys of one choice go together.
+    // viewers closing at the same time stand.
     vorn::IniBatch batch(&settingsSeen_);
-    using Choice = std::vector<std::pair<const vorn::BoolKey*, bool>>;
-    auto choice = [&batch](const Choice& keys) {
-        bool changed = false;
-        for (const auto& [key, on] : keys)
-            changed = changed || batch.changed(*key, on);
-        for (const auto& [key, on] : keys) {
-            if (changed)
-                batch.set(*key, on);
-            else
-                batch.update(*key, on);
-        }
-    };
     batch.update(k::CsvList::DispNum, ComboBox1->currentIndex());
     batch.update(k::CsvList::ColWidth, ComboBox2->currentIndex());
-    choice({{&k::CsvListHighLight::None, checked("MenuCsvListHiLightNone")},
-            {&k::CsvListHighLight::Row, checked("MenuCsvListHiLightRow")},
-            {&k::CsvListHighLight::Col, checked("MenuCsvListHiLightCol")}});
+    options_->write(batch);
     batch.update(k::CsvListHighLight::FileName, st_.StrHighLightFileName);
-    const ListLook& look = *listLook_;
-    const std::u16string fontName = u16(look.FontDialog1Font.family());
-    const std::u16string fontSize = u16(QString::number(look.FontDialog1Font.pointSize()));
-    const vorn::Colour fontColour = fromQColor(look.FontDialog1Color);
-    // One choice in the font dialog.
-    const bool fontChanged = batch.changed(k::CsvListColor::FontName, fontName) ||
-                             batch.changed(k::CsvListColor::FontSize, fontSize) ||
-                             batch.changed(k::CsvListColor::FontColor, fontColour);
-    if (fontChanged) {
-        batch.set(k::CsvListColor::FontName, fontName);
-        batch.set(k::CsvListColor::FontSize, fontSize);
-        batch.set(k::CsvListColor::FontColor, fontColour);
-    } else {
-        batch.update(k::CsvListColor::FontName, fontName);
-        batch.update(k::CsvListColor::FontSize, fontSize);
-        batch.update(k::CsvListColor::FontColor, fontColour);
-    }
-    batch.update(k::CsvListColor::BackColor, fromQColor(look.ColorDialog1Color));
-    batch.update(k::CsvListColorHighLight::Color, fromQColor(look.ColorDialog2Color));
-    batch.update(k::CsvList::SameAsOlviView, checked("MenuSameAsOlviView"));
-    Choice codes;
-    for (int i = 0; i <= 10; ++i) {
-        codes.emplace_back(&k::CsvList::ReadCharCode[static_cast<std::size_t>(i)],
-                           menuItem(readItems()[i])->isChecked());
-    }
-    choice(codes);
-    batch.update(k::CsvList::CloseESCkey, checked("MenuCloseESCkey"));
-    batch.update(k::CsvList::CloseENTERkey, checked("MenuCloseENTERkey"));
-    batch.update(k::CsvList::CloseQkey, checked("MenuCloseQkey"));
-    batch.update(k::CsvList::CloseXkey, checked("MenuCloseXkey"));
-    batch.update(k::CsvList::TopToFiler, checked("MenuSendTopToFiler"));
-    batch.update(k::CsvList::CloseWithFiler, checked("MenuCloseWithFiler"));
-    choice({{&k::CsvList::ShowFileNameOnly, checked("MenuShowFileNameOnly")},
-            {&k::CsvList::ShowFileNameFull, checked("MenuShowFileNameFull")}});
-    choice({{&k::CsvList::RetMarkRet, checked("MenuCsvListRetMarkRet")},
-            {&k::CsvList::RetMarkLf, checked("MenuCsvListRetMarkLf")},
-            {&k::CsvList::RetMarkNone, checked("MenuCsvListRetMarkNone")}});
-    batch.update(k::StatusBar::PositionTop, checked("MenuStatusBarTopVisible"));
-    batch.update(k::StatusBar::PositionBottom, checked("MenuStatusBarBottomVisible"));
+    listLook_->write(batch);
 
     // The window's own place: the viewer closed last decides where the next one opens.
     bounds_->write(batch, k::FormMain);
@@ -884,15 +792,6 @@ bool TFormMain::FormKeyDown(QKeyEvent* e) {
         default:
             return false;
     }
-}
-
-void TFormMain::CloseKeyOptionClick(const QString& item, bool nowChecked) {
-    const vorn::BoolKey* key = item == QStringLiteral("MenuCloseESCkey") ? &k::CsvList::CloseESCkey
-                               : item == QStringLiteral("MenuCloseENTERkey")
-                                   ? &k::CsvList::CloseENTERkey
-                               : item == QStringLiteral("MenuCloseQkey") ? &k::CsvList::CloseQkey
-                                                                         : &k::CsvList::CloseXkey;
-    reportSideFile(this, settings().write(*key, nowChecked));
 }
 
 // ---- loading and display --------------------------------------------------------

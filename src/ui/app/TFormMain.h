@@ -40,6 +40,7 @@ class PagingCommands;
 class SearchCommands;
 class TableCommands;
 class LongWork;
+class MenuOptions;
 class CopyCommands;
 class RowViewCommands;
 class TStatusBarPanels;
@@ -139,7 +140,6 @@ class TFormMain : public QMainWindow, public MainWindowView {
     void resetDisplayModes();
     void setPage(int start, int end);
     void showNotice(const QString& text);
-    void CloseKeyOptionClick(const QString& item, bool nowChecked);
     // Key preview: runs before the focused control sees the key. True: key consumed.
     bool FormKeyDown(QKeyEvent* e);
 
@@ -166,6 +166,7 @@ class TFormMain : public QMainWindow, public MainWindowView {
     RowViewCommands* rowViews_ = nullptr;
     std::map<QString, QAction*> items_;
     BoundsKeeper* bounds_ = nullptr;
+    std::unique_ptr<MenuOptions> options_;
     bool placed_ = false;
     BackgroundLoad* load_ = nullptr;  // while a large file loads
     bool shownOnce_ = false;

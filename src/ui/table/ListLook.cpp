@@ -6,11 +6,47 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "common/QtText.h"
+#include "settings/ini_file.h"
+#include "settings/settings_schema.h"
 #include "table/CsvTableModel.h"
 
 namespace vornui {
 
 ListLook::ListLook(QTableView& list, const CsvTableModel& model) : list_(list), model_(model) {}
+
+void ListLook::read(const vorn::IniReader& ini) {
+    namespace k = vorn::keys;
+    FontDialog1Font = QFont(qs(ini.read(k::CsvListColor::FontName)));
+    FontDialog1Font.setPointSize(vorn::readFontSize(ini));
+    FontDialog1Color = toQColor(ini.read(k::CsvListColor::FontColor));
+    ColorDialog1Color = toQColor(ini.read(k::CsvListColor::BackColor));
+    ColorDialog2Color = toQColor(ini.read(k::CsvListColorHighLight::Color));
+    applyListFont();
+    applyListColours();
+}
+
+void ListLook::write(vorn::IniBatch& batch) const {
+    namespace k = vorn::keys;
+    const std::u16string fontName = u16(FontDialog1Font.family());
+    const std::u16string fontSize = u16(QString::number(FontDialog1Font.pointSize()));
+    const vorn::Colour fontColour = fromQColor(FontDialog1Color);
+    // Name, size and colour are one choice in the font dialog.
+    const bool fontChanged = batch.changed(k::CsvListColor::FontName, fontName) ||
+                             batch.changed(k::CsvListColor::FontSize, fontSize) ||
+                             batch.changed(k::CsvListColor::FontColor, fontColour);
+    if (fontChanged) {
+        batch.set(k::CsvListColor::FontName, fontName);
+        batch.set(k::CsvListColor::FontSize, fontSize);
+        batch.set(k::CsvListColor::FontColor, fontColour);
+    } else {
+        batch.update(k::CsvListColor::FontName, fontName);
+        batch.update(k::CsvListColor::FontSize, fontSize);
+        batch.update(k::CsvListColor::FontColor, fontColour);
+    }
+    batch.update(k::CsvListColor::BackColor, fromQColor(ColorDialog1Color));
+    batch.update(k::CsvListColorHighLight::Color, fromQColor(ColorDialog2Color));
+}
 
 void ListLook::setListFont(const QFont& font) {
     list_.setFont(font);

@@ -8,6 +8,11 @@
 
 class QTableView;
 
+namespace vorn {
+class IniBatch;
+class IniReader;
+}  // namespace vorn
+
 namespace vornui {
 
 class CsvTableModel;
@@ -20,6 +25,10 @@ class ListLook {
     QColor FontDialog1Color;
     QColor ColorDialog1Color;  // list background
     QColor ColorDialog2Color;  // highlighted rows
+
+    // The dialogs' choices as the settings keep them; read applies them to the list.
+    void read(const vorn::IniReader& ini);
+    void write(vorn::IniBatch& batch) const;
 
     // The list's look: the viewer's own (the font and colour dialogs) or another.
     void applyListFont();
