@@ -14,7 +14,7 @@
 
 #include <sys/stat.h>
 
-#include "app/BackgroundLoad.h"
+#include "core/BackgroundLoad.h"
 #include "app/TFormMain.h"
 #include "common/QtText.h"
 #include "common/TStatusBarPanels.h"

@@ -12,10 +12,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPalette>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "app/BackgroundLoad.h"
 #include "app/MenuMnemonics.h"
 #include "common/Dialogs.h"
 #include "common/FileNames.h"
@@ -24,6 +22,8 @@
 #include "common/SideFileTrouble.h"
 #include "common/TStatusBarPanels.h"
 #include "common/path_text.h"
+#include "core/BackgroundLoad.h"
+#include "core/FileDisplay.h"
 #include "core/FileOpenCommands.h"
 #include "core/FileWatchCommands.h"
 #include "core/MenuOptions.h"
@@ -33,9 +33,7 @@
 #include "filer/window_list.h"
 #include "keys/KeyCommands.h"
 #include "keys/command_catalogue.h"
-#include "keys/key_map_file.h"
 #include "launcher/LauncherCommands.h"
-#include "loading/file_loader.h"
 #include "settings/ini_file.h"
 #include "settings/recent_history.h"
 #include "settings/settings_schema.h"
@@ -51,7 +49,6 @@
 #include "table/RowViewCommands.h"
 #include "table/SearchCommands.h"
 #include "table/TableCommands.h"
-#include "table/page_builder.h"
 #include "table/paging.h"
 
 namespace vornui {
@@ -60,16 +57,10 @@ namespace k = vorn::keys;
 
 namespace {
 
-const QString kCaptionSuffix = QStringLiteral(" - VornCsv");
 const QString kNoSearchHit = QStringLiteral("行:      桁:  ");
 
 vorn::IniFile settings() {
     return vorn::IniFile(vorn::settingsFilePath());
-}
-
-// The text shown for the character-code choice of index 0 ... 10.
-QString charCodeChoiceText(int index) {
-    return index == 0 ? QStringLiteral("自動検出") : qs(vorn::charCodeText(index));
 }
 
 // Home and End, with or without Ctrl, go to the first and last row; the columns in
@@ -103,6 +94,9 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
     paging_ = new PagingCommands(*this, *table_);
     display_ = new DisplayCommands(*this, *table_);
     fileWatch_ = new FileWatchCommands(*this, *paging_);
+    shown_ = std::make_unique<FileDisplay>(
+        *this, FileDisplay::Parts{*table_, *highlight_, *fileWatch_, *rowViews_, *fileOpen_,
+                                  *ComboBox1, *Timer4, *Timer5});
     buildMenus();
     wireControls();
     bounds_ = new BoundsKeeper(*this);
@@ -136,7 +130,7 @@ QAction* TFormMain::menuItem(const QString& name) const {
 // ---- layout -------------------------------------------------------------------
 
 void TFormMain::buildWindow() {
-    setWindowTitle(kCaptionSuffix);
+    setWindowTitle(captionSuffix());
     setMinimumSize(800, 480);
     auto* central = new QWidget(this);
     auto* v = new QVBoxLayout(central);
@@ -468,7 +462,7 @@ void TFormMain::FormCreate() {
         t->stop();
     st_.OlviHandle = 0;
     st_.IntSearchCol = -1;
-    setWindowTitle(kCaptionSuffix);
+    setWindowTitle(captionSuffix());
 
     std::u16string folderProblem;
     const std::filesystem::path folder = vorn::sideFileFolder(&folderProblem);
@@ -524,7 +518,7 @@ void TFormMain::FormCreate() {
     }
     StatusBar2->setShown(menuItem(QStringLiteral("MenuStatusBarBottomVisible"))->isChecked());
     StatusBar3->setShown(menuItem(QStringLiteral("MenuStatusBarTopVisible"))->isChecked());
-    resetDisplayModes();
+    shown_->resetDisplayModes();
 
     const vorn::WindowBounds saved = readBounds(ini, k::FormMain);
     st_.FormPosLeft = saved.left;
@@ -635,8 +629,7 @@ void TFormMain::logWindowsAtStart(std::vector<std::u16string> head, int triesLef
 }
 
 void TFormMain::closeEvent(QCloseEvent* e) {
-    if (load_ != nullptr) {
-        load_->requestClose();  // closes once the load has stopped
+    if (shown_->closeAfterLoad()) {
         e->ignore();
         return;
     }
@@ -808,167 +801,29 @@ void TFormMain::showNotice(const QString& text) {
     dialogs().showMessage(this, text);
 }
 
+// The file and the rows shown are the display's; the features reach them through the view.
 void TFormMain::SetLoadIndexFromMenu() {
-    int index = 0;
-    for (int i = 0; i <= 10; ++i) {
-        if (menuItem(readItems()[i])->isChecked()) {
-            index = i;
-            break;
-        }
-    }
-    st_.StrLoadChar = u16(charCodeChoiceText(index));
-    st_.IntLoadCharIndex = index;
-    StatusBar2->setPanelText(6, qs(st_.StrLoadChar));
-    StatusBar3->setPanelText(6, qs(st_.StrLoadChar));
-    st_.StrLoadReturn = u"Cr+Lf(Windows) ";
-    st_.IntLoadCrLfIndex = 0;
+    shown_->SetLoadIndexFromMenu();
 }
 
 bool TFormMain::LoadFile() {
-    vorn::PreparedLoad prepared;
-    if (regularFileSize(qs(st_.StrLoadFileName)).value_or(0) >= BackgroundLoad::threshold) {
-        // Panel 0 is the one that widens with the window and holds nothing else.
-        BackgroundLoad load(this, [this](std::uint64_t done, std::uint64_t total) {
-            const auto percent = total == 0 ? 0 : done * 100 / total;
-            setPanelText(0, QStringLiteral("読込中 %1%").arg(percent));
-        });
-        load_ = &load;
-        prepared = load.run(st_.StrLoadFileName, st_.IntLoadCharIndex);
-        load_ = nullptr;
-        setPanelText(0, QString());
-        if (load.closeRequested()) {
-            QTimer::singleShot(0, this, &QWidget::close);
-        }
-        if (load.closeRequested() || prepared.report.cancelled) {
-            return false;  // stopped: the previous file stays
-        }
-    } else {
-        prepared = vorn::prepareLoad(st_.StrLoadFileName, st_.IntLoadCharIndex);
-    }
-    const vorn::LoadReport report = vorn::applyLoad(st_, std::move(prepared));
-    if (report.outcome != vorn::LoadReport::Outcome::Loaded) {
-        dialogs().showMessage(this, qs(report.message));
-        return false;
-    }
-    InformationUpDate();
-    for (const auto& w : report.warnings) {
-        dialogs().showMessage(this, qs(w));
-    }
-    if (report.cleanedCopyError) {
-        logSideFile(*report.cleanedCopyError);
-    }
-    if (report.lfInLineNotice)
-        Timer4->start();
-    if (report.unknownCharCodeNotice)
-        Timer5->start();
-    for (TStatusBarPanels* bar : {StatusBar2, StatusBar3}) {
-        bar->setPanelText(5, qs(report.readOnlyPanel));
-        bar->setPanelText(6, qs(st_.StrLoadChar));
-        bar->setPanelText(7, qs(st_.StrLoadReturn));
-        bar->setPanelText(8, QString());
-    }
-    fileWatch_->fileLoaded();
-    rowViews_->fileLoaded();
-    fileOpen_->UpdateRecent();
-    fileOpen_->SetMenuRecent();
-    return true;
+    return shown_->LoadFile();
 }
 
 void TFormMain::InformationUpDate() {
-    QString name;
-    if (menuItem(QStringLiteral("MenuShowFileNameFull"))->isChecked()) {
-        name = shownName(qs(st_.StrLoadFileName));
-    } else if (menuItem(QStringLiteral("MenuShowFileNameOnly"))->isChecked()) {
-        name = shownName(qs(vorn::fileNamePart(st_.StrLoadFileName)));
-    }
-    setWindowTitle(name + kCaptionSuffix);
+    shown_->InformationUpDate();
 }
 
 void TFormMain::SetListData() {
-    // A second build from inside a running one would pull the rows from under it.
-    if (listBusy()) {
-        return;
-    }
-    const bool allLines = st_.BoolLoadAll;
-    const bool rowView = st_.rowView.on();
-    const vorn::PageBuild b = rowView    ? vorn::buildRowView(st_)
-                              : allLines ? table_->buildAllLines()
-                                         : vorn::buildPage(st_);
-    highlight_->marksChanged();
-    if (b.noLines) {
-        model_->clearRows();
-        StatusBar2->setPanelText(4, qs(b.lineCountText));
-        StatusBar3->setPanelText(4, qs(b.lineCountText));
-        return;
-    }
-    // Rows are read from the line store when painted: no copy per row.
-    const auto lastLine = rowView ? static_cast<std::int64_t>(st_.StrListLoadFile.size())
-                                  : vorn::tableLineIndex(st_, b.rows - 1) + 1;
-    model_->setRows([this](std::int64_t r, std::uint64_t maxUnits,
-                           std::u16string& out) { vorn::tableLine(st_, r, out, maxUnits); },
-                    b.rows, [this](std::int64_t r) { return vorn::tableLineIndex(st_, r) + 1; },
-                    lastLine, st_.IntStrToCsvIndex, st_.StrReturnMark);
-    listLook_->fitLineNumberColumn(false);
-    for (TStatusBarPanels* bar : {StatusBar2, StatusBar3}) {
-        bar->setPanelText(4, qs(b.lineCountText));
-        bar->repaintNow();
-    }
-    if (b.rows > 0) {
-        ListView1->selectRow(0);
-        ListView1->setCurrentIndex(model_->index(0, 0));
-        ListView1->scrollToTop();
-    }
-    setPanelText(2, qs(b.firstCaption));
-    setPanelText(3, qs(b.lastCaption));
-    setPanelText(4, qs(b.lineCountText));
-    if (!allLines && !rowView && b.lengthOver) {
-        dialogs().showMessage(this, qs(vorn::lengthOverMessage()));
-    } else {
-        ListView1->viewport()->update();
-    }
-    // A build that found the file rewritten under it says so at once.
-    fileWatch_->checkNow();
-}
-
-void TFormMain::setPage(int start, int end) {
-    st_.IntLineStart = start;
-    st_.IntLineEnd = end;
+    shown_->SetListData();
 }
 
 void TFormMain::showPage(int start, int end) {
-    setPage(start, end);
-    SetListData();
-}
-
-void TFormMain::resetDisplayModes() {
-    st_.BoolLoadAll = false;
-    menuItem(QStringLiteral("MenuCsvListLoadAll"))->setChecked(false);
-    ComboBox1->setEnabled(true);
-    st_.IntStrToCsvIndex = 0;
-    menuItem(QStringLiteral("MenuCsvAuto"))->setChecked(true);
-    menuItem(QStringLiteral("MenuCsvEx1"))->setChecked(false);
+    shown_->showPage(start, end);
 }
 
 void TFormMain::openFile(const QString& path, bool resetModes) {
-    // A file that cannot be shown leaves everything as it was, its name included.
-    const std::u16string previous = st_.StrLoadFileName;
-    if (listBusy()) {
-        return;
-    }
-    st_.StrLoadFileName = u16(path);
-    SetLoadIndexFromMenu();
-    if (!LoadFile()) {
-        st_.StrLoadFileName = previous;
-        return;
-    }
-    const auto page =
-        vorn::pageAfterLoad(st_.IntMoveNum, static_cast<int>(st_.StrListLoadFile.size()));
-    setPage(page.start, page.end);
-    if (resetModes) {
-        resetDisplayModes();
-    }
-    SetListData();
-    ListView1->setFocus();
+    shown_->openFile(path, resetModes);
 }
 
 void TFormMain::openFromCommandLine(const QString& path) {

@@ -24,7 +24,7 @@
 
 namespace vornui {
 
-class BackgroundLoad;
+class FileDisplay;
 class BoundsKeeper;
 class CsvTableModel;
 class FileOpenCommands;
@@ -137,8 +137,6 @@ class TFormMain : public QMainWindow, public MainWindowView {
     void openFromCommandLine(const QString& path);
     // The windows found at start, with the window's own among them, after `head`.
     void logWindowsAtStart(std::vector<std::u16string> head, int triesLeft);
-    void resetDisplayModes();
-    void setPage(int start, int end);
     void showNotice(const QString& text);
     // Key preview: runs before the focused control sees the key. True: key consumed.
     bool FormKeyDown(QKeyEvent* e);
@@ -167,8 +165,8 @@ class TFormMain : public QMainWindow, public MainWindowView {
     std::map<QString, QAction*> items_;
     BoundsKeeper* bounds_ = nullptr;
     std::unique_ptr<MenuOptions> options_;
+    std::unique_ptr<FileDisplay> shown_;
     bool placed_ = false;
-    BackgroundLoad* load_ = nullptr;  // while a large file loads
     bool shownOnce_ = false;
     bool closedOnce_ = false;
     bool destroyed_ = false;

@@ -29,6 +29,11 @@ inline bool isRegularFile(const QString& name) {
 }
 
 // For captions and menus: a kept byte shows as the replacement character.
+// Every caption of the main window ends so.
+inline QString captionSuffix() {
+    return QStringLiteral(" - VornCsv");
+}
+
 inline QString shownName(const QString& name) {
     return qs(vorn::shownName(u16(name)));
 }

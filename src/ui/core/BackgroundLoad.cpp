@@ -1,4 +1,4 @@
-#include "app/BackgroundLoad.h"
+#include "core/BackgroundLoad.h"
 
 #include <QEventLoop>
 #include <QTimer>

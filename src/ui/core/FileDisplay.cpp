@@ -1,0 +1,218 @@
+#include "core/FileDisplay.h"
+
+#include <QComboBox>
+#include <QTableView>
+#include <QTimer>
+
+#include "common/Dialogs.h"
+#include "common/FileNames.h"
+#include "common/MainWindowView.h"
+#include "common/QtText.h"
+#include "common/SideFileTrouble.h"
+#include "common/TStatusBarPanels.h"
+#include "common/path_text.h"
+#include "core/BackgroundLoad.h"
+#include "core/FileOpenCommands.h"
+#include "core/FileWatchCommands.h"
+#include "loading/file_loader.h"
+#include "table/CsvTableModel.h"
+#include "table/DisplayCommands.h"
+#include "table/HighLightCommands.h"
+#include "table/ListLook.h"
+#include "table/RowViewCommands.h"
+#include "table/TableCommands.h"
+#include "table/page_builder.h"
+#include "table/paging.h"
+
+namespace vornui {
+
+namespace {
+
+// The text shown for the character-code choice of index 0 ... 10.
+QString charCodeChoiceText(int index) {
+    return index == 0 ? QStringLiteral("自動検出") : qs(vorn::charCodeText(index));
+}
+
+}  // namespace
+
+void FileDisplay::SetLoadIndexFromMenu() {
+    vorn::ViewerState& st = view_.state();
+    int index = 0;
+    for (int i = 0; i <= 10; ++i) {
+        if (view_.menuItem(readItems()[i])->isChecked()) {
+            index = i;
+            break;
+        }
+    }
+    st.StrLoadChar = u16(charCodeChoiceText(index));
+    st.IntLoadCharIndex = index;
+    view_.bottomStatusBar().setPanelText(6, qs(st.StrLoadChar));
+    view_.topStatusBar().setPanelText(6, qs(st.StrLoadChar));
+    st.StrLoadReturn = u"Cr+Lf(Windows) ";
+    st.IntLoadCrLfIndex = 0;
+}
+
+bool FileDisplay::LoadFile() {
+    vorn::ViewerState& st = view_.state();
+    vorn::PreparedLoad prepared;
+    if (regularFileSize(qs(st.StrLoadFileName)).value_or(0) >= BackgroundLoad::threshold) {
+        // Panel 0 is the one that widens with the window and holds nothing else.
+        BackgroundLoad load(view_.widget(), [this](std::uint64_t done, std::uint64_t total) {
+            const auto percent = total == 0 ? 0 : done * 100 / total;
+            view_.setPanelText(0, QStringLiteral("読込中 %1%").arg(percent));
+        });
+        load_ = &load;
+        prepared = load.run(st.StrLoadFileName, st.IntLoadCharIndex);
+        load_ = nullptr;
+        view_.setPanelText(0, QString());
+        if (load.closeRequested()) {
+            QTimer::singleShot(0, view_.widget(), &QWidget::close);
+        }
+        if (load.closeRequested() || prepared.report.cancelled) {
+            return false;  // stopped: the previous file stays
+        }
+    } else {
+        prepared = vorn::prepareLoad(st.StrLoadFileName, st.IntLoadCharIndex);
+    }
+    const vorn::LoadReport report = vorn::applyLoad(st, std::move(prepared));
+    if (report.outcome != vorn::LoadReport::Outcome::Loaded) {
+        dialogs().showMessage(view_.widget(), qs(report.message));
+        return false;
+    }
+    InformationUpDate();
+    for (const auto& w : report.warnings) {
+        dialogs().showMessage(view_.widget(), qs(w));
+    }
+    if (report.cleanedCopyError) {
+        logSideFile(*report.cleanedCopyError);
+    }
+    if (report.lfInLineNotice)
+        p_.lfInLineNotice.start();
+    if (report.unknownCharCodeNotice)
+        p_.unknownCodeNotice.start();
+    for (TStatusBarPanels* bar : {&view_.bottomStatusBar(), &view_.topStatusBar()}) {
+        bar->setPanelText(5, qs(report.readOnlyPanel));
+        bar->setPanelText(6, qs(st.StrLoadChar));
+        bar->setPanelText(7, qs(st.StrLoadReturn));
+        bar->setPanelText(8, QString());
+    }
+    p_.fileWatch.fileLoaded();
+    p_.rowViews.fileLoaded();
+    p_.fileOpen.UpdateRecent();
+    p_.fileOpen.SetMenuRecent();
+    return true;
+}
+
+void FileDisplay::InformationUpDate() {
+    vorn::ViewerState& st = view_.state();
+    QString name;
+    if (view_.menuItem(QStringLiteral("MenuShowFileNameFull"))->isChecked()) {
+        name = shownName(qs(st.StrLoadFileName));
+    } else if (view_.menuItem(QStringLiteral("MenuShowFileNameOnly"))->isChecked()) {
+        name = shownName(qs(vorn::fileNamePart(st.StrLoadFileName)));
+    }
+    view_.widget()->setWindowTitle(name + captionSuffix());
+}
+
+void FileDisplay::SetListData() {
+    vorn::ViewerState& st = view_.state();
+    // A second build from inside a running one would pull the rows from under it.
+    if (view_.listBusy()) {
+        return;
+    }
+    const bool allLines = st.BoolLoadAll;
+    const bool rowView = st.rowView.on();
+    const vorn::PageBuild b = rowView    ? vorn::buildRowView(st)
+                              : allLines ? p_.table.buildAllLines()
+                                         : vorn::buildPage(st);
+    p_.highlight.marksChanged();
+    if (b.noLines) {
+        view_.listModel()->clearRows();
+        view_.bottomStatusBar().setPanelText(4, qs(b.lineCountText));
+        view_.topStatusBar().setPanelText(4, qs(b.lineCountText));
+        return;
+    }
+    // Rows are read from the line store when painted: no copy per row.
+    const auto lastLine = rowView ? static_cast<std::int64_t>(st.StrListLoadFile.size())
+                                  : vorn::tableLineIndex(st, b.rows - 1) + 1;
+    view_.listModel()->setRows(
+        [&st](std::int64_t r, std::uint64_t maxUnits, std::u16string& out) {
+            vorn::tableLine(st, r, out, maxUnits);
+        },
+        b.rows, [&st](std::int64_t r) { return vorn::tableLineIndex(st, r) + 1; }, lastLine,
+        st.IntStrToCsvIndex, st.StrReturnMark);
+    view_.listLook().fitLineNumberColumn(false);
+    for (TStatusBarPanels* bar : {&view_.bottomStatusBar(), &view_.topStatusBar()}) {
+        bar->setPanelText(4, qs(b.lineCountText));
+        bar->repaintNow();
+    }
+    if (b.rows > 0) {
+        view_.list()->selectRow(0);
+        view_.list()->setCurrentIndex(view_.listModel()->index(0, 0));
+        view_.list()->scrollToTop();
+    }
+    view_.setPanelText(2, qs(b.firstCaption));
+    view_.setPanelText(3, qs(b.lastCaption));
+    view_.setPanelText(4, qs(b.lineCountText));
+    if (!allLines && !rowView && b.lengthOver) {
+        dialogs().showMessage(view_.widget(), qs(vorn::lengthOverMessage()));
+    } else {
+        view_.list()->viewport()->update();
+    }
+    // A build that found the file rewritten under it says so at once.
+    p_.fileWatch.checkNow();
+}
+
+void FileDisplay::setPage(int start, int end) {
+    vorn::ViewerState& st = view_.state();
+    st.IntLineStart = start;
+    st.IntLineEnd = end;
+}
+
+void FileDisplay::showPage(int start, int end) {
+    setPage(start, end);
+    SetListData();
+}
+
+void FileDisplay::resetDisplayModes() {
+    vorn::ViewerState& st = view_.state();
+    st.BoolLoadAll = false;
+    view_.menuItem(QStringLiteral("MenuCsvListLoadAll"))->setChecked(false);
+    p_.dispNum.setEnabled(true);
+    st.IntStrToCsvIndex = 0;
+    view_.menuItem(QStringLiteral("MenuCsvAuto"))->setChecked(true);
+    view_.menuItem(QStringLiteral("MenuCsvEx1"))->setChecked(false);
+}
+
+void FileDisplay::openFile(const QString& path, bool resetModes) {
+    vorn::ViewerState& st = view_.state();
+    // A file that cannot be shown leaves everything as it was, its name included.
+    const std::u16string previous = st.StrLoadFileName;
+    if (view_.listBusy()) {
+        return;
+    }
+    st.StrLoadFileName = u16(path);
+    SetLoadIndexFromMenu();
+    if (!LoadFile()) {
+        st.StrLoadFileName = previous;
+        return;
+    }
+    const auto page =
+        vorn::pageAfterLoad(st.IntMoveNum, static_cast<int>(st.StrListLoadFile.size()));
+    setPage(page.start, page.end);
+    if (resetModes) {
+        resetDisplayModes();
+    }
+    SetListData();
+    view_.list()->setFocus();
+}
+
+bool FileDisplay::closeAfterLoad() {
+    if (load_ == nullptr) {
+        return false;
+    }
+    load_->requestClose();
+    return true;
+}
+
+}  // namespace vornui

@@ -1,0 +1,57 @@
+#pragma once
+// The file on display and the rows of the list: the load (on a worker for a large
+// file), the caption, and the build of the page, the all-lines display or the
+// filtered and sorted rows from the state.
+
+#include <QString>
+#include <string>
+
+class QComboBox;
+class QTimer;
+
+namespace vornui {
+
+class BackgroundLoad;
+class FileOpenCommands;
+class FileWatchCommands;
+class HighLightCommands;
+class MainWindowView;
+class RowViewCommands;
+class TableCommands;
+
+class FileDisplay {
+  public:
+    struct Parts {
+        TableCommands& table;
+        HighLightCommands& highlight;
+        FileWatchCommands& fileWatch;
+        RowViewCommands& rowViews;
+        FileOpenCommands& fileOpen;
+        QComboBox& dispNum;
+        QTimer& lfInLineNotice;
+        QTimer& unknownCodeNotice;
+    };
+    FileDisplay(MainWindowView& view, Parts parts) : view_(view), p_(parts) {}
+
+    void SetLoadIndexFromMenu();
+    bool LoadFile();
+    void InformationUpDate();
+    void SetListData();
+    void showPage(int start, int end);
+    void openFile(const QString& path, bool resetModes);
+    // The all-lines display off and the CSV mode automatic, as for a newly named file.
+    void resetDisplayModes();
+
+    // While a large file loads the window closes only once the load has stopped: true
+    // when a load was running and now stops to close.
+    bool closeAfterLoad();
+
+  private:
+    void setPage(int start, int end);
+
+    MainWindowView& view_;
+    Parts p_;
+    BackgroundLoad* load_ = nullptr;  // while a large file loads
+};
+
+}  // namespace vornui
