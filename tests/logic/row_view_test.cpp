@@ -19,13 +19,14 @@ using Lines = std::vector<std::uint32_t>;
 
 // The lines as a UTF-8 file without mark, loaded as the viewer loads it: its lines
 // are read from the file, so the filter's test on the bytes takes part.
-vorn::ViewerState loaded(const vorntest::TempHome& home, const std::vector<std::string>& lines) {
+vorn::ViewerState loaded(const vorntest::TempHome& home, const std::vector<std::string>& lines,
+                         int code = 6) {
     std::string bytes;
     for (const auto& l : lines)
         bytes += l + "\r\n";
     vorn::ViewerState st;
     st.StrLoadFileName = home.write("f.csv", bytes).u16string();
-    EXPECT_EQ(vorn::applyLoad(st, vorn::prepareLoad(st.StrLoadFileName, 6)).outcome,
+    EXPECT_EQ(vorn::applyLoad(st, vorn::prepareLoad(st.StrLoadFileName, code)).outcome,
               vorn::LoadReport::Outcome::Loaded);
     EXPECT_TRUE(st.StrListLoadFile.inFile());
     return st;
@@ -58,6 +59,9 @@ TEST(RowFilter, KeepsTheLinesWhereSomeShownCellHoldsTheWordAsSearchFindsIt) {
         {"tabs before commas", {"a\tb,c", "b,c"}, u"b,c", 0, u"", {0}},
         {"a line quoted as a whole", {"\"ab\",\"cd\"", "b\",\"c"}, u"b\",\"c", 0, u"", {}},
         {"one field", {"xneedlex", "need le"}, u"NEEDLE", 0, u"", {0}},
+        {"a number", {"a,12,b", "1,2", "x12", "\"12\",\"3\""}, u"12", 0, u"", {0, 2, 3}},
+        {"a number beyond 96 fields", {many + "42", "42"}, u"42", 0, u"", {1}},
+        {"a number across a line feed", {"\"1\n2\",x"}, u"1<RET>2", 1, u"<Ret>", {0}},
         {"no line holds it", {"a", "b"}, u"zzz", 0, u"", {}},
         {"an empty word is never found", {"a", "b"}, u"", 0, u"", {}},
     };
@@ -74,6 +78,16 @@ TEST(RowFilter, KeepsTheLinesWhereSomeShownCellHoldsTheWordAsSearchFindsIt) {
                 << c.what << (st == &fromFile ? " (file)" : " (memory)");
         }
     }
+}
+
+// In Shift_JIS a byte from 0x40 on may be the second byte of a character: "　" is 81 40.
+TEST(RowFilter, FindsAWordOfOneByteCharactersOnlyWhereTheyAreCharacters) {
+    vorntest::TempHome home;
+    const vorn::ViewerState st = loaded(home, {"\x81\x40,1", "@,\x82\x50", "a\x81\x40"}, 1);
+    ASSERT_EQ(st.StrListLoadFile.charCode(), 1);
+    EXPECT_EQ(vorn::filterLines(st, u"@"), (Lines{1}));
+    EXPECT_EQ(vorn::filterLines(st, u"1"), (Lines{0}));
+    EXPECT_EQ(vorn::filterLines(st, u"１"), (Lines{1}));
 }
 
 TEST(RowFilter, KeepsTheOrderOfTheLinesItIsGivenAndRunsInSteps) {

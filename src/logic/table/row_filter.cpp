@@ -3,6 +3,9 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "loading/file_loader.h"
 #include "loading/line_store.h"
@@ -79,6 +82,16 @@ RowFilter::RowFilter(const ViewerState& state, std::u16string_view word,
         if (bytes->usable()) {
             bytes_ = std::move(bytes);
         }
+        // Bytes that are always a character of their own, never part of another's bytes
+        // (below 0x40 in Shift_JIS, ASCII in UTF-8): a word of them without case is
+        // found in the bytes where it is found in the text, and so are the separators.
+        const int code = state.StrListLoadFile.charCode();
+        const char16_t below = code == 1 ? 0x40 : code == 5 || code == 6 ? 0x80 : 0;
+        const std::u16string& w = matcher_.word();
+        if (uncased_ &&
+            std::all_of(w.begin(), w.end(), [below](char16_t c) { return c != 0 && c < below; })) {
+            wordBytes_.assign(w.begin(), w.end());
+        }
     }
     if (among_) {
         given_.assign(static_cast<std::size_t>(lines_) / 64 + 1, 0);
@@ -91,16 +104,13 @@ RowFilter::RowFilter(const ViewerState& state, std::u16string_view word,
 
 RowFilter::~RowFilter() = default;
 
-bool RowFilter::bytesMayHold(std::uint32_t line) {
-    if (!bytes_) {
-        return true;
-    }
+const std::uint8_t* RowFilter::bytesOf(std::uint32_t line, std::size_t& n) {
     const LineStore& store = state_.StrListLoadFile;
     if (line < blockFirst_ || line >= blockEnd_) {
         // The lines from this one on whose bytes fit a block, read at once.
         const auto first = store.lineBytes(line);
         if (first.end - first.begin > kBlockBytes) {
-            return true;  // left to the test of the decoded line
+            return nullptr;  // left to the test of the decoded line
         }
         std::int64_t end = line + 1;
         std::uint64_t last = first.end;
@@ -119,32 +129,47 @@ bool RowFilter::bytesMayHold(std::uint32_t line) {
         blockEnd_ = end;
     }
     const auto s = store.lineBytes(line);
-    // A short read is left to the decoding test as well.
-    return s.end > blockAt_ + blockGot_ ||
-           bytes_->mayMatch(block_.data() + (s.begin - blockAt_),
-                            static_cast<std::size_t>(s.end - s.begin));
+    if (s.end > blockAt_ + blockGot_) {
+        return nullptr;  // a short read is left to the decoding test as well
+    }
+    n = static_cast<std::size_t>(s.end - s.begin);
+    return block_.data() + (s.begin - blockAt_);
 }
+
+namespace {
+
+// A line without line feeds that is cut at one separator (not the comma-quoted mode,
+// not quoted as a whole) shows its pieces as they are: a cell holds the word where
+// `text` (the line, upper-cased where that matters) holds it within the first 96
+// fields. Nothing is told of other lines.
+template <class C>
+std::optional<bool> cutLineHolds(std::basic_string_view<C> line, std::basic_string_view<C> text,
+                                 std::basic_string_view<C> word, int csvIndex) {
+    const bool tabs = line.find(C('\t')) != line.npos;
+    const C sep = tabs ? C('\t') : C(',');
+    if (word.empty() || csvIndex == 1 || (!tabs && !line.empty() && line.front() == C('"')) ||
+        word.find(sep) != word.npos || line.find(C('\n')) != line.npos) {
+        return std::nullopt;
+    }
+    const std::size_t at = text.find(word);
+    return at != text.npos &&
+           std::count(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(at), sep) <
+               kFieldColumns;
+}
+
+}  // namespace
 
 bool RowFilter::holds(std::uint32_t line) {
     GetLine(state_, line, line_);
-    const std::u16string& word = matcher_.word();
-    // A line without line feeds that is cut at one separator (not the comma-quoted
-    // mode, not quoted as a whole) shows its pieces as they are: the word is in a cell
-    // where the line holds it within the first 96 fields.
     const std::u16string_view l = line_;
-    const bool tabs = l.find(u'\t') != std::u16string_view::npos;
-    const char16_t sep = tabs ? u'\t' : u',';
-    if (!word.empty() && state_.IntStrToCsvIndex != 1 && (tabs || l.empty() || l.front() != u'"') &&
-        word.find(sep) == std::u16string::npos && l.find(u'\n') == std::u16string_view::npos) {
-        std::u16string_view text = l;
-        if (!uncased_) {
-            upperCaseLettersInto(l, upper_);
-            text = upper_;
-        }
-        const std::size_t at = text.find(word);
-        return at != std::u16string_view::npos &&
-               std::count(l.begin(), l.begin() + static_cast<std::ptrdiff_t>(at), sep) <
-                   kFieldColumns;
+    std::u16string_view text = l;
+    if (!uncased_) {
+        upperCaseLettersInto(l, upper_);
+        text = upper_;
+    }
+    if (const auto cut =
+            cutLineHolds(l, text, std::u16string_view(matcher_.word()), state_.IntStrToCsvIndex)) {
+        return *cut;
     }
     if (!matcher_.lineMayMatch(line_)) {
         return false;
@@ -152,6 +177,29 @@ bool RowFilter::holds(std::uint32_t line) {
     shownCells(line_, state_.IntStrToCsvIndex, state_.StrReturnMark, cells_);
     return std::any_of(cells_.begin(), cells_.end(),
                        [this](const std::u16string& c) { return matcher_.matches(c); });
+}
+
+std::optional<bool> RowFilter::bytesHold(std::uint32_t line) {
+    std::size_t n = 0;
+    const std::uint8_t* b = (bytes_ || !wordBytes_.empty()) ? bytesOf(line, n) : nullptr;
+    if (b == nullptr) {
+        return std::nullopt;
+    }
+    if (!wordBytes_.empty()) {
+        // The text of a line ends at its first zero byte.
+        const void* zero = std::memchr(b, 0, n);
+        const std::string_view l(
+            reinterpret_cast<const char*>(b),
+            zero ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - b) : n);
+        if (const auto cut =
+                cutLineHolds(l, l, std::string_view(wordBytes_), state_.IntStrToCsvIndex)) {
+            return *cut;
+        }
+    }
+    if (bytes_ && !bytes_->mayMatch(b, n)) {
+        return false;
+    }
+    return std::nullopt;
 }
 
 bool RowFilter::run(std::chrono::steady_clock::time_point until) {
@@ -164,7 +212,8 @@ bool RowFilter::run(std::chrono::steady_clock::time_point until) {
         if (among_ && !bit(given_, line)) {
             continue;
         }
-        if (!bytesMayHold(line) || !holds(line)) {
+        const std::optional<bool> judged = bytesHold(line);
+        if (judged ? !*judged : !holds(line)) {
             continue;
         }
         if (among_) {

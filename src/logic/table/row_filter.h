@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,8 +46,12 @@ class RowFilter {
     std::vector<std::uint32_t>& found() { return found_; }
 
   private:
+    // Whether a cell of the line shows the word, decoding it.
     bool holds(std::uint32_t line);
-    bool bytesMayHold(std::uint32_t line);
+    // The same from its bytes where they tell; nullopt where the decoded line must.
+    std::optional<bool> bytesHold(std::uint32_t line);
+    // The bytes of a line from the block, or null.
+    const std::uint8_t* bytesOf(std::uint32_t line, std::size_t& n);
 
     const ViewerState& state_;
     const std::vector<std::uint32_t>* among_;
@@ -54,6 +60,7 @@ class RowFilter {
     SearchMatcher matcher_;
     bool uncased_;  // the word reads the same in any case: no cell needs upper-casing
     std::unique_ptr<const ByteLineTest> bytes_;
+    std::string wordBytes_;  // the word as bytes where they alone tell a hit
     // Lines [blockFirst_, blockEnd_) lie in block_, which starts at byte blockAt_.
     std::vector<std::uint8_t> block_;
     std::int64_t blockFirst_ = 0, blockEnd_ = 0;
