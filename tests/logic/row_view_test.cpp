@@ -308,4 +308,35 @@ TEST(RowSort, OrdersTheRowsGivenAsAStableSortOfTheirTexts) {
     }
 }
 
+// Fields cut from the bytes and decoded alone sort as the fields of the decoded lines:
+// broken characters at a field's edge, a lone lead byte before a comma, tabs, quotes.
+TEST(RowSort, FieldsCutFromTheBytesSortAsCutFromTheText) {
+    struct Case {
+        int code;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {6,
+         {"b,\xE3\x81,x", "a,\xE3\x81\x82,y", "c,\xE3,z", "\xC3,\xE3\x81\x81", "d\te,\xEF\xBF\xBF",
+          "\"q\",\"r\"", ",,", "", "e,\xF0\x9F\x98\x80,w", "e,\xED\xA0\x80,v"}},
+        {1,
+         {"b,\x82,x", "a,\x82\xA0,y", "c,\x82\xA1", "\x82\t\x81\x40,\x82", "\"q\",\"r\"", ",,",
+          "d,\xA0\xDF,u", "d,\x81\x7F,t"}},
+    };
+    for (const Case& c : cases) {
+        vorntest::TempHome home;
+        const vorn::ViewerState fromFile = loaded(home, c.lines, c.code);
+        vorn::ViewerState inMemory;
+        for (std::size_t i = 0; i < c.lines.size(); ++i)
+            inMemory.StrListLoadFile.append(fromFile.StrListLoadFile.line(i));
+        for (const int field : {0, 1, 2}) {
+            for (const bool descending : {false, true}) {
+                EXPECT_EQ(vorn::sortLines(fromFile, {}, {field, descending}),
+                          vorn::sortLines(inMemory, {}, {field, descending}))
+                    << c.code << " " << field << descending;
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "loading/file_loader.h"
 #include "loading/line_store.h"
+#include "table/line_bytes.h"
 #include "table/page_builder.h"
 #include "table/search_match_bytes.h"
 
@@ -61,8 +62,6 @@ bool cased(char16_t c) {
     return U16_IS_SURROGATE(c) || table[c];
 }
 
-constexpr std::uint64_t kBlockBytes = std::uint64_t{1} << 20;
-
 bool bit(const std::vector<std::uint64_t>& bits, std::uint32_t i) {
     return (bits[i / 64] >> (i % 64)) & 1u;
 }
@@ -75,7 +74,8 @@ RowFilter::RowFilter(const ViewerState& state, std::u16string_view word,
       among_(among && !among->empty() ? among : nullptr),
       lines_(static_cast<std::int64_t>(state.StrListLoadFile.size())),
       matcher_(word, state.StrReturnMark, state.IntStrToCsvIndex),
-      uncased_(std::none_of(matcher_.word().begin(), matcher_.word().end(), cased)) {
+      uncased_(std::none_of(matcher_.word().begin(), matcher_.word().end(), cased)),
+      blocks_(state.StrListLoadFile) {
     if (state.StrListLoadFile.inFile()) {
         auto bytes =
             std::make_unique<const ByteLineTest>(matcher_, state.StrListLoadFile.charCode());
@@ -85,8 +85,7 @@ RowFilter::RowFilter(const ViewerState& state, std::u16string_view word,
         // Bytes that are always a character of their own, never part of another's bytes
         // (below 0x40 in Shift_JIS, ASCII in UTF-8): a word of them without case is
         // found in the bytes where it is found in the text, and so are the separators.
-        const int code = state.StrListLoadFile.charCode();
-        const char16_t below = code == 1 ? 0x40 : code == 5 || code == 6 ? 0x80 : 0;
+        const char16_t below = ownByteLimit(state.StrListLoadFile.charCode());
         const std::u16string& w = matcher_.word();
         if (uncased_ &&
             std::all_of(w.begin(), w.end(), [below](char16_t c) { return c != 0 && c < below; })) {
@@ -104,38 +103,6 @@ RowFilter::RowFilter(const ViewerState& state, std::u16string_view word,
 
 RowFilter::~RowFilter() = default;
 
-const std::uint8_t* RowFilter::bytesOf(std::uint32_t line, std::size_t& n) {
-    const LineStore& store = state_.StrListLoadFile;
-    if (line < blockFirst_ || line >= blockEnd_) {
-        // The lines from this one on whose bytes fit a block, read at once.
-        const auto first = store.lineBytes(line);
-        if (first.end - first.begin > kBlockBytes) {
-            return nullptr;  // left to the test of the decoded line
-        }
-        std::int64_t end = line + 1;
-        std::uint64_t last = first.end;
-        while (end < lines_) {
-            const auto s = store.lineBytes(static_cast<std::size_t>(end));
-            if (s.end - first.begin > kBlockBytes) {
-                break;
-            }
-            last = s.end;
-            ++end;
-        }
-        block_.resize(static_cast<std::size_t>(last - first.begin));
-        blockAt_ = first.begin;
-        blockGot_ = store.readBytes(first.begin, last - first.begin, block_.data());
-        blockFirst_ = line;
-        blockEnd_ = end;
-    }
-    const auto s = store.lineBytes(line);
-    if (s.end > blockAt_ + blockGot_) {
-        return nullptr;  // a short read is left to the decoding test as well
-    }
-    n = static_cast<std::size_t>(s.end - s.begin);
-    return block_.data() + (s.begin - blockAt_);
-}
-
 namespace {
 
 // A line without line feeds that is cut at one separator (not the comma-quoted mode,
@@ -145,15 +112,13 @@ namespace {
 template <class C>
 std::optional<bool> cutLineHolds(std::basic_string_view<C> line, std::basic_string_view<C> text,
                                  std::basic_string_view<C> word, int csvIndex) {
-    const bool tabs = line.find(C('\t')) != line.npos;
-    const C sep = tabs ? C('\t') : C(',');
-    if (word.empty() || csvIndex == 1 || (!tabs && !line.empty() && line.front() == C('"')) ||
-        word.find(sep) != word.npos || line.find(C('\n')) != line.npos) {
+    const std::optional<C> sep = oneSeparator(line, csvIndex);
+    if (!sep || word.empty() || word.find(*sep) != word.npos || line.find(C('\n')) != line.npos) {
         return std::nullopt;
     }
     const std::size_t at = text.find(word);
     return at != text.npos &&
-           std::count(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(at), sep) <
+           std::count(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(at), *sep) <
                kFieldColumns;
 }
 
@@ -180,23 +145,19 @@ bool RowFilter::holds(std::uint32_t line) {
 }
 
 std::optional<bool> RowFilter::bytesHold(std::uint32_t line) {
-    std::size_t n = 0;
-    const std::uint8_t* b = (bytes_ || !wordBytes_.empty()) ? bytesOf(line, n) : nullptr;
-    if (b == nullptr) {
-        return std::nullopt;
-    }
     if (!wordBytes_.empty()) {
-        // The text of a line ends at its first zero byte.
-        const void* zero = std::memchr(b, 0, n);
-        const std::string_view l(
-            reinterpret_cast<const char*>(b),
-            zero ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - b) : n);
+        const auto l = blocks_.text(line);
+        if (!l) {
+            return std::nullopt;
+        }
         if (const auto cut =
-                cutLineHolds(l, l, std::string_view(wordBytes_), state_.IntStrToCsvIndex)) {
+                cutLineHolds(*l, *l, std::string_view(wordBytes_), state_.IntStrToCsvIndex)) {
             return *cut;
         }
     }
-    if (bytes_ && !bytes_->mayMatch(b, n)) {
+    std::size_t n = 0;
+    const std::uint8_t* b = bytes_ ? blocks_.bytes(line, n) : nullptr;
+    if (b != nullptr && !bytes_->mayMatch(b, n)) {
         return false;
     }
     return std::nullopt;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "state/viewer_state.h"
+#include "table/line_bytes.h"
 #include "table/search_match.h"
 
 namespace vorn {
@@ -50,8 +51,6 @@ class RowFilter {
     bool holds(std::uint32_t line);
     // The same from its bytes where they tell; nullopt where the decoded line must.
     std::optional<bool> bytesHold(std::uint32_t line);
-    // The bytes of a line from the block, or null.
-    const std::uint8_t* bytesOf(std::uint32_t line, std::size_t& n);
 
     const ViewerState& state_;
     const std::vector<std::uint32_t>* among_;
@@ -61,10 +60,7 @@ class RowFilter {
     bool uncased_;  // the word reads the same in any case: no cell needs upper-casing
     std::unique_ptr<const ByteLineTest> bytes_;
     std::string wordBytes_;  // the word as bytes where they alone tell a hit
-    // Lines [blockFirst_, blockEnd_) lie in block_, which starts at byte blockAt_.
-    std::vector<std::uint8_t> block_;
-    std::int64_t blockFirst_ = 0, blockEnd_ = 0;
-    std::uint64_t blockAt_ = 0, blockGot_ = 0;
+    LineBytes blocks_;
     // With `among`: a bit per line of the file, for the lines given, then for the hits.
     std::vector<std::uint64_t> given_, hits_;
     std::vector<std::uint32_t> found_;

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "loading/file_loader.h"
+#include "loading/line_decoder.h"
+#include "loading/line_store.h"
 #include "table/page_builder.h"
 
 namespace vorn {
@@ -148,9 +150,16 @@ RowSorter::RowSorter(const ViewerState& state, const std::vector<std::uint32_t>*
     : state_(state),
       in_(lines && !lines->empty() ? lines : nullptr),
       order_(order),
+      blocks_(state.StrListLoadFile),
       rows_(in_ ? static_cast<std::int64_t>(in_->size())
                 : static_cast<std::int64_t>(state.StrListLoadFile.size())) {
     static_assert(sizeof(Entry) == 12);
+    const LineStore& store = state.StrListLoadFile;
+    if (store.inFile() && ownByteLimit(store.charCode()) > u',' && order_.field >= 0) {
+        if (auto d = LineDecoder::create(store.charCode())) {
+            decoder_ = std::move(d.value());
+        }
+    }
     // Rows given in another order than the file's are read in the file's.
     phase_ = in_ && !std::is_sorted(in_->begin(), in_->end()) ? -1 : 0;
 }
@@ -167,8 +176,28 @@ std::uint32_t RowSorter::placeAt(std::int64_t k) const {
 
 const std::u16string& RowSorter::cell(std::uint32_t line) {
     static const std::u16string none;
-    GetLine(state_, line, line_);
     const auto f = static_cast<std::size_t>(order_.field);
+    // Where the bytes cut at one separator, only the field's bytes are decoded.
+    if (decoder_) {
+        const auto l = blocks_.text(line);
+        const auto sep = l ? oneSeparator(*l, state_.IntStrToCsvIndex) : std::nullopt;
+        if (sep) {
+            std::size_t from = 0;
+            for (std::size_t k = 0; k < f; ++k) {
+                const std::size_t at = l->find(*sep, from);
+                if (at == std::string_view::npos) {
+                    return none;
+                }
+                from = at + 1;
+            }
+            const std::string_view field = l->substr(from, l->find(*sep, from) - from);
+            StringSink sink(field_);
+            decoder_->decodeLine(reinterpret_cast<const std::uint8_t*>(field.data()), field.size(),
+                                 sink);
+            return field_;
+        }
+    }
+    GetLine(state_, line, line_);
     splitLine(line_, state_.IntStrToCsvIndex, fields_, f + 1);
     return f < fields_.size() ? fields_[f] : none;
 }

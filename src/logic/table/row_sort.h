@@ -16,8 +16,11 @@
 
 #include "state/viewer_state.h"
 #include "table/csv_split.h"
+#include "table/line_bytes.h"
 
 namespace vorn {
+
+class LineDecoder;
 
 // The number a cell reads as: blanks around, an optional sign (+ - ＋ －), digits
 // (0-9 or ０-９) with optional commas (, ，) between groups of three, and an optional
@@ -68,6 +71,8 @@ class RowSorter {
     const ViewerState& state_;
     const std::vector<std::uint32_t>* in_;  // null: line i is row i
     RowSortOrder order_;
+    LineBytes blocks_;
+    std::unique_ptr<LineDecoder> decoder_;  // where a field's bytes decode on their own
     std::int64_t rows_;
     std::int64_t passed_ = 0;
     bool numeric_ = true;
@@ -90,7 +95,7 @@ class RowSorter {
     std::unique_ptr<Sort> sort_;
     std::vector<std::uint32_t> out_;
     FieldList fields_;
-    std::u16string line_;
+    std::u16string line_, field_;
 };
 
 // The whole sort at once.
