@@ -245,9 +245,10 @@ TEST_F(StartupCheck, FileOfTheVersionBeforeKeepsItsKeysAndGainsNewCommands) {
         std::ifstream f(folder + name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(f), {});
     };
-    // The commands added since: reload, copy, filter, search beyond the page, sort.
-    const std::vector<std::u16string_view> newIds = {u"1041", u"1051", u"1052", u"1053", u"1111",
-                                                     u"1121", u"1431", u"1432", u"1433"};
+    // The commands added since: reload, following, copy, filter, search beyond the page,
+    // sort.
+    const std::vector<std::u16string_view> newIds = {u"1041", u"1042", u"1051", u"1052", u"1053",
+                                                     u"1111", u"1121", u"1431", u"1432", u"1433"};
     auto isNew = [&](const std::u16string& l) {
         return std::find(newIds.begin(), newIds.end(), vorn::splitKeyMapLine(l).id) != newIds.end();
     };
@@ -289,7 +290,8 @@ TEST_F(StartupCheck, FileOfTheVersionBeforeKeepsItsKeysAndGainsNewCommands) {
             });
             expected.insert(at + 1, lines.begin(), lines.end());
         };
-        insertAfter(u"1031", {c.added, u"ファイル\t行をコピー(&L)\tCtrl+C\t1051",
+        insertAfter(u"1031", {c.added, u"ファイル\t追加された行を追って表示(&G)\t\t1042",
+                              u"ファイル\t行をコピー(&L)\tCtrl+C\t1051",
                               u"ファイル\tセルをコピー(&T)\t\t1052",
                               u"ファイル\t表示中の行を全てコピー(&P)\t\t1053"});
         insertAfter(u"1103", {u"検索\t検索語を含む行だけ表示(&R)\t\t1111",

@@ -27,4 +27,27 @@ TEST(ReloadPosition, KeepsTheLineWhereTheFileStillHasIt) {
     }
 }
 
+TEST(ReloadPosition, FollowingGoesToTheLastLine) {
+    struct Case {
+        const char* name;
+        bool allLines;
+        int pageStart, count;
+        vorn::PageWindow page;
+        int row;
+    };
+    const Case cases[] = {
+        {"the page shown still holds it", false, 40, 55, {40, 54}, 14},
+        {"the page's last place", false, 40, 61, {40, 60}, 20},
+        {"past the page: the page that ends with it", false, 40, 62, {41, 61}, 20},
+        {"far past the page", false, 0, 1000, {979, 999}, 20},
+        {"all lines", true, 0, 130, {0, 20}, 129},
+        {"file emptied", false, 40, 0, {0, -1}, -1},
+    };
+    for (const Case& c : cases) {
+        const auto at = vorn::followPosition(c.allLines, c.pageStart, 20, c.count);
+        EXPECT_EQ(at.page, c.page) << c.name;
+        EXPECT_EQ(at.row, c.row) << c.name;
+    }
+}
+
 }  // namespace

@@ -15,6 +15,8 @@
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"
 #include "support/temp_home.h"
+#include "settings/ini_file.h"
+#include "settings/settings_schema.h"
 #include "table/CsvTableModel.h"
 
 namespace {
@@ -160,6 +162,65 @@ TEST(FileWatch, ReloadIsAFileMenuCommandWithAKey) {
     home.write("k.csv", numbered("k", 12));
     QTest::keyClick(w->ListView1, Qt::Key_R);
     EXPECT_EQ(w->state().StrListLoadFile.size(), 12u);
+}
+
+// Following is the user's choice: a file that grew at its end then shows its new last
+// line by itself, selected; a file rewritten, or a filter on display, is only told of.
+TEST(FileWatch, FollowingShowsTheLastLineOfAGrownFileOnly) {
+    struct Case {
+        const char* name;
+        bool allLines;
+        bool filter;
+        bool rewrite;     // the old bytes change, not only grow
+        bool followed;    // the new lines are read by themselves
+    };
+    const Case cases[] = {
+        {"page, lines appended", false, false, false, true},
+        {"all lines, lines appended", true, false, false, true},
+        {"page, rewritten", false, false, true, false},
+        {"filter, lines appended", false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        FakeDialogs dialogs;
+        const fs::path path = oldFile(home, "tail.csv", numbered("a", 100));
+        auto w = vorntest::startMainWindow({qpath(path)}, false);
+        QAction* follow = w->menuItem(QStringLiteral("MenuFileFollow"));
+        ASSERT_NE(follow, nullptr);
+        EXPECT_EQ(follow->text(), QStringLiteral("追加された行を追って表示(&G)"));
+        ASSERT_TRUE(follow->isCheckable());
+        if (c.allLines) {
+            w->menuItem(QStringLiteral("MenuCsvListLoadAll"))->trigger();
+        }
+        if (c.filter) {
+            vorn::IniFile(vorn::settingsFilePath()).write(vorn::keys::Options::SearchWord, u"A1");
+            w->menuItem(QStringLiteral("MenuCsvListFilter"))->trigger();
+            ASSERT_TRUE(w->state().rowView.on());
+        }
+        follow->trigger();
+        ASSERT_TRUE(follow->isChecked());
+        EXPECT_EQ(w->state().StrListLoadFile.size(), 100u);  // nothing to follow yet
+
+        if (c.rewrite) {
+            home.write("tail.csv", numbered("b", 130));
+        } else {
+            std::ofstream(path, std::ios::binary | std::ios::app) << "a101,x\r\na102,x\r\n";
+        }
+        if (c.followed) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return w->state().StrListLoadFile.size() == 102u; }, 5000));
+            const int row = w->ListView1->currentIndex().row();
+            EXPECT_EQ(w->listModel()->cellText(row, 0), QStringLiteral("00102"));
+            EXPECT_EQ(w->listModel()->cellText(row, 1), QStringLiteral("a102"));
+            EXPECT_EQ(w->state().BoolLoadAll, c.allLines);
+            EXPECT_FALSE(noticeShown(*w));
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return noticeShown(*w); }, 5000));
+            EXPECT_EQ(w->state().StrListLoadFile.size(), 100u);
+        }
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    }
 }
 
 }  // namespace

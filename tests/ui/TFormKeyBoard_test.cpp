@@ -134,7 +134,7 @@ TEST_F(KeyBoardDialog, ListsCategoriesAndShowsTheKeyOfTheChosenCommand) {
     EXPECT_EQ(d->ComboBox1->itemText(8), QStringLiteral("ヘルプ"));
     EXPECT_EQ(d->ComboBox5->count(), 63);
     EXPECT_EQ(QApplication::focusWidget(), d->ComboBox1);
-    EXPECT_EQ(d->ListView1->topLevelItemCount(), 15);  // the ファイル commands
+    EXPECT_EQ(d->ListView1->topLevelItemCount(), 16);  // the ファイル commands
     EXPECT_EQ(current(*d), QStringLiteral("開く(&O)... |"));
     EXPECT_EQ(boxes(*d), QStringLiteral(" , , , "));
 
@@ -188,7 +188,7 @@ TEST_F(KeyBoardDialog, AssignsByKeyPressesAndRefusesWithTheThreeMessages) {
     // Shift: Shift+F.
     type(d->ComboBox2, Qt::Key_Down);
     EXPECT_EQ(current(*d), QStringLiteral("検索(&F)|Shift+F"));
-    EXPECT_EQ(d->keyMap()[15], u"検索\t検索(&F)\tShift+F\t1101");
+    EXPECT_EQ(d->keyMap()[16], u"検索\t検索(&F)\tShift+F\t1101");
 
     // 3 belongs to a character-code command.
     downInList(*d, 2);
@@ -274,12 +274,12 @@ TEST_F(KeyBoardDialog, ChangeFileSaveAndApply) {
     press(d->ButtonButtonLoadFromFile, Qt::Key_A);
     EXPECT_EQ(dialogs.messages.value(3),
               QStringLiteral("ファイルを読み込み反映しました\r\nVornCsv-KeyDiff.txt"));
-    EXPECT_EQ(fileLines()[20], u"移動\t行へ移動(&G)...\tCtrl+G\t1201");
+    EXPECT_EQ(fileLines()[21], u"移動\t行へ移動(&G)...\tCtrl+G\t1201");
 
     // No on a question changes nothing.
     dialogs.answerYes = false;
     press(d->ButtonInitOlviFM, Qt::Key_I);
-    EXPECT_EQ(fileLines()[20], u"移動\t行へ移動(&G)...\tCtrl+G\t1201");
+    EXPECT_EQ(fileLines()[21], u"移動\t行へ移動(&G)...\tCtrl+G\t1201");
 }
 
 TEST_F(KeyBoardDialog, TheNotepadSetBecomesTheBaseline) {

@@ -32,6 +32,7 @@ constexpr std::array<CatalogueCommand, kCatalogueSize> kCommands{{
     {u"1024", u"ファイル", u"MenuInitHeader", u"ヘッダーを初期化(&I)", u"", u""},
     {u"1031", u"ファイル", u"MenuCsvListClose", u"終了(&Q && &X)", u"", u""},
     {u"1041", u"ファイル", u"MenuFileReload", u"再読み込み(&R)", u"R", u"F5"},
+    {u"1042", u"ファイル", u"MenuFileFollow", u"追加された行を追って表示(&G)", u"", u""},
     {u"1051", u"ファイル", u"MenuCsvListCopyLine", u"行をコピー(&L)", u"Ctrl+C", u"Ctrl+C"},
     {u"1052", u"ファイル", u"MenuCsvListCopyCell", u"セルをコピー(&T)", u"", u""},
     {u"1053", u"ファイル", u"MenuCsvListCopyAll", u"表示中の行を全てコピー(&P)", u"", u""},

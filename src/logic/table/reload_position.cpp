@@ -21,4 +21,11 @@ ReloadPosition reloadPosition(bool allLines, int pageStart, int line, int n, int
     return {page, target - page.start};
 }
 
+ReloadPosition followPosition(bool allLines, int pageStart, int n, int count) {
+    const int last = count - 1;
+    // A page holds the n + 1 lines from its start.
+    const int start = !allLines && last - std::max(pageStart, 0) > n ? last - n : pageStart;
+    return reloadPosition(allLines, start, last, n, count);
+}
+
 }  // namespace vorn

@@ -15,4 +15,8 @@ struct ReloadPosition {
 // keeps its first line where that still holds the chosen line.
 ReloadPosition reloadPosition(bool allLines, int pageStart, int line, int n, int count);
 
+// Following a file that grew: its last line, on the page shown while that still holds
+// it, else on the page that ends with it.
+ReloadPosition followPosition(bool allLines, int pageStart, int n, int count);
+
 }  // namespace vorn

@@ -119,7 +119,7 @@ TFormMain::~TFormMain() {
 }
 
 bool TFormMain::listBusy() const {
-    return table_->busy() || work_->running();
+    return table_->busy() || work_->running() || shown_->loading();
 }
 
 QAction* TFormMain::menuItem(const QString& name) const {
@@ -289,6 +289,8 @@ void TFormMain::buildMenus() {
             &FileOpenCommands::MenuOpenClick);
     connect(item(file, u"MenuFileReload"), &QAction::triggered, fileWatch_,
             &FileWatchCommands::MenuFileReloadClick);
+    connect(item(file, u"MenuFileFollow", true), &QAction::triggered, fileWatch_,
+            &FileWatchCommands::MenuFileFollowClick);
     file->addSeparator();
     const std::array<void (LauncherCommands::*)(), 5> launch = {
         &LauncherCommands::MenuLauncherAuto1Click, &LauncherCommands::MenuLauncherAuto2Click,

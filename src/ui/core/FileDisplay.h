@@ -45,6 +45,7 @@ class FileDisplay {
     // While a large file loads the window closes only once the load has stopped: true
     // when a load was running and now stops to close.
     bool closeAfterLoad();
+    bool loading() const { return load_ != nullptr; }
 
   private:
     void setPage(int start, int end);

@@ -35,6 +35,11 @@ void FileWatchCommands::checkNow() {
     if (change == vorn::FileChange::None) {
         return;
     }
+    // A filter or a sort would end with the reload: there the change is only told.
+    if (follow_ && change == vorn::FileChange::Grown && !w_.listBusy() && !st.rowView.on()) {
+        followEnd();
+        return;
+    }
     told_ = true;
     w_.setPanelText(kNoticePanel, QStringLiteral("ファイルが更新されました"));
 }
@@ -42,6 +47,26 @@ void FileWatchCommands::checkNow() {
 void FileWatchCommands::fileLoaded() {
     told_ = false;
     w_.setPanelText(kNoticePanel, QString());
+}
+
+void FileWatchCommands::MenuFileFollowClick(bool nowChecked) {
+    follow_ = nowChecked;
+    if (follow_) {
+        told_ = false;  // a growth told before is followed now
+        checkNow();
+    }
+}
+
+void FileWatchCommands::followEnd() {
+    vorn::ViewerState& st = w_.state();
+    w_.SetLoadIndexFromMenu();
+    if (!w_.LoadFile()) {
+        return;  // told; the lines on display stay
+    }
+    const auto at = vorn::followPosition(st.BoolLoadAll, st.IntLineStart, st.IntMoveNum,
+                                         static_cast<int>(st.StrListLoadFile.size()));
+    w_.showPage(at.page.start, at.page.end);
+    paging_.centreOnRow(at.row);
 }
 
 void FileWatchCommands::MenuFileReloadClick() {

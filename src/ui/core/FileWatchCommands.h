@@ -2,7 +2,9 @@
 // The file on display as it is on disk: a look every second (and after every page
 // build) tells the user in the status bar when it changed, and the reload command
 // reads it again on the user's word, keeping the line the user was on. Nothing is
-// reloaded unasked. Owned by the main window; runs on the UI thread.
+// reloaded unasked: only when the user turned following on does a file that grew at
+// its end show its new last line by itself. Owned by the main window; runs on the UI
+// thread.
 
 #include <QObject>
 
@@ -25,12 +27,17 @@ class FileWatchCommands : public QObject {
 
   public slots:
     void MenuFileReloadClick();
+    void MenuFileFollowClick(bool nowChecked);
 
   private:
+    // Reads the grown file and selects its last line.
+    void followEnd();
+
     MainWindowView& w_;
     PagingCommands& paging_;
     QTimer* timer_;
     bool told_ = false;
+    bool follow_ = false;
 };
 
 }  // namespace vornui
