@@ -422,32 +422,48 @@ TEST_F(TableTools, EveryMatchOfTheAllLinesDisplayIsPainted) {
 
 // With a proportional font the few cells measured must be the widest in the font,
 // not the ones with the most characters.
+// In the page and in the all-lines display, where the lines are estimated on workers
+// with their own copies of the font.
 TEST_F(TableTools, FitMeasuresTheWidestInAProportionalFont) {
-    std::string text = "WWWWWWWWWWWW\r\n";
+    std::string text = "WWWWWWWWWWWW,ｶﾅ\r\n";
     for (int i = 0; i < 12; ++i)
-        text += "iiiiiiiiiiiiiiii\r\n";
-    auto w = open(text);
-    w->ListView1->setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
-    const QFontMetrics fm(w->ListView1->font());
-    ASSERT_GT(fm.horizontalAdvance(QStringLiteral("WWWWWWWWWWWW")),
-              fm.horizontalAdvance(QStringLiteral("iiiiiiiiiiiiiiii")));
-    trigger(*w, "MenuCsvListFitColumnWidth");
-    const int fitted = w->ListView1->columnWidth(1);
-    w->ListView1->resizeColumnToContents(1);
-    EXPECT_EQ(fitted, w->ListView1->columnWidth(1));
+        text += "iiiiiiiiiiiiiiii,\"日本\"\r\n";
+    for (bool allLines : {false, true}) {
+        SCOPED_TRACE(allLines ? "all lines" : "page");
+        auto w = open(text);
+        if (allLines) {
+            trigger(*w, "MenuCsvListLoadAll");
+        }
+        w->ListView1->setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
+        const QFontMetrics fm(w->ListView1->font());
+        ASSERT_GT(fm.horizontalAdvance(QStringLiteral("WWWWWWWWWWWW")),
+                  fm.horizontalAdvance(QStringLiteral("iiiiiiiiiiiiiiii")));
+        trigger(*w, "MenuCsvListFitColumnWidth");
+        for (int c : {1, 2}) {
+            const int fitted = w->ListView1->columnWidth(c);
+            w->ListView1->resizeColumnToContents(c);
+            EXPECT_EQ(fitted, w->ListView1->columnWidth(c)) << c;
+        }
+    }
 }
 
 // Esc during the fit stops it with every width as it was.
 TEST_F(TableTools, EscStopsTheFitLeavingTheWidths) {
-    auto w = open("a long first cell,b\r\nc,d\r\n");
-    w->ListView1->setColumnWidth(1, 300);
-    QApplication::postEvent(w->ListView1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
-    trigger(*w, "MenuCsvListFitColumnWidth");
-    EXPECT_EQ(w->ListView1->columnWidth(1), 300);
-    EXPECT_EQ(panel(*w, 2), QStringLiteral("00001"));
-    EXPECT_FALSE(w->tableCommands()->busy());
-    trigger(*w, "MenuCsvListFitColumnWidth");
-    EXPECT_LT(w->ListView1->columnWidth(1), 300);
+    for (bool allLines : {false, true}) {
+        SCOPED_TRACE(allLines ? "all lines" : "page");
+        auto w = open("a long first cell,b\r\nc,d\r\n");
+        if (allLines) {
+            trigger(*w, "MenuCsvListLoadAll");
+        }
+        w->ListView1->setColumnWidth(1, 300);
+        QApplication::postEvent(w->ListView1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+        trigger(*w, "MenuCsvListFitColumnWidth");
+        EXPECT_EQ(w->ListView1->columnWidth(1), 300);
+        EXPECT_EQ(panel(*w, 2), QStringLiteral("00001"));
+        EXPECT_FALSE(w->tableCommands()->busy());
+        trigger(*w, "MenuCsvListFitColumnWidth");
+        EXPECT_LT(w->ListView1->columnWidth(1), 300);
+    }
 }
 
 }  // namespace

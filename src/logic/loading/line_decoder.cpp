@@ -82,13 +82,7 @@ void widen(const Byte* p, std::size_t n, TextSink& out) {
     out.commit(n);
 }
 
-// Code page 932 through tables taken from ICU once: every single byte and every
-// lead/trail pair. Bytes below 80 are themselves (ICU swaps 1A, 1C and 7F).
-struct Cp932Table {
-    std::array<char16_t, 256> single{};
-    std::array<bool, 256> lead{};
-    std::vector<char16_t> pair;  // [lead * 256 + trail]; 0 = not a pair, the lead stands alone
-};
+}  // namespace
 
 const Cp932Table* cp932Table() {
     static Cp932Table table;
@@ -136,6 +130,8 @@ const Cp932Table* cp932Table() {
     return ok ? &table : nullptr;
 }
 
+namespace {
+
 class Cp932Decoder final : public LineDecoder {
   public:
     explicit Cp932Decoder(const Cp932Table* t) : t_(t) {}
@@ -157,21 +153,12 @@ class Cp932Decoder final : public LineDecoder {
             }
             if (i >= n)
                 break;
-            const Byte b = p[i];
-            if (b < 0x80) {
-                *d++ = b;
-                ++i;
-            } else if (t_->lead[b]) {
-                const char16_t u = i + 1 < n ? t_->pair[b * 256 + p[i + 1]] : char16_t{0};
-                if (u != 0) {
-                    *d++ = u;
-                    i += 2;
-                } else {
-                    *d++ = kReplacement;
-                    ++i;
-                }
+            const int at = t_->pairAt(p + i, n - i);
+            if (at >= 0) {
+                *d++ = t_->pair[static_cast<std::size_t>(at)];
+                i += 2;
             } else {
-                *d++ = t_->single[b];
+                *d++ = t_->alone(p[i]);
                 ++i;
             }
         }

@@ -1,5 +1,6 @@
 #include "loading/line_store.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -140,6 +141,33 @@ std::uint64_t LineStore::unitsAtMost(std::size_t i) const {
     }
     const std::uint64_t n = byteLength(i);
     return isUtf16Code(charCode_) ? n / 2 : n;  // an odd last byte is dropped
+}
+
+std::size_t LineStore::firstMaybeLongerThan(std::uint64_t units, std::size_t from,
+                                            std::size_t to) const {
+    to = std::min(to, size());
+    if (!file_) {
+        for (std::size_t i = from; i < to; ++i) {
+            if (memory_.line(i).size() > units) {
+                return i;
+            }
+        }
+        return to;
+    }
+    // A line is longer than `units` when its bytes (with the separator after it) span more.
+    const std::uint64_t bytes = isUtf16Code(charCode_) ? 2 * units + 1 : units;
+    const std::size_t inner = std::min(to, count_ - 1);
+    for (std::size_t i = from; i < inner; ++i) {
+        if (starts_[i + 1] - starts_[i] - sepBytes_ > bytes) {
+            return i;
+        }
+    }
+    for (std::size_t i = std::max(from, inner); i < to; ++i) {
+        if (unitsAtMost(i) > units) {
+            return i;
+        }
+    }
+    return to;
 }
 
 FileChange LineStore::checkChange(const std::filesystem::path& path) const {

@@ -59,6 +59,9 @@ class LineStore {
     // At least the number of units line i (< size()) decodes to, without decoding it:
     // no code here gives more than one unit per byte (two per pair of UTF-16 bytes).
     std::uint64_t unitsAtMost(std::size_t i) const;
+    // The first line of [from, to) whose unitsAtMost is above `units`, or `to`: a walk
+    // over the index alone.
+    std::size_t firstMaybeLongerThan(std::uint64_t units, std::size_t from, std::size_t to) const;
 
     // What became of the file since it was indexed (None for lines held in memory).
     FileChange checkChange(const std::filesystem::path& path) const;
@@ -71,6 +74,9 @@ class LineStore {
     ByteSpan lineBytes(std::size_t i) const;
     // Copies bytes [offset, offset + n) of the file; fewer when it has shrunk.
     std::uint64_t readBytes(std::uint64_t offset, std::uint64_t n, std::uint8_t* dst) const;
+    // True when the separator bytes at `bytes` (as many as a separator has) are a line
+    // end: read after a line, they tell that the file is still as it was indexed.
+    bool isLineEnd(const std::uint8_t* bytes) const;
     bool inFile() const { return file_ != nullptr; }
     int charCode() const { return charCode_; }
 
@@ -104,7 +110,6 @@ class LineStore {
     // False when the bytes read were not those indexed. Decodes no more than the
     // first `maxUnits` units.
     bool decode(std::size_t i, std::u16string& out, std::uint64_t maxUnits = UINT64_MAX) const;
-    bool isLineEnd(const std::uint8_t* bytes) const;  // sepBytes_ of them
     void releaseLongBytes() const;
 };
 

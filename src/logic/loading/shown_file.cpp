@@ -229,6 +229,7 @@ bool ShownFile::stillAsIndexed(bool sample) const {
     if (fstat(fd_, &st) != 0) {
         return true;  // nothing known against it
     }
+    const std::lock_guard<std::mutex> hold(seenLock_);
     const Stamp now = stampOf<Stamp>(st);
     if (now == seen_ && !sample) {
         return true;
@@ -270,6 +271,7 @@ FileChange ShownFile::checkChange(const std::filesystem::path& path) const {
 #else
     (void)path;
 #endif
+    const std::lock_guard<std::mutex> hold(seenLock_);
     return grown_ ? FileChange::Grown : FileChange::None;
 }
 

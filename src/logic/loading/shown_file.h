@@ -57,7 +57,8 @@ class ShownFile {
     // hand from before are served). Consecutive small reads are served from one
     // read-ahead block. Any thread, one at a time.
     std::uint64_t read(std::uint64_t offset, std::uint64_t n, std::uint8_t* dst) const;
-    // The same without the read-ahead block, for reads of whole blocks.
+    // The same without the read-ahead block, for reads of whole blocks; from any number
+    // of threads at once.
     std::uint64_t readDirect(std::uint64_t offset, std::uint64_t n, std::uint8_t* dst) const;
 
     // Holes of a sparse file: zero bytes the file system keeps no blocks for, so they
@@ -86,6 +87,7 @@ class ShownFile {
         bool operator==(const Stamp&) const = default;
     };
     Stamp opened_;
+    mutable std::mutex seenLock_;  // seen_ and grown_, for readers on several threads
     mutable Stamp seen_;
     mutable std::atomic<bool> rewritten_{false};
     mutable bool grown_ = false;

@@ -81,15 +81,20 @@ PageBuild buildAllLines(ViewerState& state, const BuildProgress& progress) {
     }
     const LineStore& lines = state.StrListLoadFile;
     std::u16string line;
-    for (std::int64_t i = 0; i < total; ++i) {
-        if (i % 100 == 0 && progress) {
-            progress(i);
+    constexpr std::int64_t kStep = 100;
+    for (std::int64_t from = 0; from < total; from += kStep) {
+        if (progress) {
+            progress(from);
         }
         // Only a line that may be too long is decoded.
-        if (!state.BoolStrLengthOver &&
-            lines.unitsAtMost(static_cast<std::size_t>(i)) > kLineLengthLimit &&
-            GetLineHead(state, i, kLineLengthLimit + 1, line) > kLineLengthLimit) {
-            state.BoolStrLengthOver = true;
+        const auto to = static_cast<std::size_t>(std::min(total, from + kStep));
+        for (auto i = static_cast<std::size_t>(from); !state.BoolStrLengthOver; ++i) {
+            i = lines.firstMaybeLongerThan(kLineLengthLimit, i, to);
+            if (i == to) {
+                break;
+            }
+            state.BoolStrLengthOver = GetLineHead(state, static_cast<std::int64_t>(i),
+                                                  kLineLengthLimit + 1, line) > kLineLengthLimit;
         }
     }
     b.rows = total;

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QTableView>
 #include <algorithm>
+#include <chrono>
+#include <memory>
 
 #include "common/Dialogs.h"
 #include "common/MainWindowView.h"
@@ -135,30 +137,72 @@ void TableCommands::MenuCsvListFitColumnWidthClick() {
 
     // One pass over the rows finds the candidates of every column. The window keeps
     // painting and shows the row reached; Esc stops before any width has changed.
-    const QFontMetrics metrics(list->font());
+    const QFont font = list->font();
+    const QFontMetrics metrics(font);
     vorn::AdvanceWidths advance(
         [&metrics](char32_t c) { return metrics.horizontalAdvance(QString::fromUcs4(&c, 1)); });
     vorn::WidestCells widest(CsvTableModel::kColumns, kMeasuredPerColumn);
-    vorn::FieldList cells;
     const int rows = model->rowCount();
     {
         EscStops esc;
         const QString panel2 = form_.bottomStatusBar().panelText(2);
         const QString panel3 = form_.topStatusBar().panelText(2);
-        for (int r = 0; r < rows; ++r) {
-            if (r % 256 == 0 && (r == 0 || sinceEvents_.elapsed() >= kEventsEveryMs)) {
-                form_.setPanelText(2, qs(vorn::lineCaption(r + 1)));
-                repaintBars();
-                QApplication::processEvents();
-                sinceEvents_.restart();
-                if (esc.stopped()) {
-                    break;
-                }
-            }
+        auto showRow = [&](std::int64_t r) {
+            form_.setPanelText(2, qs(vorn::lineCaption(r + 1)));
+            repaintBars();
+            QApplication::processEvents();
+            sinceEvents_.restart();
+        };
+        vorn::FieldList cells;
+        // Rows as the list reads and splits them.
+        auto offerRow = [&](std::int64_t r) {
             model->rowCells(r, cells, vorn::kShownLineUnits);  // widths of what is shown
             for (std::size_t j = 0; j < cells.size(); ++j) {
                 widest.offer(static_cast<int>(j) + 1, r, advance.textWidth(cells[j]));
             }
+        };
+        auto offerRows = [&](auto&& rowAt, std::int64_t count) {
+            for (std::int64_t k = 0; k < count && !esc.stopped(); ++k) {
+                const std::int64_t r = rowAt(k);
+                if (k % 256 == 0 && (k == 0 || sinceEvents_.elapsed() >= kEventsEveryMs)) {
+                    showRow(r);
+                    if (esc.stopped()) {
+                        break;
+                    }
+                }
+                offerRow(r);
+            }
+        };
+        if (rows > 0 && st.BoolLoadAll && !st.rowView.on() && st.StrListLoadFile.inFile()) {
+            // Every line of the file: read in blocks and estimated on worker threads,
+            // each measuring with its own copy of the font.
+            vorn::WidestCellsScan scan(
+                st.StrListLoadFile, st.IntStrToCsvIndex, model->returnMark(),
+                CsvTableModel::kColumns, kMeasuredPerColumn,
+                [font]() -> vorn::AdvanceWidths::Measure {
+                    auto m = std::make_shared<QFontMetrics>(font);
+                    return
+                        [m](char32_t c) { return m->horizontalAdvance(QString::fromUcs4(&c, 1)); };
+                });
+            showRow(0);
+            while (!scan.waitFor(std::chrono::milliseconds(kEventsEveryMs))) {
+                showRow(std::min<std::int64_t>(scan.linesDone(), rows - 1));
+                if (esc.stopped()) {
+                    scan.stop();
+                }
+            }
+            if (!esc.stopped()) {
+                if (scan.failed()) {
+                    offerRows([](std::int64_t k) { return k; }, rows);
+                } else {
+                    widest.merge(scan.widest());
+                    const auto& left = scan.leftRows();
+                    offerRows([&left](std::int64_t k) { return left[static_cast<std::size_t>(k)]; },
+                              static_cast<std::int64_t>(left.size()));
+                }
+            }
+        } else {
+            offerRows([](std::int64_t k) { return k; }, rows);
         }
         form_.bottomStatusBar().setPanelText(2, panel2);
         form_.topStatusBar().setPanelText(2, panel3);
