@@ -260,6 +260,12 @@ void BM_AllLinesOn(benchmark::State& st) {
                              w.tableCommands()->MenuCsvListLoadAllClick();
                              w.ListView1->viewport()->repaint();  // shown and painted
                          },
+                     // Each time from the page display, as the command is used.
+                     .untimed =
+                         [](auto& w) {
+                             w.state().BoolLoadAll = false;
+                             w.SetListData();
+                         },
                      .check =
                          [&st](auto& w, auto&) {
                              st.counters["rows"] = w.listModel()->rowCount();

@@ -74,9 +74,6 @@ class LineStore {
     ByteSpan lineBytes(std::size_t i) const;
     // Copies bytes [offset, offset + n) of the file; fewer when it has shrunk.
     std::uint64_t readBytes(std::uint64_t offset, std::uint64_t n, std::uint8_t* dst) const;
-    // True when the separator bytes at `bytes` (as many as a separator has) are a line
-    // end: read after a line, they tell that the file is still as it was indexed.
-    bool isLineEnd(const std::uint8_t* bytes) const;
     bool inFile() const { return file_ != nullptr; }
     int charCode() const { return charCode_; }
 
@@ -110,6 +107,7 @@ class LineStore {
     // False when the bytes read were not those indexed. Decodes no more than the
     // first `maxUnits` units.
     bool decode(std::size_t i, std::u16string& out, std::uint64_t maxUnits = UINT64_MAX) const;
+    bool isLineEnd(const std::uint8_t* bytes) const;  // sepBytes_ of them
     void releaseLongBytes() const;
 };
 

@@ -10,6 +10,7 @@
 #include "loading/line_decoder.h"
 #include "loading/line_splitter.h"
 #include "loading/line_store.h"
+#include "table/line_bytes.h"
 #include "table/page_builder.h"
 
 namespace vorn {
@@ -69,9 +70,6 @@ std::vector<std::int64_t> WidestCells::rows(int column) const {
 
 namespace {
 
-// Lines are read in blocks of about this size.
-constexpr std::uint64_t kScanBlock = std::uint64_t{4} << 20;
-
 // The cells of one line, estimated as the list shows them.
 class LineEstimator {
   public:
@@ -101,11 +99,11 @@ class LineEstimator {
         if (n == 0) {
             return;
         }
-        if (csvIndex_ != 1 && p[0] != '"' && std::memchr(p, '\t', n) == nullptr) {
-            commaCut(row, p, n, widest);
+        const std::string_view line(reinterpret_cast<const char*>(p), n);
+        if (const auto sep = oneSeparator(line, csvIndex_)) {
+            cutAtOne(row, p, n, static_cast<std::uint8_t>(*sep), widest);
             return;
         }
-        const std::string_view line(reinterpret_cast<const char*>(p), n);
         cells(line, scratch8_, row, widest, [this](std::string_view f) {
             const auto* q = reinterpret_cast<const std::uint8_t*>(f.data());
             return f.find('\n') == std::string_view::npos ? sjisWidth(q, f.size())
@@ -134,9 +132,10 @@ class LineEstimator {
         }
     }
 
-    // The automatic split of a line with no tab that does not open with a quote: cut at
-    // every comma, or one field. Cut and estimated in one walk over the bytes.
-    void commaCut(std::int64_t row, const std::uint8_t* p, std::size_t n, WidestCells& widest) {
+    // A line the automatic splitter cuts at one separator only: cut and estimated in
+    // one walk over the bytes.
+    void cutAtOne(std::int64_t row, const std::uint8_t* p, std::size_t n, std::uint8_t sep,
+                  WidestCells& widest) {
         int column = 0;
         int width = 0;
         bool lineFeed = false;
@@ -151,7 +150,7 @@ class LineEstimator {
         };
         while (i < n) {
             const std::uint8_t b = p[i];
-            if (b == ',') {
+            if (b == sep) {
                 field();
                 if (column == kFieldColumns) {
                     return;
@@ -327,63 +326,29 @@ void WidestCellsScan::run(Part& part) {
     }
     LineEstimator estimate(csvIndex_, returnMark_, advance, sjis);
     const bool wide = isUtf16Code(code);
-    const std::size_t count = lines_.size();
-    // Where line i's bytes end with its separator: the separator is read too, and must
-    // still be a line end, as when a line is decoded for the list.
-    const auto endWithSeparator = [&](std::size_t i) {
-        return i + 1 < count ? lines_.lineBytes(i + 1).begin : lines_.lineBytes(i).end;
-    };
-    const auto shownWhole = [&](std::int64_t i) {
-        return lines_.unitsAtMost(static_cast<std::size_t>(i)) <= kShownLineUnits;
-    };
-    std::unique_ptr<std::uint8_t[]> block;
-    std::uint64_t blockSize = 0;
+    LineBytes bytes(lines_);
     std::u16string text;
-    std::int64_t i = part.first;
-    while (i < part.last && !stopped()) {
-        if (!shownWhole(i)) {
+    constexpr std::int64_t kReportEvery = 4096;
+    for (std::int64_t i = part.first; i < part.last && !stopped(); ++i) {
+        if ((i - part.first) % kReportEvery == kReportEvery - 1) {
+            done_.fetch_add(kReportEvery, std::memory_order_relaxed);
+        }
+        std::size_t n = 0;
+        const std::uint8_t* p = bytes.bytes(static_cast<std::size_t>(i), n);
+        // Lines longer than a block, of which the list shows only the head, and lines
+        // not read as indexed are read by the list's own way.
+        if (p == nullptr) {
             part.left.push_back(i);
-            ++i;
-            done_.fetch_add(1, std::memory_order_relaxed);
             continue;
         }
-        const std::uint64_t lo = lines_.lineBytes(static_cast<std::size_t>(i)).begin;
-        std::uint64_t hi = lo;
-        std::int64_t j = i;
-        while (j < part.last && shownWhole(j)) {
-            const std::uint64_t to = endWithSeparator(static_cast<std::size_t>(j));
-            if (to - lo > kScanBlock && j > i) {
-                break;
-            }
-            hi = to;
-            ++j;
+        n = textLength(p, n, wide);
+        if (sjis != nullptr) {
+            estimate.sjisBytes(i, p, n, part.widest);
+        } else {
+            StringSink sink(text);
+            decoder->decodeLine(p, n, sink);
+            estimate.text(i, text, part.widest);
         }
-        if (blockSize < hi - lo) {
-            blockSize = std::max(hi - lo, kScanBlock);
-            block = std::make_unique_for_overwrite<std::uint8_t[]>(blockSize);
-        }
-        const std::uint64_t got = lines_.readBytes(lo, hi - lo, block.get());
-        for (std::int64_t k = i; k < j; ++k) {
-            const auto span = lines_.lineBytes(static_cast<std::size_t>(k));
-            const std::uint64_t to = endWithSeparator(static_cast<std::size_t>(k));
-            if (to > lo + got ||
-                (to > span.end && !lines_.isLineEnd(block.get() + (span.end - lo)))) {
-                part.left.push_back(k);  // not as indexed: the list's own reading decides
-                continue;
-            }
-            const std::uint8_t* p = block.get() + (span.begin - lo);
-            const std::size_t n =
-                textLength(p, static_cast<std::size_t>(span.end - span.begin), wide);
-            if (sjis != nullptr) {
-                estimate.sjisBytes(k, p, n, part.widest);
-            } else {
-                StringSink sink(text);
-                decoder->decodeLine(p, n, sink);
-                estimate.text(k, text, part.widest);
-            }
-        }
-        done_.fetch_add(j - i, std::memory_order_relaxed);
-        i = j;
     }
 }
 
