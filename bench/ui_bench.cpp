@@ -262,14 +262,10 @@ void BM_AllLinesOn(benchmark::State& st) {
                          },
                      // Each time from the page display, as the command is used.
                      .untimed =
-                         [](auto& w) {
+                         [&st](auto& w) {
+                             st.counters["rows"] = w.listModel()->rowCount();
                              w.state().BoolLoadAll = false;
                              w.SetListData();
-                         },
-                     .check =
-                         [&st](auto& w, auto&) {
-                             st.counters["rows"] = w.listModel()->rowCount();
-                             return nullptr;
                          }});
 }
 
