@@ -17,7 +17,10 @@ targets=()
 for f in tests/fuzz/fuzz_*.cpp; do
   targets+=("$(basename "$f" .cpp)")
 done
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+# A quarantine of 16 MB still holds many times what one input frees (inputs are at most
+# 4 KB), so every use after free within an input is caught; the default 256 MB keeps
+# handing out fresh pages and cost the file targets a third of their time.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:quarantine_size_mb=16"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 failed=0
 printf '%-22s %12s  %s\n' target executions findings

@@ -22,14 +22,16 @@ bool sameDetection(const vorn::CharCodeDetection& a, const vorn::CharCodeDetecti
            a.writesCleanedCopy == b.writesCleanedCopy && a.everyLfAfterCr == b.everyLfAfterCr;
 }
 
-// Visits [0, s) in blocks of `block` bytes as the loader's file reader does.
+// Visits [0, s) in blocks of `block` bytes as the loader's file reader does, each
+// window of bytes held alone.
 template <class Visit>
 void inBlocks(const std::uint8_t* b, std::size_t s, std::size_t block, Visit&& visit) {
+    vornfuzz::Window window(block + 4);
     for (std::size_t from = 0; from < s; from += block) {
         const std::size_t to = std::min(s, from + block);
         const std::size_t w0 = from == 0 ? 0 : from - 1;
-        std::vector<std::uint8_t> w(b + w0, b + std::min(s, to + 3));
-        visit(w.data(), w0, w.size(), from, to);
+        const std::size_t n = std::min(s, to + 3) - w0;
+        visit(window.hold(b + w0, n), w0, n, from, to);
     }
 }
 
@@ -49,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     using Cuts = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+    vornfuzz::Window tail(4);
     for (int code : {1, 5, 7, 8, 9, 10}) {
         for (int ret = 0; ret <= 3; ++ret) {
             Cuts all;
@@ -62,8 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      [&](const std::uint8_t* w, std::uint64_t w0, std::size_t n, std::uint64_t from,
                          std::uint64_t to) { cut.scan(w, w0, n, from, to, add); });
             const std::size_t k = std::min<std::size_t>(size, 4);
-            std::vector<std::uint8_t> tail(data + size - k, data + size);
-            cut.finish(tail.data(), size - k, add);
+            cut.finish(tail.hold(data + size - k, k), size - k, add);
             if (parts != all) {
                 vornfuzz::fail("block-wise line cutting differs from whole-buffer cutting");
             }
@@ -71,12 +73,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const auto path = vornfuzz::home().write("shown.txt", vornfuzz::bytes(data, size));
-    // One state for all codes, as the viewer reloads a file under another code.
+    // One state for all codes, as the viewer reloads a file under another code. The
+    // detected code loads by name; the forced ones share one open of the file.
     vorn::ViewerState st;
+    st.StrLoadFileName = path.u16string();
+    vorn::OpenedForLoad opened = vorn::openForLoad(st.StrLoadFileName);
     for (int code = 0; code <= 10; ++code) {
-        st.StrLoadFileName = path.u16string();
         st.IntLoadCharIndex = code;
-        if (vorn::LoadFile(st).outcome != vorn::LoadReport::Outcome::Loaded) {
+        const vorn::LoadReport report =
+            code == 0 ? vorn::LoadFile(st) : vorn::applyLoad(st, vorn::prepareLoad(opened, code));
+        if (report.outcome != vorn::LoadReport::Outcome::Loaded) {
             vornfuzz::fail("a readable file was not loaded");
         }
         vorn::DecodedLines reference;

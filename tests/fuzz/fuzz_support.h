@@ -5,9 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <sanitizer/asan_interface.h>
 
 #include "support/temp_home.h"
 
@@ -41,6 +45,35 @@ inline std::u16string units(const std::uint8_t* data, std::size_t size) {
     }
     return s;
 }
+
+// Holds one run of bytes at a time in a buffer made once, with the bytes around the run
+// poisoned under AddressSanitizer: a read past either end is caught as in an allocation
+// of the run's size, without an allocation per run.
+class Window {
+  public:
+    explicit Window(std::size_t capacity) : buffer_(kFront + capacity) {
+        ASAN_POISON_MEMORY_REGION(buffer_.data(), buffer_.size());
+    }
+    ~Window() { ASAN_UNPOISON_MEMORY_REGION(buffer_.data(), buffer_.size()); }
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Valid until the next call; n is at most the capacity.
+    const std::uint8_t* hold(const std::uint8_t* bytes, std::size_t n) {
+        std::uint8_t* at = buffer_.data() + kFront;  // 8-aligned: the poison is exact
+        ASAN_UNPOISON_MEMORY_REGION(buffer_.data(), buffer_.size());
+        if (n != 0) {
+            std::memcpy(at, bytes, n);
+        }
+        ASAN_POISON_MEMORY_REGION(buffer_.data(), kFront);
+        ASAN_POISON_MEMORY_REGION(at + n, buffer_.size() - kFront - n);
+        return at;
+    }
+
+  private:
+    static constexpr std::size_t kFront = 16;
+    std::vector<std::uint8_t> buffer_;
+};
 
 // A broken invariant: reported by libFuzzer as a crash with this input.
 [[noreturn]] inline void fail(const char* what) {

@@ -60,35 +60,6 @@ namespace {
 
 const char16_t kShrunkText[] = u"ファイルを読み込めません: 読み込み中にファイルが短くなりました";
 
-// The cleaned copy of the file just examined. Never the file on display itself: a
-// viewer of VornCsv-UnKnown.txt must not replace what it shows.
-Status writeCleanedCopy(const ShownFile& file, const CharCodeDetection& d, const fs::path& shown) {
-    if (!d.writesCleanedCopy) {
-        return std::nullopt;
-    }
-    const fs::path target = sideFilePath(u"VornCsv-UnKnown.txt");
-    std::error_code ec;
-    if (!shown.empty() && fs::equivalent(target, shown, ec)) {
-        return std::nullopt;
-    }
-    return writeFileAtomically(target, [&](const ByteSink& put) {
-        if (!d.unknownCharCode) {
-            return true;  // an empty file
-        }
-        std::vector<std::uint8_t> block;
-        std::vector<std::uint8_t> cleaned;
-        return forEachBlock(
-            file, block,
-            [&](const std::uint8_t* w, std::uint64_t w0, std::size_t, std::uint64_t from,
-                std::uint64_t to) {
-                cleaned.clear();
-                appendCleaned({w + (from - w0), static_cast<std::size_t>(to - from)}, cleaned);
-                return put(cleaned);
-            },
-            [](std::uint64_t, std::uint64_t) { return true; });  // zeros are left out
-    });
-}
-
 // False when the user asked to stop.
 bool reportProgress(IndexProgress* progress, std::uint64_t done, bool& cancelled) {
     if (progress != nullptr) {
@@ -99,6 +70,44 @@ bool reportProgress(IndexProgress* progress, std::uint64_t done, bool& cancelled
         }
     }
     return true;
+}
+
+// The cleaned copy of the file just examined. Never the file on display itself: a
+// viewer of VornCsv-UnKnown.txt must not replace what it shows. A copy stopped by the
+// user, or cut short, leaves the one there before.
+Status writeCleanedCopy(const ShownFile& file, const CharCodeDetection& d, const fs::path& shown,
+                        IndexProgress* progress, bool& cancelled) {
+    if (!d.writesCleanedCopy) {
+        return std::nullopt;
+    }
+    const fs::path target = sideFilePath(u"VornCsv-UnKnown.txt");
+    std::error_code ec;
+    if (!shown.empty() && fs::equivalent(target, shown, ec)) {
+        return std::nullopt;
+    }
+    Status e = writeFileAtomically(target, [&](const ByteSink& put) {
+        if (!d.unknownCharCode) {
+            return true;  // an empty file
+        }
+        std::vector<std::uint8_t> block;
+        std::vector<std::uint8_t> cleaned;
+        bool written = true;
+        const bool read = forEachBlock(
+            file, block,
+            [&](const std::uint8_t* w, std::uint64_t w0, std::size_t, std::uint64_t from,
+                std::uint64_t to) {
+                cleaned.clear();
+                appendCleaned({w + (from - w0), static_cast<std::size_t>(to - from)}, cleaned);
+                written = put(cleaned);
+                return written && reportProgress(progress, to, cancelled);
+            },
+            // Zeros are left out.
+            [&](std::uint64_t, std::uint64_t to) {
+                return reportProgress(progress, to, cancelled);
+            });
+        return read && written && !cancelled;
+    });
+    return cancelled ? std::nullopt : std::move(e);
 }
 
 // Detection in one pass over the file. While it reads, the lines are cut as if LF
@@ -136,10 +145,8 @@ FirstPass firstPass(const std::shared_ptr<ShownFile>& file, int forcedCode,
         r.lfCode = forcedCode != 0 ? forcedCode : mark ? 5 : 1;
         const std::size_t at = startOffsetFor(r.lfCode);
         r.lfAtStart = at < n && head[at] == 0x0A;
-        if (auto lines = LineStore::overFile(file, r.lfCode, 1)) {
-            r.lfLines = std::move(lines.value());
-            cutter.emplace(r.lfCode, 2, file->size());
-        }
+        r.lfLines = LineStore::indexOver(file);
+        cutter.emplace(r.lfCode, 2, file->size());
     };
     auto advanced = [&](std::uint64_t to) { return reportProgress(progress, to, r.cancelled); };
     r.read = forEachBlock(
@@ -222,7 +229,8 @@ Status GetCharCodeRetCode(std::span<const std::uint8_t> bytes, int& CharCode, in
     RetCode = d.retCode;
     state.BoolUnKnownCharCode = d.unknownCharCode;
     state.BoolLfInLine = d.lfInLine;
-    return writeCleanedCopy(*ShownFile::fromBytes(bytes), d, {});
+    bool cancelled = false;
+    return writeCleanedCopy(*ShownFile::fromBytes(bytes), d, {}, nullptr, cancelled);
 }
 
 CharCodeOutcome GetCharCodeRetCode(const std::u16string& FileName, int& CharCode, int& RetCode,
@@ -259,7 +267,8 @@ CharCodeOutcome GetCharCodeRetCode(const std::u16string& FileName, int& CharCode
     RetCode = d.retCode;
     state.BoolUnKnownCharCode = d.unknownCharCode;
     state.BoolLfInLine = d.lfInLine;
-    out.cleanedCopyError = writeCleanedCopy(*file, d, path);
+    bool cancelled = false;
+    out.cleanedCopyError = writeCleanedCopy(*file, d, path, nullptr, cancelled);
     return out;
 }
 
@@ -286,32 +295,51 @@ Status decodeLines(std::span<const std::uint8_t> bytes, int charCode, int retCod
     return std::nullopt;
 }
 
-PreparedLoad prepareLoad(const std::u16string& fileName, int forcedCode, IndexProgress* progress) {
-    PreparedLoad p;
-    LoadReport& report = p.report;
-    const fs::path path = namePath(fileName);
-    const FileLookUp look = lookUpFile(path);
+OpenedForLoad openForLoad(const std::u16string& fileName) {
+    OpenedForLoad o;
+    LoadReport& report = o.report;
+    o.path = namePath(fileName);
+    const FileLookUp look = lookUpFile(o.path);
     if (!look.exists) {
         report.outcome = LoadReport::Outcome::Missing;
         report.message = kFileMissingText;
-        return p;
+        return o;
     }
     report.outcome = LoadReport::Outcome::Refused;
     if (!look.error.empty()) {
         report.message = u"ファイルを読み込めません: " + look.error;
-        return p;
+        return o;
     }
     if (look.isDirectory) {
         report.message = u"フォルダは開けません";
-        return p;
+        return o;
     }
     // Opened first, so that a file that cannot be read leaves the previous one on display.
-    auto opened = ShownFile::open(path);
+    auto opened = ShownFile::open(o.path);
     if (!opened) {
         report.message = opened.error().message;
+        return o;
+    }
+    o.file = std::move(opened.value());
+    o.readOnlyAttribute = look.readOnly;
+    return o;
+}
+
+PreparedLoad prepareLoad(const std::u16string& fileName, int forcedCode, IndexProgress* progress) {
+    OpenedForLoad opened = openForLoad(fileName);
+    return prepareLoad(opened, forcedCode, progress);
+}
+
+PreparedLoad prepareLoad(OpenedForLoad& opened, int forcedCode, IndexProgress* progress) {
+    PreparedLoad p;
+    LoadReport& report = p.report;
+    if (!opened.file) {
+        report = opened.report;
         return p;
     }
-    std::shared_ptr<ShownFile> file = std::move(opened.value());
+    const std::shared_ptr<ShownFile>& file = opened.file;
+    const fs::path& path = opened.path;
+    report.outcome = LoadReport::Outcome::Refused;
     if (progress != nullptr) {
         progress->total.store(file->size(), std::memory_order_relaxed);
     }
@@ -322,7 +350,7 @@ PreparedLoad prepareLoad(const std::u16string& fileName, int forcedCode, IndexPr
     }
     const CharCodeDetection& d = first.detection;
     report.outcome = LoadReport::Outcome::Loaded;
-    p.readOnlyAttribute = look.readOnly;
+    p.readOnlyAttribute = opened.readOnlyAttribute;
     p.charCode = forcedCode != 0 ? forcedCode : d.charCode;
     p.retCode = d.retCode;
     p.unknownCharCode = d.unknownCharCode;
@@ -331,7 +359,16 @@ PreparedLoad prepareLoad(const std::u16string& fileName, int forcedCode, IndexPr
         report.cancelled = true;
         return p;
     }
-    report.cleanedCopyError = writeCleanedCopy(*file, d, path);
+    // The copy is the same for every code: one per opened file.
+    if (!opened.cleanedCopyWritten) {
+        bool cancelled = false;
+        report.cleanedCopyError = writeCleanedCopy(*file, d, path, progress, cancelled);
+        if (cancelled) {
+            report.cancelled = true;
+            return p;
+        }
+        opened.cleanedCopyWritten = !report.cleanedCopyError;
+    }
 
     // The LF index serves when the code cuts lines the same way and every separator
     // of the line ending is an LF (CR LF ends a line one byte earlier).

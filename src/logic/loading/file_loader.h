@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -59,7 +61,8 @@ struct IndexProgress {
 
 // The part of a load that touches no viewer state: lookup, mapping, detection, the
 // cleaned copy and the line index. It may run on a worker thread; `progress` (may be
-// null) shows how far the index got and carries a request to stop.
+// null) shows how far each pass over the file got (detection, cleaned copy, index)
+// and carries a request to stop.
 struct PreparedLoad {
     LoadReport report;
     bool readOnlyAttribute = false;
@@ -71,6 +74,19 @@ struct PreparedLoad {
 };
 PreparedLoad prepareLoad(const std::u16string& fileName, int forcedCode,
                          IndexProgress* progress = nullptr);
+
+// prepareLoad in two steps: the lookup and the open, then the rest, which may run
+// more than once on one opened file (a file read under every code opens once, and
+// its cleaned copy is written once).
+struct OpenedForLoad {
+    LoadReport report;  // Missing or Refused when `file` is null
+    std::shared_ptr<ShownFile> file;
+    std::filesystem::path path;
+    bool readOnlyAttribute = false;
+    bool cleanedCopyWritten = false;
+};
+OpenedForLoad openForLoad(const std::u16string& fileName);
+PreparedLoad prepareLoad(OpenedForLoad& opened, int forcedCode, IndexProgress* progress = nullptr);
 
 // Puts a prepared load into the state (UI thread). On Missing and Refused the state
 // keeps the previous file.

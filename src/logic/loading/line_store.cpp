@@ -53,7 +53,7 @@ void LineStore::clear() {
     file_.reset();
     decoder_.reset();
     memory_.clear();
-    cache_.reset();
+    cache_ = {};
     bytes_.reset();
     bytesCapacity_ = 0;
 }
@@ -72,6 +72,12 @@ Result<LineStore> LineStore::overFile(std::shared_ptr<const ShownFile> file, int
     return s;
 }
 
+LineStore LineStore::indexOver(std::shared_ptr<const ShownFile> file) {
+    LineStore s;
+    s.file_ = std::move(file);
+    return s;
+}
+
 void LineStore::takeIndex(LineStore&& other, std::uint64_t shorter) {
     releaseStarts();
     starts_ = std::exchange(other.starts_, nullptr);
@@ -82,7 +88,7 @@ void LineStore::takeIndex(LineStore&& other, std::uint64_t shorter) {
 
 bool LineStore::addLine(std::uint64_t start, std::uint64_t length) {
     if (count_ == startsCapacity_) {
-        const std::uint64_t cap = std::max<std::uint64_t>(startsCapacity_ * 2, 4096);
+        const std::uint64_t cap = std::max<std::uint64_t>(startsCapacity_ * 2, 16);
         void* q = bigmem::resize(starts_, static_cast<std::size_t>(startsCapacity_ * 8),
                                  static_cast<std::size_t>(cap * 8));
         if (q == nullptr) {
@@ -109,10 +115,10 @@ void LineStore::line(std::size_t i, std::u16string& out) const {
         out.clear();
         return;
     }
-    if (!cache_) {
-        cache_ = std::make_unique<std::array<CacheEntry, kCacheSlots>>();
+    if (const std::size_t slots = std::min(kCacheSlots, count_); cache_.size() < slots) {
+        cache_.assign(slots, CacheEntry{});
     }
-    CacheEntry& e = (*cache_)[i % kCacheSlots];
+    CacheEntry& e = cache_[i % cache_.size()];
     if (e.index == i) {
         out = e.text;
         return;

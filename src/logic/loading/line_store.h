@@ -34,6 +34,9 @@ class LineStore {
     // separators of `separatorBytes` bytes. Runs on any thread.
     static Result<LineStore> overFile(std::shared_ptr<const ShownFile> file, int charCode,
                                       std::uint32_t separatorBytes);
+    // An index over `file` that cannot decode: it is built, then given to a store
+    // made by overFile (takeIndex). Runs on any thread.
+    static LineStore indexOver(std::shared_ptr<const ShownFile> file);
     // The next line of the index, by its file position. False: no memory for it.
     bool addLine(std::uint64_t start, std::uint64_t length);
     // Takes the line positions of another index over the same file; the last line
@@ -98,7 +101,8 @@ class LineStore {
     };
     static constexpr std::size_t kCacheSlots = 512;
     static constexpr std::size_t kCachedUnits = 1 << 16;  // longer lines are not kept
-    mutable std::unique_ptr<std::array<CacheEntry, kCacheSlots>> cache_;
+    // Made on first use, no larger than the file has lines.
+    mutable std::vector<CacheEntry> cache_;
     mutable std::unique_ptr<std::uint8_t[]> bytes_;  // a line's bytes, not zero-filled first
     mutable std::size_t bytesCapacity_ = 0;
 

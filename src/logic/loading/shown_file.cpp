@@ -283,14 +283,20 @@ std::uint64_t ShownFile::read(std::uint64_t offset, std::uint64_t n, std::uint8_
         if (rewritten()) {
             return 0;  // the block in hand was read while the file was as indexed: keep it
         }
+        // Lines asked for going up (scrolling back, reading from the end) find the
+        // block reaching back from them; a small file is read whole at once.
+        const std::uint64_t at = size_ <= kAhead                        ? 0
+                                 : offset >= aheadAt_ || aheadLen_ == 0 ? offset
+                                 : offset + n > kAhead                  ? offset + n - kAhead
+                                                                        : 0;
         // A small file needs no block of full size.
         const std::uint64_t want =
-            std::max(n, std::min(kAhead, size_ > offset ? size_ - offset : 0));
+            std::max(offset + n - at, std::min(kAhead, size_ > at ? size_ - at : 0));
         if (ahead_.size() < want) {
             ahead_.resize(static_cast<std::size_t>(want));
         }
-        aheadAt_ = offset;
-        aheadLen_ = readDirect(offset, want, ahead_.data());
+        aheadAt_ = at;
+        aheadLen_ = readDirect(at, want, ahead_.data());
     }
     const std::uint64_t avail =
         offset < aheadAt_ + aheadLen_ ? std::min(n, aheadAt_ + aheadLen_ - offset) : 0;

@@ -117,11 +117,12 @@ std::u16string seenKey(std::u16string_view section, std::u16string_view key) {
     return k;
 }
 
-std::optional<std::u16string> findValue(const StringList& lines, std::u16string_view section,
+template <class Lines>
+std::optional<std::u16string> findValue(const Lines& lines, std::u16string_view section,
                                         std::u16string_view key) {
     bool inSection = false;
     bool seenSection = false;
-    for (const auto& line : lines) {
+    for (std::u16string_view line : lines) {
         if (auto s = sectionOf(line)) {
             // Only the first section of a name counts.
             if (inSection)
@@ -241,7 +242,11 @@ std::optional<std::u16string> IniFile::readValue(std::u16string_view section,
     const auto bytes = readFileToEnd(path_);
     if (!bytes || !bytes.value())
         return std::nullopt;
-    return findValue(linesOf(*bytes.value()), section, key);
+    const std::string& b = *bytes.value();
+    // Looked for in the text as it is: no copy of every line for one value.
+    const std::u16string text =
+        decodeTextFile({reinterpret_cast<const std::uint8_t*>(b.data()), b.size()});
+    return findValue(EntryViews(text), section, key);
 }
 
 std::u16string IniReader::readString(std::u16string_view section, std::u16string_view key,

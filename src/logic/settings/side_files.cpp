@@ -82,19 +82,37 @@ void setBeforeRenameHook(std::function<void(const std::filesystem::path& temp)> 
     beforeRenameHook() = std::move(hook);
 }
 
+namespace {
+
+// The folder VORNCSV_HOME names, made when missing; nullopt when it is unset or cannot
+// be made (then `problem`, may be null, says why).
+std::optional<fs::path> namedHome(const std::string& vornHome, std::u16string* problem) {
+    if (vornHome.empty()) {
+        return std::nullopt;
+    }
+    std::error_code ec;
+    // Nearly always it is there: one look, and nothing is made.
+    if (fs::is_directory(vornHome, ec)) {
+        return fs::path(vornHome);
+    }
+    // A folder named but not there yet is made, as the config folder is.
+    fs::create_directories(vornHome, ec);
+    if (fs::is_directory(vornHome)) {
+        return fs::path(vornHome);
+    }
+    if (problem != nullptr) {
+        *problem = u"VORNCSV_HOME のフォルダを作れません\r\nフォルダ: " +
+                   pathText(fs::path(vornHome)) + u"\r\n" +
+                   (ec ? systemErrorText(ec.value()) : systemErrorText(ENOTDIR));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 fs::path sideFileFolderIn(const SideFolderSurroundings& s, std::u16string* problem) {
-    if (!s.vornHome.empty()) {
-        // A folder named but not there yet is made, as the config folder is.
-        std::error_code ec;
-        fs::create_directories(s.vornHome, ec);
-        if (fs::is_directory(s.vornHome)) {
-            return fs::path(s.vornHome);
-        }
-        if (problem != nullptr) {
-            *problem = u"VORNCSV_HOME のフォルダを作れません\r\nフォルダ: " +
-                       pathText(fs::path(s.vornHome)) + u"\r\n" +
-                       (ec ? systemErrorText(ec.value()) : systemErrorText(ENOTDIR));
-        }
+    if (auto home = namedHome(s.vornHome, problem)) {
+        return *home;
     }
     if (s.exeFolderWritable && !s.exeFolderShared) {
         return s.exeFolder;
@@ -127,8 +145,11 @@ fs::path sideFileFolder(std::u16string* problem) {
         const char* v = std::getenv(name);
         return std::string(v != nullptr ? v : "");
     };
+    // VORNCSV_HOME first: where it serves, the program's folder is not looked at.
+    if (auto home = namedHome(env("VORNCSV_HOME"), problem)) {
+        return *home;
+    }
     SideFolderSurroundings s;
-    s.vornHome = env("VORNCSV_HOME");
     s.exeFolder = programFolder();
     s.exeFolderWritable = folderIsWritable(s.exeFolder);
     s.exeFolderShared = isSharedProgramFolder(s.exeFolder);

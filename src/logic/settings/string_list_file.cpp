@@ -45,22 +45,26 @@ std::u16string decodeTextFile(std::span<const std::uint8_t> b, Unmarked unmarked
     return decodeWhole(b, checkUtf8(b).wellFormed ? 6 : 1);
 }
 
+void EntryViews::iterator::measure() {
+    if (at_ >= text_.size()) {
+        at_ = text_.size();
+        return;
+    }
+    std::size_t i = at_;
+    while (i < text_.size() && text_[i] != u'\r' && text_[i] != u'\n') {
+        ++i;
+    }
+    length_ = i - at_;
+    if (i < text_.size()) {
+        i += (text_[i] == u'\r' && i + 1 < text_.size() && text_[i + 1] == u'\n') ? 2 : 1;
+    }
+    next_ = i;
+}
+
 StringList splitEntries(std::u16string_view text) {
     StringList out;
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char16_t c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            out.emplace_back(text.substr(start, i - start));
-            i += (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < text.size()) {
-        out.emplace_back(text.substr(start));
+    for (std::u16string_view entry : EntryViews(text)) {
+        out.emplace_back(entry);
     }
     return out;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/result.h"
@@ -30,6 +31,36 @@ std::optional<StringList> readStringListFile(const std::filesystem::path& path,
 
 // Splits decoded text into entries the same way.
 StringList splitEntries(std::u16string_view text);
+
+// The same entries as views into the text, found as they are walked.
+class EntryViews {
+  public:
+    explicit EntryViews(std::u16string_view text) : text_(text) {}
+
+    class iterator {
+      public:
+        iterator(std::u16string_view text, std::size_t at) : text_(text), at_(at) { measure(); }
+        std::u16string_view operator*() const { return text_.substr(at_, length_); }
+        iterator& operator++() {
+            at_ = next_;
+            measure();
+            return *this;
+        }
+        bool operator==(const iterator& o) const { return at_ == o.at_; }
+
+      private:
+        void measure();
+        std::u16string_view text_;
+        std::size_t at_;
+        std::size_t length_ = 0;
+        std::size_t next_ = 0;
+    };
+    iterator begin() const { return {text_, 0}; }
+    iterator end() const { return {text_, text_.size()}; }
+
+  private:
+    std::u16string_view text_;
+};
 
 // The bytes of a list as the side files hold it.
 std::string stringListFileBytes(std::span<const std::u16string> entries);

@@ -8,7 +8,7 @@
 
 namespace vorn {
 
-HighLightMatcher::HighLightMatcher(const StringList& words) : symbolOf_(65536, 0) {
+HighLightMatcher::HighLightMatcher(const StringList& words) : symbols_(256, 0) {
     std::vector<std::u16string> folded;
     for (const auto& w : words) {
         if (!w.empty()) {
@@ -25,20 +25,28 @@ HighLightMatcher::HighLightMatcher(const StringList& words) : symbolOf_(65536, 0
 
     // Symbols in the order of their units, so children sorted by unit are sorted by symbol.
     // Folded words hold no a-z, so at most 65510 symbols: they fit 16 bits beside 0.
-    std::vector<bool> used(65536, false);
+    std::vector<char16_t> used;
     for (const auto& w : folded) {
-        for (char16_t c : w) {
-            used[c] = true;
-        }
+        used.insert(used.end(), w.begin(), w.end());
     }
-    std::uint16_t symbols = 0;
-    for (std::size_t c = 0; c < used.size(); ++c) {
-        if (used[c]) {
-            symbolOf_[c] = ++symbols;
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    auto place = [this](char16_t c, std::uint16_t symbol) {
+        std::uint32_t& page = pageOf_[c >> 8];
+        if (page == 0) {
+            page = static_cast<std::uint32_t>(symbols_.size());
+            symbols_.resize(symbols_.size() + 256, 0);
         }
+        symbols_[page + (c & 0xFF)] = symbol;
+    };
+    std::uint16_t symbols = 0;
+    for (char16_t c : used) {
+        place(c, ++symbols);
     }
     for (char16_t c = u'a'; c <= u'z'; ++c) {
-        symbolOf_[c] = symbolOf_[upperAscii(c)];
+        if (const std::uint16_t s = symbolOf(upperAscii(c))) {
+            place(c, s);
+        }
     }
 
     // Breadth first: node i at depth d stands for the prefix of length d shared by the
@@ -64,7 +72,7 @@ HighLightMatcher::HighLightMatcher(const StringList& words) : symbolOf_(65536, 0
                 ++j;
             }
             Node child;
-            child.symbol = symbolOf_[c];
+            child.symbol = symbolOf(c);
             nodes_.push_back(child);
             pending.push_back({i, j, sp.depth + 1});
             i = j;
@@ -127,7 +135,8 @@ const HighLightMatcher& highLightMatcher(ViewerState& state) {
     }
     mix(state.StrListHighLight.size());
     if (!state.highLightMatcherCache || state.highLightMatcherKey != key) {
-        state.highLightMatcherCache = std::make_shared<const HighLightMatcher>(state.StrListHighLight);
+        state.highLightMatcherCache =
+            std::make_shared<const HighLightMatcher>(state.StrListHighLight);
         state.highLightMatcherKey = key;
     }
     return *state.highLightMatcherCache;
@@ -139,7 +148,7 @@ bool HighLightMatcher::matches(std::u16string_view field) const {
     }
     std::int32_t node = 0;
     for (char16_t c : field) {
-        const std::uint16_t s = symbolOf_[c];
+        const std::uint16_t s = symbolOf(c);
         if (s == 0) {
             node = 0;
             continue;

@@ -34,11 +34,15 @@ class HighLightMatcher {
         bool out = false;
     };
     std::int32_t child(std::int32_t node, std::uint16_t symbol) const;
+    std::uint16_t symbolOf(char16_t c) const { return symbols_[pageOf_[c >> 8] + (c & 0xFF)]; }
 
     bool empty_ = true;
-    std::vector<std::uint16_t> symbolOf_;  // char16_t -> symbol, 0 for none of the words'
-    std::vector<std::int32_t> rootNext_;   // the root's moves, by symbol
-    std::vector<Node> nodes_;              // breadth first
+    // char16_t -> symbol, 0 for none of the words': pages of 256 units, and only the
+    // pages the words use (page 0 holds zeros and serves every other unit).
+    std::array<std::uint32_t, 256> pageOf_{};  // where a unit's page starts in symbols_
+    std::vector<std::uint16_t> symbols_;
+    std::vector<std::int32_t> rootNext_;  // the root's moves, by symbol
+    std::vector<Node> nodes_;             // breadth first
 };
 
 // The matcher for the state's word list, kept between page builds and rebuilt only
