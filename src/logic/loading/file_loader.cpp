@@ -85,28 +85,32 @@ Status writeCleanedCopy(const ShownFile& file, const CharCodeDetection& d, const
     if (!shown.empty() && fs::equivalent(target, shown, ec)) {
         return std::nullopt;
     }
-    Status e = writeFileAtomically(target, [&](const ByteSink& put) {
-        if (!d.unknownCharCode) {
-            return true;  // an empty file
-        }
-        std::vector<std::uint8_t> block;
-        std::vector<std::uint8_t> cleaned;
-        bool written = true;
-        const bool read = forEachBlock(
-            file, block,
-            [&](const std::uint8_t* w, std::uint64_t w0, std::size_t, std::uint64_t from,
-                std::uint64_t to) {
-                cleaned.clear();
-                appendCleaned({w + (from - w0), static_cast<std::size_t>(to - from)}, cleaned);
-                written = put(cleaned);
-                return written && reportProgress(progress, to, cancelled);
-            },
-            // Zeros are left out.
-            [&](std::uint64_t, std::uint64_t to) {
-                return reportProgress(progress, to, cancelled);
-            });
-        return read && written && !cancelled;
-    });
+    Status e = writeFileAtomically(
+        target,
+        [&](const ByteSink& put) {
+            if (!d.unknownCharCode) {
+                return true;  // an empty file
+            }
+            std::vector<std::uint8_t> block;
+            std::vector<std::uint8_t> cleaned;
+            bool written = true;
+            const bool read = forEachBlock(
+                file, block,
+                [&](const std::uint8_t* w, std::uint64_t w0, std::size_t, std::uint64_t from,
+                    std::uint64_t to) {
+                    cleaned.clear();
+                    appendCleaned({w + (from - w0), static_cast<std::size_t>(to - from)}, cleaned);
+                    written = put(cleaned);
+                    return written && reportProgress(progress, to, cancelled);
+                },
+                // Zeros are left out.
+                [&](std::uint64_t, std::uint64_t to) {
+                    return reportProgress(progress, to, cancelled);
+                });
+            return read && written && !cancelled;
+        },
+        // A stop asked for while the copy went to disk still leaves the old one.
+        [&] { return reportProgress(progress, file.size(), cancelled); });
     return cancelled ? std::nullopt : std::move(e);
 }
 

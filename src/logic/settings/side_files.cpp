@@ -239,7 +239,8 @@ std::FILE* createTemporary(const fs::path& temp, int mode) {
 }  // namespace
 
 Status writeFileAtomically(const fs::path& target,
-                           const std::function<bool(const ByteSink& put)>& produce) {
+                           const std::function<bool(const ByteSink& put)>& produce,
+                           const std::function<bool()>& wanted) {
     static thread_local std::mt19937_64 rng{std::random_device{}()};
     // Through a link to the file it names: the link stays a link.
     const fs::path real = followLinks(target);
@@ -298,6 +299,10 @@ Status writeFileAtomically(const fs::path& target,
     }
     if (beforeRenameHook()) {
         beforeRenameHook()(temp);
+    }
+    if (wanted && !wanted()) {
+        fs::remove(temp, ec);
+        return std::nullopt;
     }
     fs::rename(temp, real, ec);
     if (ec) {

@@ -49,10 +49,13 @@ std::filesystem::path sideFilePath(std::u16string_view fileName);
 Status writeFileAtomically(const std::filesystem::path& target,
                            std::span<const std::uint8_t> bytes);
 // The same with content that comes in pieces: `produce` hands each piece to `put` and
-// returns false when the content cannot be had (then the old file stays).
+// returns false when the content cannot be had (then the old file stays). `wanted`
+// (may be empty) is asked once the new content is on disk: false drops it, the old
+// file stays, and that is no error.
 using ByteSink = std::function<bool(std::span<const std::uint8_t>)>;
 Status writeFileAtomically(const std::filesystem::path& target,
-                           const std::function<bool(const ByteSink& put)>& produce);
+                           const std::function<bool(const ByteSink& put)>& produce,
+                           const std::function<bool()>& wanted = {});
 
 // Reads the file under its lock, hands what it holds (an empty optional: no file) to
 // `change`, and writes what `change` gives back (an empty optional: leave it) before
