@@ -391,4 +391,61 @@ TEST_F(StartupCheck, RebindAfterKeyBoardDialogFallsBackToTheCatalogue) {
     EXPECT_EQ(shortCutOf(binding, u"1101"), 70);
 }
 
+// Two viewers' keyboard dialogs, both opened on the same file, saving one after the
+// other: each save merges its own changes into what the file holds then.
+TEST(KeyMapFile, SavesOfTwoDialogsMergeIntoTheFile) {
+    vorntest::TempHome home;
+    const fs::path file = home.path() / "VornCsv-KeyMap.txt";
+    const StringList base{u"A\ta\tF2\t1001", u"A\tb\t\t1002", u"B\tc\tCtrl+X\t1101",
+                          u"B\td\tF9\t1102"};
+    auto withKey = [&base](std::size_t i, std::u16string_view key) {
+        StringList out = base;
+        const vorn::KeyMapLineFields f = vorn::splitKeyMapLine(out[i]);
+        out[i] = vorn::joinKeyMapLine(f, key);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        StringList first;   // the first dialog's working copy, saved first
+        StringList second;  // the second one's, saved after
+        StringList file;
+    };
+    const Case cases[] = {
+        {"different commands: both stand",
+         withKey(1, u"F3"),
+         withKey(2, u"Ctrl+Y"),
+         {u"A\ta\tF2\t1001", u"A\tb\tF3\t1002", u"B\tc\tCtrl+Y\t1101", u"B\td\tF9\t1102"}},
+        {"the same command: the last save wins",
+         withKey(1, u"F3"),
+         withKey(1, u"F4"),
+         {u"A\ta\tF2\t1001", u"A\tb\tF4\t1002", u"B\tc\tCtrl+X\t1101", u"B\td\tF9\t1102"}},
+        {"one key for two commands: the last save takes it",
+         withKey(1, u"F3"),
+         withKey(3, u"F3"),
+         {u"A\ta\tF2\t1001", u"A\tb\t\t1002", u"B\tc\tCtrl+X\t1101", u"B\td\tF3\t1102"}},
+        {"a key freed by one and taken by the other",
+         withKey(0, u""),
+         withKey(1, u"F2"),
+         {u"A\ta\t\t1001", u"A\tb\tF2\t1002", u"B\tc\tCtrl+X\t1101", u"B\td\tF9\t1102"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(vorn::writeKeyMapFile(file, base));
+        ASSERT_TRUE(vorn::saveKeyMapChanges(file, base, c.first).ok());
+        const auto saved = vorn::saveKeyMapChanges(file, base, c.second);
+        ASSERT_TRUE(saved.ok());
+        EXPECT_EQ(saved.value(), c.file);
+        EXPECT_EQ(*vorn::readKeyMapFile(file).value(), c.file);
+    }
+
+    // Without a file the working copy goes in whole; a save with no change writes nothing.
+    fs::remove(file);
+    ASSERT_TRUE(vorn::saveKeyMapChanges(file, base, withKey(1, u"F3")).ok());
+    EXPECT_EQ(*vorn::readKeyMapFile(file).value(), withKey(1, u"F3"));
+    const auto stamp = fs::last_write_time(file);
+    const StringList other{u"X\tx\tF5\t1001"};
+    ASSERT_TRUE(vorn::saveKeyMapChanges(file, other, other).ok());
+    EXPECT_EQ(fs::last_write_time(file), stamp);
+}
+
 }  // namespace

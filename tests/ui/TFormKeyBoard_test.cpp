@@ -244,6 +244,29 @@ TEST_F(KeyBoardDialog, EscClosesWithoutWritingAndSaveWritesTheWorkingCopy) {
     EXPECT_EQ(fileLines().back(), u"ヘルプ\tヘルプ表示(&C)...\tF1\t1801");
 }
 
+// Two viewers' dialogs open on one key map, each saving its own change: both stay.
+TEST_F(KeyBoardDialog, TwoDialogsSavingAtOnceKeepBothChanges) {
+    auto first = open();
+    auto second = open();
+    chooseCategory(*first, QStringLiteral("ヘルプ"));
+    first->ComboBox5->setFocus();
+    QTest::keyClicks(first->ComboBox5, QStringLiteral("F1"));
+    activate(second.get());
+    chooseCategory(*second, QStringLiteral("移動"));
+    type(second->ComboBox3, Qt::Key_Down);  // refused: no key yet
+    type(second->ComboBox5, Qt::Key_G);
+    EXPECT_EQ(current(*second), QStringLiteral("行へ移動(&G)...|Ctrl+G"));
+
+    press(second->ButtonOK, Qt::Key_O);
+    activate(first.get());
+    press(first->ButtonOK, Qt::Key_O);
+    EXPECT_EQ(first->result(), QDialog::Accepted);
+    const vorn::StringList lines = fileLines();
+    ASSERT_EQ(lines.size(), catalogue(0).size());
+    EXPECT_EQ(lines[21], u"移動\t行へ移動(&G)...\tCtrl+G\t1201");
+    EXPECT_EQ(lines.back(), u"ヘルプ\tヘルプ表示(&C)...\tF1\t1801");
+}
+
 TEST_F(KeyBoardDialog, ChangeFileSaveAndApply) {
     auto d = open();
     // Apply without a change file.

@@ -46,6 +46,66 @@ Status writeKeyMapFile(const std::filesystem::path& path, const StringList& line
     return writeStringListFile(path, lines);
 }
 
+Result<StringList> saveKeyMapChanges(const std::filesystem::path& path, const StringList& before,
+                                     const StringList& after) {
+    const auto keyOf = [](const StringList& lines, std::u16string_view id) {
+        for (const auto& line : lines) {
+            const KeyMapLineFields f = splitKeyMapLine(line);
+            if (f.id == id)
+                return std::optional<std::u16string_view>(f.keyText);
+        }
+        return std::optional<std::u16string_view>();
+    };
+    std::vector<const std::u16string*> changes;
+    for (const auto& line : after) {
+        const KeyMapLineFields f = splitKeyMapLine(line);
+        if (keyOf(before, f.id) != f.keyText)
+            changes.push_back(&line);
+    }
+    StringList result;
+    const Status written = updateFileLocked(path, [&](const std::optional<std::string>& now) {
+        if (!now) {
+            result = after;
+            return std::optional<std::string>(stringListFileBytes(result));
+        }
+        result =
+            decodeKeyMapBytes({reinterpret_cast<const std::uint8_t*>(now->data()), now->size()});
+        const StringList was = result;
+        std::vector<bool> ours(result.size(), false);
+        for (const std::u16string* change : changes) {
+            const KeyMapLineFields c = splitKeyMapLine(*change);
+            auto at = std::find_if(result.begin(), result.end(), [&c](const auto& line) {
+                return splitKeyMapLine(line).id == c.id;
+            });
+            if (at == result.end()) {
+                result.push_back(*change);  // a file another viewer reset or cut
+                ours.push_back(true);
+                continue;
+            }
+            *at = joinKeyMapLine(splitKeyMapLine(*at), c.keyText);
+            ours[static_cast<std::size_t>(at - result.begin())] = true;
+        }
+        // One key, two commands: the menus would run neither.
+        for (std::size_t i = 0; i < result.size(); ++i) {
+            if (!ours[i])
+                continue;
+            const int key = shortCutFromKeyText(splitKeyMapLine(result[i]).keyText);
+            if ((key & 0xFF) == 0)
+                continue;
+            for (std::size_t j = 0; j < result.size(); ++j) {
+                const KeyMapLineFields o = splitKeyMapLine(result[j]);
+                if (!ours[j] && shortCutFromKeyText(o.keyText) == key)
+                    result[j] = joinKeyMapLine(o, u"");
+            }
+        }
+        return result == was ? std::nullopt
+                             : std::optional<std::string>(stringListFileBytes(result));
+    });
+    if (written)
+        return *written;
+    return result;
+}
+
 namespace {
 
 // Ids of the commands that the first version's key map file holds: a file that lacks

@@ -35,6 +35,15 @@ Result<std::optional<StringList>> readKeyMapFile(const std::filesystem::path& pa
 // UTF-16 little-endian with byte-order mark, every line ended by CR LF, replaced whole.
 Status writeKeyMapFile(const std::filesystem::path& path, const StringList& lines);
 
+// The keyboard dialog's save. Viewers share the file, so only what this dialog changed
+// goes in: the commands whose key text differs between `before` (the key map the dialog
+// started from) and `after` (its working copy) take that key text into the file as it
+// is under its lock; another viewer's changes in between stand. A key this save gives
+// that another command holds in the file is taken from it (the last save wins the key).
+// A missing file gets `after` whole. Gives the file's lines after the save.
+Result<StringList> saveKeyMapChanges(const std::filesystem::path& path, const StringList& before,
+                                     const StringList& after);
+
 enum class KeyMapFileAction {
     Kept,        // the file's ids match the catalogue: it stays in force as it is
     Created,     // there was no file: the catalogue was written

@@ -189,6 +189,7 @@ void TFormKeyBoard::FormCreate() {
         const vorn::ViewerState& st = main_.state();
         StrListKeyMap = st.StrListKeyMap.empty() ? st.StrListKeyMapOriginal : st.StrListKeyMap;
     }
+    keyMapRead_ = StrListKeyMap;
     fillCategories();
     ListView1->clear();
     BoolSaveToFile = false;
@@ -203,6 +204,19 @@ void TFormKeyBoard::readKeyMapFile() {
     } else if (read.value()) {
         StrListKeyMap = std::move(*read.value());
     }
+    keyMapRead_ = StrListKeyMap;
+}
+
+bool TFormKeyBoard::saveChanges() {
+    auto saved = vorn::saveKeyMapChanges(vorn::keyMapFilePath(), keyMapRead_, StrListKeyMap);
+    if (!saved) {
+        report(saved.error());
+        return false;
+    }
+    // Other viewers' changes are in it now; the next save starts from here.
+    StrListKeyMap = std::move(saved.value());
+    keyMapRead_ = StrListKeyMap;
+    return true;
 }
 
 void TFormKeyBoard::fillCategories() {
@@ -286,7 +300,7 @@ void TFormKeyBoard::ButtonClearClick() {
 }
 
 void TFormKeyBoard::ButtonOKClick() {
-    if (report(vorn::writeKeyMapFile(vorn::keyMapFilePath(), StrListKeyMap)))
+    if (!saveChanges())
         return;  // stays open: closing would lose the edits the file did not take
     accept();
 }
@@ -320,7 +334,7 @@ void TFormKeyBoard::ButtonButtonLoadFromFileClick() {
     } else if (const auto refusal = vorn::applyKeyMapDifferences(StrListKeyMap, *read.value())) {
         dialogs().showMessage(this, qs(*refusal));
     } else {
-        if (!report(vorn::writeKeyMapFile(vorn::keyMapFilePath(), StrListKeyMap))) {
+        if (saveChanges()) {
             BoolSaveToFile = true;
             dialogs().showMessage(this, diffFileMessage(u"ファイルを読み込み反映しました"));
         }

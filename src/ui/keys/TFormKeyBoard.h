@@ -71,6 +71,8 @@ class TFormKeyBoard : public QDialog {
     void FormCreate();
     void FormShow();
     void readKeyMapFile();
+    // Merges the working copy's changes into the file; false (reported) when it failed.
+    bool saveChanges();
     void fillCategories();
     void initialise(int ExeType);
     void showKeyMap(bool all);
@@ -81,6 +83,8 @@ class TFormKeyBoard : public QDialog {
     QPalette listPalette_;
     QPalette unfocusedPalette_;
     vorn::StringList StrListKeyMap;
+    // What StrListKeyMap started from: a save writes only the commands changed since.
+    vorn::StringList keyMapRead_;
     bool BoolSaveToFile = false;
     bool keyMapFileFound_ = false;  // by the last readKeyMapFile (an unreadable file counts)
 };
