@@ -1,5 +1,5 @@
 // The settings file: reading any bytes, value by value and parsed once, then writing a
-// value into them and reading it back.
+// value into them and reading it back when the input asks.
 
 #include <iterator>
 
@@ -10,16 +10,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto path = vornfuzz::home().write("VornCsv.ini", vornfuzz::bytes(data, size));
     const vorn::IniFile ini(path);
     // The typed reads on the file parsed once. Each read of the file parses it whole
-    // again, so the file is asked for each key once, in a section the input picks, and
-    // must agree with the parsed copy.
+    // again, so the file is asked for one key in one section, both picked by the input,
+    // and must agree with the parsed copy.
     const vorn::IniSnapshot snapshot(path);
     const char16_t* const sections[] = {u"Setting", u"OlviFMText", u""};
     const char16_t* const keys[] = {u"FontSize", u"Index", u"Color", u""};
-    for (std::size_t k = 0; k < std::size(keys); ++k) {
-        const char16_t* section = sections[(k + (size > 0 ? data[0] : 0)) % std::size(sections)];
-        if (ini.readValue(section, keys[k]) != snapshot.readValue(section, keys[k])) {
-            vornfuzz::fail("the file and its parsed copy give different values");
-        }
+    const unsigned pick = size == 0 ? 0 : data[size - 1];
+    const char16_t* pickedSection = sections[pick % std::size(sections)];
+    const char16_t* pickedKey = keys[pick / std::size(sections) % std::size(keys)];
+    if (ini.readValue(pickedSection, pickedKey) != snapshot.readValue(pickedSection, pickedKey)) {
+        vornfuzz::fail("the file and its parsed copy give different values");
     }
     for (const char16_t* section : sections) {
         for (const char16_t* key : keys) {
@@ -30,6 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     (void)vorn::parseIniInteger(vornfuzz::units(data, size));
 
+    // The writes cost as much as all the reads above: the input picks whether they run.
+    if ((pick & 0x80) == 0) {
+        return 0;
+    }
     if (ini.writeString(u"Fuzz", u"Key", u"value 1")) {
         vornfuzz::fail("writing a value failed");
     }
@@ -39,8 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ini.writeInteger(u"Setting", u"FontSize", -12)) {
         vornfuzz::fail("writing an integer failed");
     }
-    if (ini.readInteger(u"Setting", u"FontSize", 0) != -12 ||
-        ini.readString(u"Fuzz", u"Key", u"") != u"value 1") {
+    // Read back from one parse of the file: the parsed copy reads as the file does.
+    const vorn::IniSnapshot written(path);
+    if (written.readInteger(u"Setting", u"FontSize", 0) != -12 ||
+        written.readString(u"Fuzz", u"Key", u"") != u"value 1") {
         vornfuzz::fail("a second write lost a value");
     }
     return 0;

@@ -15,7 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!text.empty() && vorn::shortCutFromKeyText(text) != value) {
             vornfuzz::fail("a key text does not give back its shortcut");
         }
-        (void)vorn::shortCutForCommand(lines, fields.id);
+    }
+    // Each look-up walks the lines: one per input, for an id the input picks, or the
+    // target would be quadratic in the lines.
+    if (!lines.empty() && size > 0) {
+        const std::size_t pick = (data[0] | std::size_t{data[size - 1]} << 8) % lines.size();
+        (void)vorn::shortCutForCommand(lines, vorn::splitKeyMapLine(lines[pick]).id);
     }
     (void)vorn::GetFunctionList(lines);
 

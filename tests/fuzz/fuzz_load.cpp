@@ -1,7 +1,9 @@
-// Detection, line cutting, loading and decoding of any bytes, under every code the
-// user can force. Block-wise detection and cutting must agree with the whole-buffer
-// forms, and lazily decoded lines with the one-pass decode, within the length their
-// bytes bound.
+// Detection, line cutting, loading and decoding of any bytes. Block-wise detection and
+// cutting must agree with the whole-buffer forms, and lazily decoded lines with the
+// one-pass decode, within the length their bytes bound. Each input is loaded as
+// detected and again under one code the user can force, rather than under all of
+// them: the input picks the code, so every code is still reached, at a few times the
+// inputs a second.
 
 #include <algorithm>
 #include <string>
@@ -13,6 +15,7 @@
 #include "loading/decoded_lines.h"
 #include "loading/file_loader.h"
 #include "loading/line_splitter.h"
+#include "loading/shown_file.h"
 
 namespace {
 
@@ -35,85 +38,120 @@ void inBlocks(const std::uint8_t* b, std::size_t s, std::size_t block, Visit&& v
     }
 }
 
+void checkCutInBlocks(const std::uint8_t* data, std::size_t size, std::size_t block, int code,
+                      int ret) {
+    using Cuts = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+    Cuts all;
+    vorn::forEachLine({data, size}, code, ret, [&](const std::uint8_t* p, std::size_t n) {
+        all.emplace_back(static_cast<std::uint64_t>(p - data), n);
+    });
+    Cuts parts;
+    auto add = [&](std::uint64_t a, std::uint64_t n) { parts.emplace_back(a, n); };
+    vorn::LineCutter cut(code, ret, size);
+    inBlocks(data, size, block,
+             [&](const std::uint8_t* w, std::uint64_t w0, std::size_t n, std::uint64_t from,
+                 std::uint64_t to) { cut.scan(w, w0, n, from, to, add); });
+    vornfuzz::Window tail(4);
+    const std::size_t k = std::min<std::size_t>(size, 4);
+    cut.finish(tail.hold(data + size - k, k), size - k, add);
+    if (parts != all) {
+        vornfuzz::fail("block-wise line cutting differs from whole-buffer cutting");
+    }
+}
+
+void checkLoaded(const vorn::LoadReport& report, const vorn::ViewerState& st,
+                 const std::uint8_t* data, std::size_t size) {
+    if (report.outcome != vorn::LoadReport::Outcome::Loaded) {
+        vornfuzz::fail("a readable file was not loaded");
+    }
+    vorn::DecodedLines reference;
+    if (vorn::decodeLines({data, size}, st.IntReadEncode1, st.IntReadReturn1, reference)) {
+        vornfuzz::fail("one-pass decoding failed");
+    }
+    const auto count = static_cast<std::int64_t>(st.StrListLoadFile.size());
+    if (static_cast<std::size_t>(count) != reference.size()) {
+        vornfuzz::fail("line count differs from the one-pass decode");
+    }
+    std::u16string line;
+    for (std::int64_t i = count; i-- > 0;) {
+        vorn::GetLine(st, i, line);
+        if (line != reference.line(static_cast<std::size_t>(i))) {
+            vornfuzz::fail("a lazily decoded line differs from the one-pass decode");
+        }
+        if (st.StrListLoadFile.unitsAtMost(static_cast<std::size_t>(i)) < line.size()) {
+            vornfuzz::fail("a line decodes to more units than its bytes allow");
+        }
+        // A head is decoded from the first bytes alone.
+        const std::uint64_t units = static_cast<std::uint64_t>(i) % 9;
+        std::u16string head;
+        vorn::GetLineHead(st, i, units, head);
+        if (head != std::u16string_view(line).substr(0, units)) {
+            vornfuzz::fail("a line's head differs from the start of the whole line");
+        }
+    }
+    vorn::GetLine(st, count, line);
+    if (!line.empty()) {
+        vornfuzz::fail("a line past the end is not empty");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // The first byte picks the block size of the piecewise passes; all bytes are the file.
-    const std::size_t block = size == 0 ? 1 : 1 + data[0] % 7;
+    // All bytes are the file, and the last two also pick what is done with it: the
+    // block size of the piecewise passes, the code forced on the reload and the line
+    // ending cut under it, whether the file is read from disk or from memory, whether
+    // the cleaned copy is written, and which of the checks run. Each check alone costs
+    // as much as a load, so an input runs one of them; the input picks which, so each
+    // is still reached with any bytes.
+    const unsigned pick = size == 0   ? 0
+                          : size == 1 ? data[0]
+                                      : data[size - 1] | data[size - 2] << 8;
+    const std::size_t block = 1 + (pick & 0x0F);
+    const int forced = 1 + static_cast<int>((pick >> 4) & 0x0F) % 10;
+    const int forcedRet = static_cast<int>(pick >> 8) & 3;
+    const bool fromDisk = (pick & 0x400) != 0;
+    const bool cleanedCopy = (pick & 0x800) != 0;
+    const unsigned check = (pick >> 12) & 3;  // 0 and 1 load, as text ending in a line end does
 
     const vorn::CharCodeDetection whole = vorn::detectCharCodeRetCode({data, size});
-    vorn::CharCodeScanner scanner(size);
-    inBlocks(data, size, block,
-             [&](const std::uint8_t* w, std::uint64_t w0, std::size_t n, std::uint64_t from,
-                 std::uint64_t to) { scanner.scan(w, w0, n, from, to); });
-    if (!sameDetection(scanner.finish(), whole)) {
-        vornfuzz::fail("block-wise detection differs from whole-buffer detection");
-    }
-
-    using Cuts = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
-    vornfuzz::Window tail(4);
-    for (int code : {1, 5, 7, 8, 9, 10}) {
-        for (int ret = 0; ret <= 3; ++ret) {
-            Cuts all;
-            vorn::forEachLine({data, size}, code, ret, [&](const std::uint8_t* p, std::size_t n) {
-                all.emplace_back(static_cast<std::uint64_t>(p - data), n);
-            });
-            Cuts parts;
-            auto add = [&](std::uint64_t a, std::uint64_t n) { parts.emplace_back(a, n); };
-            vorn::LineCutter cut(code, ret, size);
-            inBlocks(data, size, block,
-                     [&](const std::uint8_t* w, std::uint64_t w0, std::size_t n, std::uint64_t from,
-                         std::uint64_t to) { cut.scan(w, w0, n, from, to, add); });
-            const std::size_t k = std::min<std::size_t>(size, 4);
-            cut.finish(tail.hold(data + size - k, k), size - k, add);
-            if (parts != all) {
-                vornfuzz::fail("block-wise line cutting differs from whole-buffer cutting");
-            }
+    if (check == 2) {
+        vorn::CharCodeScanner scanner(size);
+        inBlocks(data, size, block,
+                 [&](const std::uint8_t* w, std::uint64_t w0, std::size_t n, std::uint64_t from,
+                     std::uint64_t to) { scanner.scan(w, w0, n, from, to); });
+        if (!sameDetection(scanner.finish(), whole)) {
+            vornfuzz::fail("block-wise detection differs from whole-buffer detection");
         }
+        return 0;
+    }
+    if (check == 3) {
+        checkCutInBlocks(data, size, block, whole.charCode, whole.retCode);
+        checkCutInBlocks(data, size, block, forced, forcedRet);
+        return 0;
     }
 
-    const auto path = vornfuzz::home().write("shown.txt", vornfuzz::bytes(data, size));
-    // One state for all codes, as the viewer reloads a file under another code. The
-    // detected code loads by name; the forced ones share one open of the file.
+    // One state for both loads on one open of the file, as the viewer reloads a file
+    // under another code. From memory, as a file whose size was reported as 0 is read.
     vorn::ViewerState st;
-    st.StrLoadFileName = path.u16string();
-    vorn::OpenedForLoad opened = vorn::openForLoad(st.StrLoadFileName);
-    for (int code = 0; code <= 10; ++code) {
-        st.IntLoadCharIndex = code;
-        const vorn::LoadReport report =
-            code == 0 ? vorn::LoadFile(st) : vorn::applyLoad(st, vorn::prepareLoad(opened, code));
-        if (report.outcome != vorn::LoadReport::Outcome::Loaded) {
-            vornfuzz::fail("a readable file was not loaded");
-        }
-        vorn::DecodedLines reference;
-        if (vorn::decodeLines({data, size}, st.IntReadEncode1, st.IntReadReturn1, reference)) {
-            vornfuzz::fail("one-pass decoding failed");
-        }
-        const auto count = static_cast<std::int64_t>(st.StrListLoadFile.size());
-        if (static_cast<std::size_t>(count) != reference.size()) {
-            vornfuzz::fail("line count differs from the one-pass decode");
-        }
-        std::u16string line;
-        for (std::int64_t i = count; i-- > 0;) {
-            vorn::GetLine(st, i, line);
-            if (line != reference.line(static_cast<std::size_t>(i))) {
-                vornfuzz::fail("a lazily decoded line differs from the one-pass decode");
-            }
-            if (st.StrListLoadFile.unitsAtMost(static_cast<std::size_t>(i)) < line.size()) {
-                vornfuzz::fail("a line decodes to more units than its bytes allow");
-            }
-            // A head is decoded from the first bytes alone.
-            const std::uint64_t units = static_cast<std::uint64_t>(i) % 9;
-            std::u16string head;
-            vorn::GetLineHead(st, i, units, head);
-            if (head != std::u16string_view(line).substr(0, units)) {
-                vornfuzz::fail("a line's head differs from the start of the whole line");
-            }
-        }
-        vorn::GetLine(st, count, line);
-        if (!line.empty()) {
-            vornfuzz::fail("a line past the end is not empty");
-        }
+    vorn::OpenedForLoad opened;
+    if (fromDisk) {
+        st.StrLoadFileName =
+            vornfuzz::home().write("shown.txt", vornfuzz::bytes(data, size)).u16string();
+        opened = vorn::openForLoad(st.StrLoadFileName);
+    } else {
+        opened.file = vorn::ShownFile::fromBytes({data, size});
     }
+    opened.cleanedCopyWritten = !cleanedCopy;
+    st.IntLoadCharIndex = 0;
+    vorn::LoadReport report = vorn::applyLoad(st, vorn::prepareLoad(opened, 0));
+    checkLoaded(report, st, data, size);
+    if (st.IntReadEncode1 != whole.charCode || st.IntReadReturn1 != whole.retCode ||
+        st.BoolUnKnownCharCode != whole.unknownCharCode || st.BoolLfInLine != whole.lfInLine) {
+        vornfuzz::fail("the load detects otherwise than the whole-buffer detection");
+    }
+    st.IntLoadCharIndex = forced;
+    report = vorn::applyLoad(st, vorn::prepareLoad(opened, forced));
+    checkLoaded(report, st, data, size);
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "keys/key_map_file.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "common/side_file_lock.h"
 #include "common/whole_file.h"
@@ -244,9 +246,18 @@ KeyBinding SetShortCutKey(StringList& keyMap, const std::filesystem::path& keyMa
         return out;
     }
     out.bind = true;
+    // The key text of the first line of each id, in one walk: a look-up per command
+    // walked a large key map once for every command.
+    std::unordered_map<std::u16string_view, std::u16string_view> keyTextOf;
+    for (const auto& line : keyMap) {
+        const KeyMapLineFields f = splitKeyMapLine(line);
+        keyTextOf.try_emplace(f.id, f.keyText);
+    }
     out.shortCuts.reserve(kCatalogueSize);
     for (const auto& c : commandCatalogue()) {
-        out.shortCuts.push_back({c.id, c.menuItem, shortCutForCommand(keyMap, c.id)});
+        const auto at = keyTextOf.find(c.id);
+        out.shortCuts.push_back(
+            {c.id, c.menuItem, at == keyTextOf.end() ? 0 : shortCutFromKeyText(at->second)});
     }
     return out;
 }
