@@ -156,7 +156,7 @@ TEST_F(IniFileTest, FileWithoutMarkIsReadAsUtf8Or932AndRewrittenInUtf16) {
                "\x83\x53\x83\x56\x83\x62\x83\x4E\r\n");
     EXPECT_EQ(ini.read(vorn::keys::CsvListColor::FontName), u"ＭＳ ゴシック");
 
-    ASSERT_FALSE(ini.write(vorn::keys::CsvListColor::FontSize, u"9"));
+    ASSERT_FALSE(ini.write(vorn::keys::CsvListColor::FontSize, 9));
     EXPECT_EQ(home.read("VornCsv.ini"), utf16File(u"[CsvListColor]\r\n"
                                                   u"FontName=ＭＳ ゴシック\r\n"
                                                   u"FontSize=9\r\n"));
@@ -310,10 +310,86 @@ TEST_F(IniFileTest, OutOfRangeSettingsFallBack) {
                        utf16File(u"[CsvList]\r\nDispNum=" + v + u"\r\nColWidth=" + v +
                                  u"\r\n[CsvListColor]\r\nFontSize=" + v + u"\r\n"));
         }
-        EXPECT_EQ(vorn::readDispNumIndex(ini), c.dispNum);
-        EXPECT_EQ(vorn::readColWidthIndex(ini), c.colWidth);
-        EXPECT_EQ(vorn::readFontSize(ini), c.fontSize) << "case " << (&c - cases);
+        EXPECT_EQ(ini.read(vorn::keys::CsvList::DispNum), c.dispNum);
+        EXPECT_EQ(ini.read(vorn::keys::CsvList::ColWidth), c.colWidth);
+        EXPECT_EQ(ini.read(vorn::keys::CsvListColor::FontSize), c.fontSize)
+            << "case " << (&c - cases);
     }
+}
+
+// Values no dialog offers, as a hand or a tool may write them: each read gives what
+// the key's control can hold.
+TEST_F(IniFileTest, HostileValuesAreHeldToWhatTheDialogsOffer) {
+    namespace k = vorn::keys;
+    const std::u16string mebi(1 << 20, u'A');
+    const std::u16string longestName(vorn::kFontNameMaxLength, u'A');
+    const std::u16string longestPath = u"/" + std::u16string(vorn::kPathMaxLength - 1, u'p');
+    struct IntCase {
+        const vorn::IntKey& key;
+        std::u16string stored;
+        int used;
+    };
+    const IntCase ints[] = {
+        {k::CsvListColor::FontSize, u"10000", 512},
+        {k::CsvListColor::FontSize, u"512", 512},
+        {k::CsvListColor::FontSize, u"2147483647", 512},
+        {k::CsvListColor::FontSize, u"1", 1},
+        {k::CsvListColor::FontSize, u"-2147483648", 14},
+        {k::CsvList::DispNum, u"2147483647", 5},
+        {k::CsvList::ColWidth, u"-2147483648", 0},
+        {k::FormMain.Left, u"2147483647", 32767},
+        {k::FormMain.Top, u"-2147483648", -32768},
+        {k::FormMain.Width, u"2147483647", 32767},
+        {k::FormFind.Height, u"-1", 0},
+        {k::FormSetting.Left, u"-1200", -1200},
+    };
+    for (const IntCase& c : ints) {
+        SCOPED_TRACE(
+            std::string(c.key.key, c.key.key + std::char_traits<char16_t>::length(c.key.key)) +
+            " " + std::string(c.stored.begin(), c.stored.end()));
+        ASSERT_FALSE(ini.writeString(c.key.section, c.key.key, c.stored));
+        EXPECT_EQ(ini.read(c.key), c.used);
+        EXPECT_EQ(vorn::IniSnapshot(ini.path()).read(c.key), c.used);
+    }
+    struct StringCase {
+        const vorn::StringKey& key;
+        std::u16string stored;
+        std::u16string used;
+    };
+    const StringCase strings[] = {
+        {k::CsvListColor::FontName, mebi, u"ＭＳ ゴシック"},
+        {k::CsvListColor::FontName, longestName, longestName},
+        {k::CsvListColor::FontName, longestName + u"A", u"ＭＳ ゴシック"},
+        {k::Launcher[0].FolderFile, mebi, u""},
+        {k::Launcher[0].FolderFile, longestPath, longestPath},
+        {k::Load::FolderFile, longestPath + u"p", u""},
+        {k::OlviFMFolder::Name, mebi, u""},
+        {k::CsvListHighLight::FileName, mebi, u""},
+        {k::FormMain.State, mebi, u"NORMAL"},
+        {k::Options::SearchWord, mebi, u""},
+        {k::Launcher[4].Options, mebi, u""},
+        {k::Editor::Jump, mebi, u"1"},
+    };
+    for (const StringCase& c : strings) {
+        SCOPED_TRACE(
+            std::string(c.key.key, c.key.key + std::char_traits<char16_t>::length(c.key.key)) +
+            " of " + std::to_string(c.stored.size()));
+        ASSERT_FALSE(ini.writeString(c.key.section, c.key.key, c.stored));
+        EXPECT_EQ(ini.read(c.key), c.used);
+    }
+    // Colours beyond 00FFFFFF name no colour of RGB.
+    ASSERT_FALSE(ini.writeString(u"CsvListColor", u"BackColor", u"$7FFFFFFF"));
+    EXPECT_EQ(ini.read(k::CsvListColor::BackColor), vorn::clWhite);
+
+    // The value used is the one a viewer started with: keeping it changes nothing, so
+    // the end-of-run write leaves the stored text alone.
+    ASSERT_FALSE(ini.writeString(u"CsvListColor", u"FontSize", u"10000"));
+    vorn::IniSnapshot start(ini.path());
+    EXPECT_EQ(start.read(k::CsvListColor::FontSize), 512);
+    const vorn::IniSeen seen = start.takeSeen();
+    vorn::IniBatch batch(&seen);
+    EXPECT_FALSE(batch.changed(k::CsvListColor::FontSize, 512));
+    EXPECT_TRUE(batch.changed(k::CsvListColor::FontSize, 12));
 }
 
 TEST_F(IniFileTest, SchemaDefaultsOnAnEmptyFile) {

@@ -146,6 +146,17 @@ TEST(LauncherCaption, FileNameAfterLastSlash) {
     EXPECT_EQ(vorn::launcherCaption(3, u"/opt/a:b/edit"), u"外部プログラム ３ 起動(&W) edit");
     EXPECT_EQ(vorn::launcherCaption(4, u"vi"), u"外部プログラム ４ 起動(&Y) vi");
     EXPECT_EQ(vorn::launcherCaption(2, u"/opt/a\\b.exe"), u"外部プログラム ２ 起動(&V) a\\b.exe");
+
+    // What a settings file holds goes into the menu and the key map only as far as a
+    // file name can reach.
+    const std::u16string longest(255, u'x');
+    EXPECT_EQ(vorn::launcherCaption(1, u"/a/" + longest), u"外部プログラム １ 起動(&U) " + longest);
+    EXPECT_EQ(vorn::launcherCaption(1, u"/a/" + longest + u"yz"),
+              u"外部プログラム １ 起動(&U) " + longest + u"…");
+    // Not between the two halves of a character.
+    const std::u16string pair = std::u16string(254, u'x') + u"\U0001F600";
+    EXPECT_EQ(vorn::launcherCaption(1, pair),
+              u"外部プログラム １ 起動(&U) " + std::u16string(254, u'x') + u"…");
 }
 
 }  // namespace

@@ -14,11 +14,11 @@
 
 #include <sys/stat.h>
 
-#include "core/BackgroundLoad.h"
 #include "app/TFormMain.h"
 #include "common/QtText.h"
 #include "common/TStatusBarPanels.h"
 #include "controls/TDecEdit.h"
+#include "core/BackgroundLoad.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
 #include "support/fake_dialogs.h"
@@ -249,6 +249,28 @@ TEST_F(MainWindow, GarbageSettingsFallBackToDefaults) {
     EXPECT_EQ(w->size(), QSize(800, 480));
     EXPECT_EQ(w->ListView1->columnWidth(0), 70);
     EXPECT_EQ(w->ListView1->columnWidth(1), 75);
+}
+
+// Values no dialog offers: the window uses what the dialogs could have chosen, and
+// nothing of a megabyte reaches the menus or the key map.
+TEST_F(MainWindow, HostileSettingsAreHeldToWhatTheDialogsOffer) {
+    vorn::IniFile ini(vorn::settingsFilePath());
+    ini.createIfMissing();
+    const std::u16string mebi(1 << 20, u'A');
+    ini.writeString(u"CsvListColor", u"FontSize", u"10000");
+    ini.writeString(u"CsvListColor", u"FontName", mebi);
+    ini.writeString(u"FormMain", u"Left", u"2147483647");
+    ini.writeString(u"FormMain", u"Width", u"2147483647");
+    ini.writeString(u"Launcher1", u"FolderFile", u"/" + mebi);
+    auto w = start({});
+    EXPECT_EQ(w->listLook().FontDialog1Font.pointSize(), 512);
+    const QString family = w->listLook().FontDialog1Font.family();
+    EXPECT_TRUE(family == QStringLiteral("ＭＳ ゴシック")) << family.size();
+    EXPECT_EQ(w->pos(), QPoint(0, 0));
+    EXPECT_EQ(w->size(), QSize(800, 480));
+    const QString caption = w->menuItem(QStringLiteral("MenuLauncherAuto1"))->text();
+    EXPECT_TRUE(caption == QStringLiteral("外部プログラム １ 起動(&U) ")) << caption.size();
+    EXPECT_LT(std::filesystem::file_size(home.path() / "VornCsv-KeyMap.txt"), 20000u);
 }
 
 TEST_F(MainWindow, WindowPlacement) {

@@ -1,15 +1,22 @@
 #include "filer/companion_look.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "settings/ini_file.h"
+#include "settings/settings_schema.h"
 #include "settings/side_files.h"
 
 namespace vorn {
 
 namespace {
 constexpr char16_t kSection[] = u"olviView";
-}
+// The list takes this font: the bounds of the viewer's own.
+constexpr StringKey kFontName{kSection, u"olviViewFontName", u"ＭＳ ゴシック", kFontNameMaxLength};
+// No height at all (0 or less) leaves the list's size as it is.
+constexpr IntKey kFontHeight{kSection, u"olviViewFontHeight", 14, std::numeric_limits<int>::min(),
+                             kFontSizeMax};
+}  // namespace
 
 std::filesystem::path companionSettingsPath(std::u16string_view companionFolder) {
     // olviFM.ini belongs to the file manager, not to the viewer's own files: without a
@@ -33,8 +40,8 @@ std::optional<Colour> companionColour(std::u16string_view text) {
 CompanionLook readCompanionLook(const std::filesystem::path& iniPath) {
     const IniFile ini(iniPath);
     CompanionLook look;
-    look.fontName = ini.readString(kSection, u"olviViewFontName", u"ＭＳ ゴシック");
-    look.fontSize = ini.readInteger(kSection, u"olviViewFontHeight", 14);
+    look.fontName = ini.read(kFontName);
+    look.fontSize = ini.read(kFontHeight);
     for (auto [key, def, target] :
          {std::tuple{u"olviViewColorText", u"FFFFFF", &look.textColour},
           std::tuple{u"olviViewColorBack", u"400000", &look.backColour}}) {

@@ -117,8 +117,22 @@ std::u16string launcherCaption(int slot, std::u16string_view folderFile) {
         u"外部プログラム １ 起動(&U) ", u"外部プログラム ２ 起動(&V) ",
         u"外部プログラム ３ 起動(&W) ", u"外部プログラム ４ 起動(&Y) ",
         u"外部プログラム ５ 起動(&Z) "};
-    return std::u16string(kPrefixes.at(static_cast<std::size_t>(slot - 1))) +
-           std::u16string(fileNamePart(folderFile));
+    // The caption goes into the menu and the key map: no more of the name than a file
+    // name can hold (255 bytes), cut between characters.
+    constexpr std::size_t kMaxName = 255;
+    std::u16string_view name = fileNamePart(folderFile);
+    const bool cut = name.size() > kMaxName;
+    if (cut) {
+        std::size_t n = kMaxName;
+        if (n > 0 && name[n - 1] >= 0xD800 && name[n - 1] <= 0xDBFF)
+            --n;
+        name = name.substr(0, n);
+    }
+    std::u16string caption(kPrefixes.at(static_cast<std::size_t>(slot - 1)));
+    caption += name;
+    if (cut)
+        caption += u'…';
+    return caption;
 }
 
 }  // namespace vorn

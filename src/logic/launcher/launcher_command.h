@@ -51,7 +51,7 @@ std::vector<std::u16string> launcherArguments(std::u16string_view options,
                                               const LaunchContext& context);
 
 // The menu caption of slot 1 ... 5: its fixed prefix and the program's file name (the
-// text after the last "/").
+// text after the last "/"), a name longer than 255 units cut there and ended by "…".
 std::u16string launcherCaption(int slot, std::u16string_view folderFile);
 
 }  // namespace vorn

@@ -180,6 +180,22 @@ std::optional<std::u16string> badName(std::u16string_view section, std::u16strin
     return std::nullopt;
 }
 
+// What a read of `k` gives for the text stored (nullopt: missing).
+int boundedValue(const IntKey& k, const std::optional<std::u16string>& stored) {
+    const int v = stored ? parseIniInteger(*stored).value_or(k.def) : k.def;
+    if (v < k.lo)
+        return k.below == Beyond::Nearest ? k.lo : k.def;
+    if (v > k.hi)
+        return k.above == Beyond::Nearest ? k.hi : k.def;
+    return v;
+}
+
+std::u16string boundedValue(const StringKey& k, std::optional<std::u16string> stored) {
+    if (!stored || stored->size() > k.maxLength)
+        return k.def;
+    return std::move(*stored);
+}
+
 }  // namespace
 
 std::optional<std::int32_t> parseIniInteger(std::u16string_view t) {
@@ -260,6 +276,14 @@ int IniReader::readInteger(std::u16string_view section, std::u16string_view key,
     if (!v)
         return def;
     return parseIniInteger(*v).value_or(def);
+}
+
+int IniReader::read(const IntKey& k) const {
+    return boundedValue(k, readValue(k.section, k.key));
+}
+
+std::u16string IniReader::read(const StringKey& k) const {
+    return boundedValue(k, readValue(k.section, k.key));
 }
 
 bool IniReader::readBool(std::u16string_view section, std::u16string_view key, bool def) const {
@@ -366,9 +390,10 @@ std::optional<std::optional<std::u16string>> IniBatch::seen(std::u16string_view 
     return seen_ == nullptr ? std::nullopt : seen_->find(section, key);
 }
 
+// Against the value used at start, which is the one read, not the one stored.
 bool IniBatch::changed(const IntKey& k, int v) const {
     const auto was = seen(k.section, k.key);
-    return !was || (*was ? parseIniInteger(**was).value_or(k.def) : k.def) != v;
+    return !was || boundedValue(k, *was) != v;
 }
 
 bool IniBatch::changed(const BoolKey& k, bool v) const {
@@ -385,9 +410,7 @@ bool IniBatch::changed(const BoolKey& k, bool v) const {
 
 bool IniBatch::changed(const StringKey& k, std::u16string_view v) const {
     const auto was = seen(k.section, k.key);
-    if (!was)
-        return true;
-    return *was ? **was != v : std::u16string_view(k.def) != v;
+    return !was || boundedValue(k, *was) != v;
 }
 
 bool IniBatch::changed(const ColourKey& k, Colour v) const {

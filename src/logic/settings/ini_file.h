@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,21 +21,36 @@
 
 namespace vorn {
 
-// Typed keys: each setting is declared once with its section, name and default.
+// Typed keys: each setting is declared once with its section, name and default, and
+// with the values its control can hold: the file is anyone's to edit, and a value no
+// dialog offers (a font of 10000 points, a name of a megabyte) can freeze the window.
+// A read gives a value within them.
+
+// What a read makes of an integer beyond a bound.
+enum class Beyond : std::uint8_t { Nearest, Default };
+
 struct IntKey {
     const char16_t* section;
     const char16_t* key;
     int def;
+    int lo = std::numeric_limits<int>::min();
+    int hi = std::numeric_limits<int>::max();
+    Beyond below = Beyond::Nearest;
+    Beyond above = Beyond::Nearest;
 };
 struct BoolKey {
     const char16_t* section;
     const char16_t* key;
     bool def;
 };
+// The most a one-line text box holds.
+inline constexpr std::size_t kLineEditMaxLength = 32767;
+
 struct StringKey {
     const char16_t* section;
     const char16_t* key;
     const char16_t* def;
+    std::size_t maxLength = kLineEditMaxLength;  // a longer value reads as the default
 };
 struct ColourKey {
     const char16_t* section;
@@ -64,9 +80,10 @@ class IniReader {
     bool readBool(std::u16string_view section, std::u16string_view key, bool def) const;
     Colour readColour(std::u16string_view section, std::u16string_view key, Colour def) const;
 
-    int read(const IntKey& k) const { return readInteger(k.section, k.key, k.def); }
+    // Within the key's bounds.
+    int read(const IntKey& k) const;
     bool read(const BoolKey& k) const { return readBool(k.section, k.key, k.def); }
-    std::u16string read(const StringKey& k) const { return readString(k.section, k.key, k.def); }
+    std::u16string read(const StringKey& k) const;
     Colour read(const ColourKey& k) const { return readColour(k.section, k.key, k.def); }
 };
 

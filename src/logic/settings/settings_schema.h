@@ -13,12 +13,29 @@ namespace vorn {
 // VornCsv.ini in the side-file folder.
 std::filesystem::path settingsFilePath();
 
+// Bounds of the values read (see IntKey, StringKey).
+inline constexpr int kDispNumLastIndex = 45;   // 100 rows
+inline constexpr int kColWidthLastIndex = 11;  // 300 pixels
+// The sizes the font dialog accepts, in points.
+inline constexpr int kFontSizeMin = 1;
+inline constexpr int kFontSizeMax = 512;
+// Longer than any font family's name.
+inline constexpr std::size_t kFontNameMaxLength = 255;
+// A path of the system holds at most 4096 bytes, so at most as many UTF-16 units.
+inline constexpr std::size_t kPathMaxLength = 4096;
+// Window coordinates and sizes are 16 bits wide on X11.
+inline constexpr int kScreenMin = -32768;
+inline constexpr int kScreenMax = 32767;
+
 namespace keys {
 
 namespace CsvList {
 inline constexpr char16_t kSection[] = u"CsvList";
-inline constexpr IntKey DispNum{kSection, u"DispNum", 5};
-inline constexpr IntKey ColWidth{kSection, u"ColWidth", 2};
+// A negative index selects the first item, one beyond the last the default.
+inline constexpr IntKey DispNum{kSection,        u"DispNum",     5, 0, kDispNumLastIndex,
+                                Beyond::Nearest, Beyond::Default};
+inline constexpr IntKey ColWidth{kSection,        u"ColWidth",    2, 0, kColWidthLastIndex,
+                                 Beyond::Nearest, Beyond::Default};
 inline constexpr BoolKey SameAsOlviView{kSection, u"SameAsOlviView", false};
 inline constexpr BoolKey ReadAuto{kSection, u"ReadAuto", true};
 inline constexpr BoolKey ReadSJIS{kSection, u"ReadSJIS", false};
@@ -51,8 +68,11 @@ inline constexpr std::array<BoolKey, 11> ReadCharCode{
 
 namespace CsvListColor {
 inline constexpr char16_t kSection[] = u"CsvListColor";
-inline constexpr StringKey FontName{kSection, u"FontName", u"ＭＳ ゴシック"};
-inline constexpr StringKey FontSize{kSection, u"FontSize", u"14"};
+inline constexpr StringKey FontName{kSection, u"FontName", u"ＭＳ ゴシック", kFontNameMaxLength};
+// Stored as decimal text. No size at all (0 or less) is the default, a larger one than
+// the dialog accepts its largest.
+inline constexpr IntKey FontSize{kSection,        u"FontSize",    14, kFontSizeMin, kFontSizeMax,
+                                 Beyond::Default, Beyond::Nearest};
 inline constexpr ColourKey FontColor{kSection, u"FontColor", clBlack};
 inline constexpr ColourKey BackColor{kSection, u"BackColor", clWhite};
 }  // namespace CsvListColor
@@ -66,7 +86,7 @@ inline constexpr char16_t kSection[] = u"CsvListHighLight";
 inline constexpr BoolKey None{kSection, u"None", true};
 inline constexpr BoolKey Row{kSection, u"Row", false};
 inline constexpr BoolKey Col{kSection, u"Col", false};
-inline constexpr StringKey FileName{kSection, u"FileName", u""};
+inline constexpr StringKey FileName{kSection, u"FileName", u"", kPathMaxLength};
 }  // namespace CsvListHighLight
 
 namespace StatusBar {
@@ -84,11 +104,11 @@ struct FormKeys {
 };
 
 constexpr FormKeys formKeys(const char16_t* section, int width, int height) {
-    return {{section, u"Left", 0},
-            {section, u"Top", 0},
-            {section, u"Width", width},
-            {section, u"Height", height},
-            {section, u"State", u"NORMAL"}};
+    return {{section, u"Left", 0, kScreenMin, kScreenMax},
+            {section, u"Top", 0, kScreenMin, kScreenMax},
+            {section, u"Width", width, 0, kScreenMax},
+            {section, u"Height", height, 0, kScreenMax},
+            {section, u"State", u"NORMAL", 6}};
 }
 
 inline constexpr FormKeys FormMain = formKeys(u"FormMain", 800, 480);
@@ -111,19 +131,19 @@ struct LauncherKeys {
 };
 
 inline constexpr std::array<LauncherKeys, 5> Launcher{{
-    {{u"Launcher1", u"FolderFile", u""}, {u"Launcher1", u"Options", u""}},
-    {{u"Launcher2", u"FolderFile", u""}, {u"Launcher2", u"Options", u""}},
-    {{u"Launcher3", u"FolderFile", u""}, {u"Launcher3", u"Options", u""}},
-    {{u"Launcher4", u"FolderFile", u""}, {u"Launcher4", u"Options", u""}},
-    {{u"Launcher5", u"FolderFile", u""}, {u"Launcher5", u"Options", u""}},
+    {{u"Launcher1", u"FolderFile", u"", kPathMaxLength}, {u"Launcher1", u"Options", u""}},
+    {{u"Launcher2", u"FolderFile", u"", kPathMaxLength}, {u"Launcher2", u"Options", u""}},
+    {{u"Launcher3", u"FolderFile", u"", kPathMaxLength}, {u"Launcher3", u"Options", u""}},
+    {{u"Launcher4", u"FolderFile", u"", kPathMaxLength}, {u"Launcher4", u"Options", u""}},
+    {{u"Launcher5", u"FolderFile", u"", kPathMaxLength}, {u"Launcher5", u"Options", u""}},
 }};
 
 namespace Load {
-inline constexpr StringKey FolderFile{u"Load", u"FolderFile", u""};
+inline constexpr StringKey FolderFile{u"Load", u"FolderFile", u"", kPathMaxLength};
 }  // namespace Load
 
 namespace OlviFMFolder {
-inline constexpr StringKey Name{u"OlviFMFolder", u"Name", u""};
+inline constexpr StringKey Name{u"OlviFMFolder", u"Name", u"", kPathMaxLength};
 }  // namespace OlviFMFolder
 
 namespace OlviFMText {
@@ -140,18 +160,5 @@ inline constexpr BoolKey SameAsOlviView{u"Csv", u"SameAsOlviView", false};
 }  // namespace Csv
 
 }  // namespace keys
-
-// Readers for values the file can hold but the viewer cannot use; each falls back to
-// its key's default.
-
-inline constexpr int kDispNumLastIndex = 45;   // 100 rows
-inline constexpr int kColWidthLastIndex = 11;  // 300 pixels
-
-// 0 ... 45; a negative value selects 0, one beyond the last item the default 5.
-int readDispNumIndex(const IniReader& ini);
-// 0 ... 11; a negative value selects 0, one beyond the last item the default 2.
-int readColWidthIndex(const IniReader& ini);
-// A positive decimal number of points, else 14.
-int readFontSize(const IniReader& ini);
 
 }  // namespace vorn

@@ -3,12 +3,16 @@
 namespace vorn {
 
 bool boundsOffScreen(const WindowBounds& s, const WindowBounds& v) {
-    const int right = s.left + s.width;
-    const int bottom = s.top + s.height;
-    const int vRight = v.left + v.width;
-    const int vBottom = v.top + v.height;
-    return s.top + 9 < v.top || s.top > vBottom || bottom < v.top || bottom > vBottom ||
-           s.left + 9 < v.left || s.left > vRight || right < v.left || right > vRight;
+    // In 64 bits: a hand-edited position plus its size may pass the range of int.
+    using Wide = long long;
+    const Wide left = s.left;
+    const Wide top = s.top;
+    const Wide right = left + s.width;
+    const Wide bottom = top + s.height;
+    const Wide vRight = Wide{v.left} + v.width;
+    const Wide vBottom = Wide{v.top} + v.height;
+    return top + 9 < v.top || top > vBottom || bottom < v.top || bottom > vBottom ||
+           left + 9 < v.left || left > vRight || right < v.left || right > vRight;
 }
 
 WindowBounds placeWindow(const WindowBounds& saved, const WindowBounds& virtualScreen,

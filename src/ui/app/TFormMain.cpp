@@ -481,8 +481,8 @@ void TFormMain::FormCreate() {
 
     listLook_->read(ini);
     options_->read(ini);
-    ComboBox1->setCurrentIndex(vorn::readDispNumIndex(ini));
-    ComboBox2->setCurrentIndex(vorn::readColWidthIndex(ini));
+    ComboBox1->setCurrentIndex(ini.read(k::CsvList::DispNum));
+    ComboBox2->setCurrentIndex(ini.read(k::CsvList::ColWidth));
     st_.IntMoveNum = vorn::dispNumRows(ComboBox1->currentIndex());
 
     st_.StrHighLightFileName = ini.read(k::CsvListHighLight::FileName);

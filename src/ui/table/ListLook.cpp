@@ -18,7 +18,7 @@ ListLook::ListLook(QTableView& list, const CsvTableModel& model) : list_(list), 
 void ListLook::read(const vorn::IniReader& ini) {
     namespace k = vorn::keys;
     FontDialog1Font = QFont(qs(ini.read(k::CsvListColor::FontName)));
-    FontDialog1Font.setPointSize(vorn::readFontSize(ini));
+    FontDialog1Font.setPointSize(ini.read(k::CsvListColor::FontSize));
     FontDialog1Color = toQColor(ini.read(k::CsvListColor::FontColor));
     ColorDialog1Color = toQColor(ini.read(k::CsvListColor::BackColor));
     ColorDialog2Color = toQColor(ini.read(k::CsvListColorHighLight::Color));
@@ -29,7 +29,7 @@ void ListLook::read(const vorn::IniReader& ini) {
 void ListLook::write(vorn::IniBatch& batch) const {
     namespace k = vorn::keys;
     const std::u16string fontName = u16(FontDialog1Font.family());
-    const std::u16string fontSize = u16(QString::number(FontDialog1Font.pointSize()));
+    const int fontSize = FontDialog1Font.pointSize();
     const vorn::Colour fontColour = fromQColor(FontDialog1Color);
     // Name, size and colour are one choice in the font dialog.
     const bool fontChanged = batch.changed(k::CsvListColor::FontName, fontName) ||
