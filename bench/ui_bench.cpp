@@ -317,7 +317,9 @@ void BM_AllLinesSearchDecodingEveryRow(benchmark::State& st) {
                  const vorn::SearchHit hit = vorn::searchCells(
                      model->rowCount(), 0, -1, true, matcher,
                      [model](std::int64_t r, vorn::FieldList& cells) { model->rowCells(r, cells); },
-                     [model](std::int64_t r, std::u16string& line) { model->rowLine(r, line); });
+                     [model](std::int64_t r, std::u16string& line) {
+                         return model->rowLine(r, line);
+                     });
                  found = found || hit.row >= 0;
              },
          .check = [&found](auto&, auto&) { return found ? "the word was found" : nullptr; }});

@@ -140,8 +140,9 @@ TEST(LineStore, FiftyMegabyteLineAmongShortOnes) {
 }
 
 // The file on display changes behind the viewer's back. Lines read before the change
-// come back as they were; a line that would now be read from the changed bytes comes
-// back empty, never made of two versions; what the change was is told.
+// come back as they were; a line that would now be read from changed bytes is told
+// unreadable, never made of two versions nor blank text; what the change was is told.
+// A new time, or the same bytes written again, changes nothing.
 struct Change {
     const char* name;
     std::function<void(const TempHome&, const std::filesystem::path&)> apply;
@@ -184,6 +185,16 @@ TEST(LineStore, FileChangedWhileShown) {
         {"replaced by another file",
          [&](const TempHome& h, const fs::path& p) { fs::rename(h.write("b.csv", newer), p); },
          vorn::FileChange::Replaced, true},
+        {"touched only",
+         [](const TempHome&, const fs::path& p) {
+             fs::last_write_time(p, fs::file_time_type::clock::now());
+         },
+         vorn::FileChange::None, true},
+        {"the same bytes written again in place",
+         [&](const TempHome&, const fs::path& p) {
+             std::fstream(p, std::ios::binary | std::ios::in | std::ios::out) << text;
+         },
+         vorn::FileChange::None, true},
         {"mode changed only",
          [](const TempHome&, const fs::path& p) {
              fs::permissions(p, fs::perms::owner_read, fs::perm_options::replace);
@@ -210,6 +221,8 @@ TEST(LineStore, FileChangedWhileShown) {
         EXPECT_EQ(s, u"line 1,abcdefghij");
         EXPECT_EQ(vorn::GetLine(st, 99999, s), c.farLineAsIndexed ? 21 : 0);
         EXPECT_EQ(s, c.farLineAsIndexed ? u"line 99999,abcdefghij" : u"");
+        EXPECT_EQ(lines.unreadable(99999), !c.farLineAsIndexed);
+        EXPECT_EQ(lines.unreadable(1), false);
         EXPECT_EQ(lines.checkChange(path), c.seen);
         // Nothing of the other version shows on any line.
         for (std::size_t i = 0; i < lines.size(); i += 997) {

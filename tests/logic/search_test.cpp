@@ -127,7 +127,10 @@ TEST(SearchCells, LineTestKeepsEveryCellThatShowsTheWord) {
             [&](std::int64_t, FieldList& out) {
                 vorn::shownCells(line, c.csvIndex, c.returnMark, out);
             },
-            [&](std::int64_t, std::u16string& out) { out = line; });
+            [&](std::int64_t, std::u16string& out) {
+                out = line;
+                return true;
+            });
         EXPECT_EQ(hit.row, c.row) << std::string(c.word, c.word + 0) << c.csvIndex;
     }
 }

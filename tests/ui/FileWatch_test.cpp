@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -12,12 +14,14 @@
 
 #include "app/TFormMain.h"
 #include "common/TStatusBarPanels.h"
+#include "settings/ini_file.h"
+#include "settings/settings_schema.h"
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"
 #include "support/temp_home.h"
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
 #include "table/CsvTableModel.h"
+#include "table/page_builder.h"
+#include "table/search_match.h"
 
 namespace {
 
@@ -87,13 +91,99 @@ TEST(FileWatch, FileChangedWhileShownShowsNoSplicedLines) {
         ASSERT_EQ(w->listModel()->rowCount(), 21);
         for (int r = 0; r < 21; ++r) {
             const QString cell = w->listModel()->cellText(r, 1);
-            EXPECT_EQ(cell, c.stillReadable ? QStringLiteral("line%1").arg(90001 + r) : QString())
+            EXPECT_EQ(cell, c.stillReadable ? QStringLiteral("line%1").arg(90001 + r)
+                                            : QString::fromStdU16String(vorn::kUnreadableLineText))
                 << r;
         }
         // The first page, read before the change, is still shown as it was.
         w->showPage(0, 20);
         EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("line1"));
         EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    }
+}
+
+// A file touched, or written again with the same bytes, reads on as it was: no row
+// turns blank, copy and search see every line, nothing is told. Where the bytes
+// changed, the rows that can no longer be read show a mark; copy refuses them and
+// search says it could not read them, and the reload reads the file anew.
+TEST(FileWatch, RowsOfATouchedOrChangedFileCopyAndSearch) {
+    struct Case {
+        const char* name;
+        void (*change)(const fs::path&);
+        bool readable;
+    };
+    const Case cases[] = {
+        {"touched only",
+         [](const fs::path& p) { fs::last_write_time(p, fs::file_time_type::clock::now()); }, true},
+        {"the same bytes written again in place",
+         [](const fs::path& p) {
+             std::fstream(p, std::ios::binary | std::ios::in | std::ios::out)
+                 << numbered("line", 100000);
+         },
+         true},
+        {"other bytes of the same size",
+         [](const fs::path& p) {
+             std::fstream(p, std::ios::binary | std::ios::in | std::ios::out)
+                 << numbered("LONE", 100000);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        FakeDialogs dialogs;
+        const fs::path path = oldFile(home, "a.csv", numbered("line", 100000));
+        auto w = vorntest::startMainWindow({qpath(path)}, false);
+        ASSERT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("line1"));
+        c.change(path);
+        w->showPage(90000, 90020);
+        ASSERT_EQ(w->listModel()->rowCount(), 21);
+        EXPECT_EQ(noticeShown(*w), !c.readable);
+        const QString mark = QString::fromStdU16String(vorn::kUnreadableLineText);
+        for (int r = 0; r < 21; ++r) {
+            EXPECT_EQ(w->listModel()->cellText(r, 1),
+                      c.readable ? QStringLiteral("line%1").arg(90001 + r) : mark)
+                << r;
+        }
+        const auto colour = w->listModel()->data(w->listModel()->index(3, 1), Qt::ForegroundRole);
+        EXPECT_EQ(colour.isValid(), !c.readable);
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        w->ListView1->setCurrentIndex(w->listModel()->index(3, 1));
+        w->menuItem(QStringLiteral("MenuCsvListCopyLine"))->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(),
+                  c.readable ? QStringLiteral("line90004,x") : QStringLiteral("before"));
+        w->menuItem(QStringLiteral("MenuCsvListCopyAll"))->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w->listBusy(); }, 5000));
+        QStringList page;
+        for (int r = 0; r < 21; ++r) {
+            page << QStringLiteral("line%1,x").arg(90001 + r);
+        }
+        EXPECT_EQ(QGuiApplication::clipboard()->text(),
+                  c.readable ? page.join(QLatin1Char('\n')) : QStringLiteral("before"));
+
+        vorn::IniFile(vorn::settingsFilePath())
+            .write(vorn::keys::Options::SearchWord, u"line90010");
+        w->ListView1->setCurrentIndex(w->listModel()->index(0, 0));
+        w->menuItem(QStringLiteral("MenuCsvListSearchNext"))->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w->listBusy(); }, 5000));
+        if (c.readable) {
+            EXPECT_EQ(w->ListView1->currentIndex().row(), 9);
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+        } else {
+            EXPECT_EQ(dialogs.messages,
+                      QStringList(
+                          {QStringLiteral("ファイルが更新されたため読めない行が 1 行あり、"
+                                          "コピーしませんでした。再読み込みすると読み直せます"),
+                           QStringLiteral("ファイルが更新されたため読めない行が 21 行あり、"
+                                          "コピーしませんでした。再読み込みすると読み直せます"),
+                           QString::fromStdU16String(vorn::searchNotFoundText(u"line90010", 21))}));
+            // The reload reads what the file holds now.
+            w->menuItem(QStringLiteral("MenuFileReload"))->trigger();
+            EXPECT_FALSE(noticeShown(*w));
+            w->showPage(90000, 90020);
+            EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("LONE90001"));
+        }
     }
 }
 
@@ -171,8 +261,8 @@ TEST(FileWatch, FollowingShowsTheLastLineOfAGrownFileOnly) {
         const char* name;
         bool allLines;
         bool filter;
-        bool rewrite;     // the old bytes change, not only grow
-        bool followed;    // the new lines are read by themselves
+        bool rewrite;   // the old bytes change, not only grow
+        bool followed;  // the new lines are read by themselves
     };
     const Case cases[] = {
         {"page, lines appended", false, false, false, true},
@@ -208,8 +298,8 @@ TEST(FileWatch, FollowingShowsTheLastLineOfAGrownFileOnly) {
             std::ofstream(path, std::ios::binary | std::ios::app) << "a101,x\r\na102,x\r\n";
         }
         if (c.followed) {
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return w->state().StrListLoadFile.size() == 102u; }, 5000));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return w->state().StrListLoadFile.size() == 102u; }, 5000));
             const int row = w->ListView1->currentIndex().row();
             EXPECT_EQ(w->listModel()->cellText(row, 0), QStringLiteral("00102"));
             EXPECT_EQ(w->listModel()->cellText(row, 1), QStringLiteral("a102"));

@@ -84,8 +84,11 @@ bool anyAt(const Byte* b, std::size_t limit, const Byte (&firsts)[N], Test&& tes
     }
 }
 
-int markCode(const std::vector<Byte>& h, std::uint64_t s) {
-    if (s >= 3 && h[0] == 0xEF && h[1] == 0xBB && h[2] == 0xBF)
+// Only the bytes seen count: a scan stopped before its first block has none.
+int markCode(const std::vector<Byte>& h) {
+    if (h.size() < 2)
+        return 0;
+    if (h.size() >= 3 && h[0] == 0xEF && h[1] == 0xBB && h[2] == 0xBF)
         return 5;
     if (h[0] == 0xFF && h[1] == 0xFE)
         return 9;
@@ -242,7 +245,7 @@ CharCodeDetection CharCodeScanner::finish() const {
         return d;
     }
     // Character code: marks, then the pattern scans in their order.
-    const int marked = s >= 2 ? markCode(head_, s) : 0;
+    const int marked = markCode(head_);
     if (s == 1) {
         d.charCode = 1;
     } else if (marked != 0) {
@@ -251,11 +254,11 @@ CharCodeDetection CharCodeScanner::finish() const {
         // The kana patterns alone can be fooled: EUC-JP holds UTF-8-looking triples at
         // odd offsets, and UTF-8 kanji without kana match no pattern at all. Well-formed
         // UTF-8 with a byte of 80 or above settles it.
-        const int pairs = s == 2 ? twoByteCode(head_[0], head_[1])
-                          : sjisPair_ ? 1
-                          : eucPair_  ? 3
-                          : jisPair_  ? 2
-                                      : 1;
+        const int pairs = s == 2 && head_.size() == 2 ? twoByteCode(head_[0], head_[1])
+                          : sjisPair_                 ? 1
+                          : eucPair_                  ? 3
+                          : jisPair_                  ? 2
+                                                      : 1;
         d.charCode = utf8_.wellFormed && utf8_.hasHighByte ? 6 : pairs;
     }
 

@@ -59,11 +59,15 @@ std::u16string returnCodeText(int retCode) {
 namespace {
 
 const char16_t kShrunkText[] = u"ファイルを読み込めません: 読み込み中にファイルが短くなりました";
+const char16_t kChangedText[] = u"ファイルを読み込めません: 読み込み中にファイルが変更されました";
 
 // False when the user asked to stop.
 bool reportProgress(IndexProgress* progress, std::uint64_t done, bool& cancelled) {
     if (progress != nullptr) {
         progress->done.store(done, std::memory_order_relaxed);
+        if (progress->stepped) {
+            progress->stepped(done);
+        }
         if (progress->cancel.load(std::memory_order_relaxed)) {
             cancelled = true;
             return false;
@@ -160,6 +164,8 @@ FirstPass firstPass(const std::shared_ptr<ShownFile>& file, int forcedCode,
             if (from == 0) {
                 start(w, n);
             }
+            // The hashes that later reads are checked against come from these very bytes.
+            file->record(from, w + (from - w0), to - from);
             scanner.scan(w, w0, n, from, to);
             if (cutter && r.lfLines) {
                 cutter->scan(w, w0, n, from, to, add);
@@ -172,6 +178,7 @@ FirstPass firstPass(const std::shared_ptr<ShownFile>& file, int forcedCode,
                 start(zeros,
                       static_cast<std::size_t>(std::min<std::uint64_t>({to + 3, file->size(), 4})));
             }
+            file->record(from, nullptr, to - from);
             scanner.zeros(from, to);
             return advanced(to);  // zeros end no line
         });
@@ -349,7 +356,8 @@ PreparedLoad prepareLoad(OpenedForLoad& opened, int forcedCode, IndexProgress* p
     }
     FirstPass first = firstPass(file, forcedCode, progress);
     if (!first.read) {
-        report.message = kShrunkText;
+        // Bytes already indexed were found changed: the index would be of two versions.
+        report.message = file->shrunk() ? kShrunkText : kChangedText;
         return p;
     }
     const CharCodeDetection& d = first.detection;
@@ -409,7 +417,8 @@ PreparedLoad prepareLoad(OpenedForLoad& opened, int forcedCode, IndexProgress* p
     }
     if (!read) {
         report.warnings.push_back(
-            u"読み込み中にファイルが短くなったため、途中までしか表示できません");
+            file->shrunk() ? u"読み込み中にファイルが短くなったため、途中までしか表示できません"
+                           : u"読み込み中にファイルが変更されたため、途中までしか表示できません");
     }
     p.lines = std::move(lines.value());
     return p;

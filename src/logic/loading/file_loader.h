@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -57,6 +58,9 @@ struct IndexProgress {
     std::atomic<std::uint64_t> done{0};
     std::atomic<std::uint64_t> total{0};
     std::atomic<bool> cancel{false};
+    // Set before the load starts (may be empty): called on the loading thread at each
+    // step with how far it got, between the reads of two blocks.
+    std::function<void(std::uint64_t done)> stepped;
 };
 
 // The part of a load that touches no viewer state: lookup, mapping, detection, the

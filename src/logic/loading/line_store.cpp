@@ -37,6 +37,7 @@ LineStore& LineStore::operator=(LineStore&& o) noexcept {
         cache_ = std::move(o.cache_);
         bytes_ = std::move(o.bytes_);
         bytesCapacity_ = std::exchange(o.bytesCapacity_, 0);
+        unreadable_ = std::move(o.unreadable_);
     }
     return *this;
 }
@@ -56,6 +57,7 @@ void LineStore::clear() {
     cache_ = {};
     bytes_.reset();
     bytesCapacity_ = 0;
+    unreadable_.clear();
 }
 
 Result<LineStore> LineStore::overFile(std::shared_ptr<const ShownFile> file, int charCode,
@@ -102,18 +104,18 @@ bool LineStore::addLine(std::uint64_t start, std::uint64_t length) {
     return true;
 }
 
-void LineStore::line(std::size_t i, std::u16string& out) const {
+bool LineStore::line(std::size_t i, std::u16string& out) const {
     if (!file_) {
         if (i < memory_.size()) {
             out.assign(memory_.line(i));
         } else {
             out.clear();
         }
-        return;
+        return true;
     }
     if (i >= count_) {
         out.clear();
-        return;
+        return true;
     }
     if (const std::size_t slots = std::min(kCacheSlots, count_); cache_.size() < slots) {
         cache_.assign(slots, CacheEntry{});
@@ -121,16 +123,30 @@ void LineStore::line(std::size_t i, std::u16string& out) const {
     CacheEntry& e = cache_[i % cache_.size()];
     if (e.index == i) {
         out = e.text;
-        return;
+        return true;
     }
-    if (!decode(i, out)) {
+    if (!noted(i, decode(i, out))) {
         out.clear();
-        return;
+        return false;
     }
     if (out.size() <= kCachedUnits) {
         e.index = i;
         e.text = out;
     }
+    return true;
+}
+
+bool LineStore::noted(std::size_t i, bool readable) const {
+    if (!readable) {
+        unreadable_.insert(i);
+    } else if (!unreadable_.empty()) {
+        unreadable_.erase(i);
+    }
+    return readable;
+}
+
+bool LineStore::unreadable(std::size_t i) const {
+    return !unreadable_.empty() && unreadable_.count(i) != 0;
 }
 
 std::uint64_t LineStore::byteLength(std::size_t i) const {
@@ -204,21 +220,32 @@ std::uint64_t LineStore::readBytes(std::uint64_t offset, std::uint64_t n, std::u
     return file_ ? file_->readDirect(offset, n, dst) : 0;
 }
 
-void LineStore::head(std::size_t i, std::uint64_t maxUnits, std::u16string& out) const {
+bool LineStore::head(std::size_t i, std::uint64_t maxUnits, std::u16string& out) const {
     if (unitsAtMost(i) <= maxUnits) {
-        line(i, out);  // the whole line is no longer: the cache serves it
-        return;
+        return line(i, out);  // the whole line is no longer: the cache serves it
     }
     if (!file_) {
         out.assign(memory_.line(i).substr(0, static_cast<std::size_t>(maxUnits)));
-        return;
+        return true;
     }
-    if (!decode(i, out, maxUnits)) {
+    if (!noted(i, decode(i, out, maxUnits))) {
         out.clear();
+        return false;
     }
+    return true;
 }
 
 bool LineStore::decode(std::size_t i, std::u16string& out, std::uint64_t maxUnits) const {
+    if (decodeOnce(i, out, maxUnits)) {
+        return true;
+    }
+    // Bytes that were not as indexed make every later read a checked one: once more so.
+    const bool wasChanged = file_->changed();
+    file_->distrust();
+    return !wasChanged && decodeOnce(i, out, maxUnits);
+}
+
+bool LineStore::decodeOnce(std::size_t i, std::u16string& out, std::uint64_t maxUnits) const {
     const std::uint64_t begin = starts_[i];
     const std::uint64_t n = byteLength(i);
     // The line end after it is read too: it must still be one, or the file changed.
@@ -252,9 +279,7 @@ bool LineStore::decode(std::size_t i, std::u16string& out, std::uint64_t maxUnit
         len = from + textLength(bytes_.get() + from, have + got - from, wide);
         have += got;
         if (got < step) {
-            // Shorter than it was indexed, or rewritten: what came may be of two versions.
-            file_->markRewritten();
-            return false;
+            return false;  // shorter than it was indexed, or its bytes changed
         }
         // A line end holds no zero unit: a zero found lies within the line.
         if (len < have || have == total) {
@@ -274,7 +299,6 @@ bool LineStore::decode(std::size_t i, std::u16string& out, std::uint64_t maxUnit
         }
     }
     if (have == total && total > n && !isLineEnd(bytes_.get() + n)) {
-        file_->markRewritten();
         return false;
     }
     StringSink sink(out);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,10 +47,12 @@ class LineStore {
     std::size_t size() const { return file_ ? count_ : memory_.size(); }
     bool empty() const { return size() == 0; }
 
-    // Line i (< size()), ended at its first zero byte or unit. Once the file was
-    // rewritten under the index, a line that cannot be read as it was indexed (it was
-    // neither kept nor read before) comes back empty. UI thread only (the cache).
-    void line(std::size_t i, std::u16string& out) const;
+    // Line i (< size()), ended at its first zero byte or unit. False, with `out`
+    // empty, when the line cannot be read as it was indexed: the file changed under
+    // the index and the bytes it was cut from are no longer there (a line kept or read
+    // before still comes back as it was). Such a line is then `unreadable` until a
+    // read finds its bytes again. UI thread only (the cache).
+    bool line(std::size_t i, std::u16string& out) const;
     std::u16string line(std::size_t i) const {
         std::u16string s;
         line(i, s);
@@ -57,8 +60,12 @@ class LineStore {
     }
     // The first `maxUnits` units of line i (< size()), or all of a shorter line. Only
     // the bytes they come from are read and decoded: a line of gigabytes costs what
-    // its head holds.
-    void head(std::size_t i, std::uint64_t maxUnits, std::u16string& out) const;
+    // its head holds. False as for line().
+    bool head(std::size_t i, std::uint64_t maxUnits, std::u16string& out) const;
+    // Line i was last found unreadable (by line() or head()).
+    bool unreadable(std::size_t i) const;
+    // How many lines are unreadable now, of those read.
+    std::size_t unreadableCount() const { return unreadable_.size(); }
     // At least the number of units line i (< size()) decodes to, without decoding it:
     // no code here gives more than one unit per byte (two per pair of UTF-16 bytes).
     std::uint64_t unitsAtMost(std::size_t i) const;
@@ -104,6 +111,8 @@ class LineStore {
     // Made on first use, no larger than the file has lines.
     mutable std::vector<CacheEntry> cache_;
     mutable std::unique_ptr<std::uint8_t[]> bytes_;  // a line's bytes, not zero-filled first
+    // The lines found unreadable: few, and none at all while the file is as indexed.
+    mutable std::set<std::size_t> unreadable_;
     mutable std::size_t bytesCapacity_ = 0;
 
     void releaseStarts();
@@ -111,6 +120,8 @@ class LineStore {
     // False when the bytes read were not those indexed. Decodes no more than the
     // first `maxUnits` units.
     bool decode(std::size_t i, std::u16string& out, std::uint64_t maxUnits = UINT64_MAX) const;
+    bool decodeOnce(std::size_t i, std::u16string& out, std::uint64_t maxUnits) const;
+    bool noted(std::size_t i, bool readable) const;
     bool isLineEnd(const std::uint8_t* bytes) const;  // sepBytes_ of them
     void releaseLongBytes() const;
 };

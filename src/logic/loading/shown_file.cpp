@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <xxhash.h>
 #else
 #include <cstdio>
 #endif
@@ -18,7 +19,9 @@ namespace vorn {
 namespace {
 
 constexpr std::uint64_t kAhead = std::uint64_t{1} << 20;
-constexpr std::uint64_t kSample = 4096;
+// Units checked between the first and the last when the file's stamp changes.
+constexpr std::uint64_t kSampleUnits = 14;
+constexpr std::uint64_t kMaxUnits = std::uint64_t{1} << 22;
 
 Error readError(int err) {
     return Error{u"ファイルを読み込めません: " + fromUtf8(std::strerror(err))};
@@ -59,6 +62,15 @@ std::uint64_t preadAll(int fd, std::uint8_t* dst, std::uint64_t n, std::uint64_t
 
 }  // namespace
 
+#ifndef _WIN32
+struct ShownFile::HashState {
+    XXH3_state_t* state = XXH3_createState();
+    ~HashState() { XXH3_freeState(state); }
+};
+#else
+struct ShownFile::HashState {};
+#endif
+
 ShownFile::~ShownFile() {
 #ifndef _WIN32
     if (fd_ >= 0) {
@@ -96,12 +108,18 @@ Result<std::shared_ptr<ShownFile>> ShownFile::open(const std::filesystem::path& 
     if (f->size_ > 0) {
         f->opened_ = stampOf<Stamp>(st);
         f->seen_ = f->opened_;
-        const std::uint64_t k = std::min(kSample, f->size_);
-        f->head_.resize(static_cast<std::size_t>(k));
-        f->tail_.resize(static_cast<std::size_t>(k));
-        if (preadAll(fd, f->head_.data(), k, 0) != k ||
-            preadAll(fd, f->tail_.data(), k, f->size_ - k) != k) {
-            return Error{u"ファイルを読み込めません: 読み込み中にファイルが短くなりました"};
+        while ((f->size_ >> f->unitShift_) >= kMaxUnits) {
+            ++f->unitShift_;
+        }
+        try {
+            f->unitHash_.resize(
+                static_cast<std::size_t>((f->size_ + f->unitSize() - 1) >> f->unitShift_));
+            f->hashing_ = std::make_unique<HashState>();
+        } catch (const std::bad_alloc&) {
+            return Error{kNoMemory};
+        }
+        if (f->hashing_->state == nullptr) {
+            return Error{kNoMemory};
         }
         return f;
     }
@@ -162,17 +180,151 @@ std::uint64_t ShownFile::readDirect(std::uint64_t offset, std::uint64_t n,
         return n;
     }
 #ifndef _WIN32
-    if (rewritten()) {
-        return 0;
+    if (!changed()) {
+        const std::uint64_t done = preadAll(fd_, dst, n, offset);
+        // One stat per read: bytes read from a file that changed meanwhile may mix
+        // versions, and are read again, checked.
+        if (stampKept()) {
+            return done;
+        }
     }
-    const std::uint64_t done = preadAll(fd_, dst, n, offset);
-    // One stat per block: bytes read from a file that changed meanwhile may mix versions.
-    if (!stillAsIndexed(false)) {
-        return 0;
-    }
-    return done;
+    return readChecked(offset, n, dst);
 #else
+    (void)offset;
+    (void)n;
+    (void)dst;
     return 0;
+#endif
+}
+
+bool ShownFile::shrunk() const {
+#ifndef _WIN32
+    struct stat st {};
+    return !inMemory_ && fstat(fd_, &st) == 0 && static_cast<std::uint64_t>(st.st_size) < size_;
+#else
+    return false;
+#endif
+}
+
+bool ShownFile::stampKept() const {
+#ifndef _WIN32
+    struct stat st {};
+    if (fstat(fd_, &st) != 0) {
+        return true;  // nothing known against it
+    }
+    if (stampOf<Stamp>(st) == opened_) {
+        return true;
+    }
+    changed_.store(true, std::memory_order_relaxed);
+#endif
+    return false;
+}
+
+std::uint64_t ShownFile::readChecked(std::uint64_t offset, std::uint64_t n,
+                                     std::uint8_t* dst) const {
+#ifndef _WIN32
+    if (offset >= size_ || n == 0) {
+        return 0;
+    }
+    n = std::min(n, size_ - offset);
+    const std::uint64_t unit = unitSize();
+    const std::uint64_t a = offset & ~(unit - 1);
+    const std::uint64_t b = std::min(size_, (offset + n + unit - 1) & ~(unit - 1));
+    // A read per thread at a time: its buffer is kept for the next one.
+    thread_local std::vector<std::uint8_t> whole;
+    try {
+        whole.resize(static_cast<std::size_t>(b - a));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    const std::uint64_t got = preadAll(fd_, whole.data(), b - a, a);
+    // Units not recorded yet are being indexed now: the bytes read are the ones indexed.
+    const std::uint64_t recorded = hashedUnits_.load(std::memory_order_acquire);
+    std::uint64_t good = a;
+    for (std::uint64_t u = a >> unitShift_; (u << unitShift_) < b; ++u) {
+        const std::uint64_t from = u << unitShift_;
+        const std::uint64_t to = std::min(size_, from + unit);
+        if (to > a + got || (u < recorded && XXH3_64bits(whole.data() + (from - a),
+                                                         static_cast<std::size_t>(to - from)) !=
+                                                 unitHash_[static_cast<std::size_t>(u)])) {
+            foundChanged_.store(true, std::memory_order_relaxed);
+            break;
+        }
+        good = to;
+    }
+    const std::uint64_t served = good > offset ? std::min(n, good - offset) : 0;
+    if (served != 0) {
+        std::memcpy(dst, whole.data() + (offset - a), static_cast<std::size_t>(served));
+    }
+    if (whole.size() > (std::size_t{16} << 20)) {
+        whole = {};
+    }
+    return served;
+#else
+    (void)offset;
+    (void)n;
+    (void)dst;
+    return 0;
+#endif
+}
+
+void ShownFile::record(std::uint64_t offset, const std::uint8_t* bytes, std::uint64_t n) const {
+#ifndef _WIN32
+    if (inMemory_ || !hashing_) {
+        return;
+    }
+    const std::lock_guard<std::mutex> hold(recordLock_);
+    if (offset != recordAt_ || offset >= size_) {
+        return;
+    }
+    n = std::min(n, size_ - offset);
+    static const std::uint8_t kZeros[1 << 16] = {};
+    XXH3_state_t* state = hashing_->state;
+    // Zeros go in as often as a static block of them fits.
+    auto feed = [&](const std::uint8_t* p, std::uint64_t k) {
+        if (p != nullptr) {
+            XXH3_64bits_update(state, p, static_cast<std::size_t>(k));
+            return;
+        }
+        for (std::uint64_t left = k; left > 0;) {
+            const std::uint64_t step = std::min<std::uint64_t>(left, sizeof kZeros);
+            XXH3_64bits_update(state, kZeros, static_cast<std::size_t>(step));
+            left -= step;
+        }
+    };
+    const std::uint64_t unit = unitSize();
+    while (n > 0) {
+        const std::uint64_t u = recordAt_ >> unitShift_;
+        const std::uint64_t from = u << unitShift_;
+        const std::uint64_t to = std::min(size_, from + unit);
+        const std::uint64_t k = std::min(n, to - recordAt_);
+        std::uint64_t hash = 0;
+        const bool whole = recordAt_ == from && k == to - from;
+        if (whole && bytes != nullptr) {
+            hash = XXH3_64bits(bytes, static_cast<std::size_t>(k));
+        } else {
+            if (recordAt_ == from) {
+                XXH3_64bits_reset(state);
+            }
+            feed(bytes, k);
+            if (recordAt_ + k == to) {
+                hash = XXH3_64bits_digest(state);
+            }
+        }
+        recordAt_ += k;
+        if (bytes != nullptr) {
+            bytes += k;
+        }
+        n -= k;
+        if (recordAt_ == to) {
+            unitHash_[static_cast<std::size_t>(u)] = hash;
+            hashedUnits_.store(u + 1, std::memory_order_release);
+        }
+    }
+#else
+    (void)offset;
+    (void)bytes;
+    (void)n;
 #endif
 }
 
@@ -196,11 +348,14 @@ std::uint64_t ShownFile::dataFrom(std::uint64_t offset) const {
     }
 #if defined(SEEK_DATA)
     const off_t at = ::lseek(fd_, static_cast<off_t>(offset), SEEK_DATA);
-    // No data after `offset` is ENXIO; on any other failure the bytes are read.
-    const bool noMore = at < 0 && errno == ENXIO;
-    if ((at >= 0 || noMore) && stillAsIndexed(false)) {
-        return noMore ? size_
-                      : std::clamp<std::uint64_t>(static_cast<std::uint64_t>(at), offset, size_);
+    if (at >= 0) {
+        return std::clamp<std::uint64_t>(static_cast<std::uint64_t>(at), offset, size_);
+    }
+    // No data after `offset` is ENXIO, also past the end of a file that shrank: then
+    // the bytes are read, and found missing. On any other failure they are read too.
+    struct stat st {};
+    if (errno == ENXIO && fstat(fd_, &st) == 0 && static_cast<std::uint64_t>(st.st_size) >= size_) {
+        return size_;
     }
 #endif
     return offset;
@@ -208,81 +363,69 @@ std::uint64_t ShownFile::dataFrom(std::uint64_t offset) const {
 
 bool ShownFile::samplesMatch() const {
 #ifndef _WIN32
-    std::vector<std::uint8_t> now(head_.size());
-    const std::uint64_t k = head_.size();
-    return preadAll(fd_, now.data(), k, 0) == k && now == head_ &&
-           preadAll(fd_, now.data(), k, size_ - k) == k && now == tail_;
-#else
-    return true;
+    const std::uint64_t units = unitHash_.size();
+    if (units == 0) {
+        return true;
+    }
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min(size_, unitSize())));
+    const std::uint64_t between = std::min<std::uint64_t>(kSampleUnits, units);
+    for (std::uint64_t k = 0; k <= between + 1; ++k) {
+        // The first unit, some spread between, and the last.
+        const std::uint64_t u = k == between + 1 ? units - 1 : k * units / (between + 1);
+        const std::uint64_t from = u << unitShift_;
+        const std::uint64_t len = std::min(size_ - from, unitSize());
+        if (readChecked(from, len, buffer.data()) != len) {
+            return false;
+        }
+    }
 #endif
-}
-
-bool ShownFile::stillAsIndexed(bool sample) const {
-#ifndef _WIN32
-    if (inMemory_) {
-        return true;
-    }
-    if (rewritten()) {
-        return false;
-    }
-    struct stat st {};
-    if (fstat(fd_, &st) != 0) {
-        return true;  // nothing known against it
-    }
-    const std::lock_guard<std::mutex> hold(seenLock_);
-    const Stamp now = stampOf<Stamp>(st);
-    if (now == seen_ && !sample) {
-        return true;
-    }
-    // A change of name, owner or mode touches only the change time; an append leaves
-    // the bytes we indexed as they were. Anything else, or a sample that differs, is
-    // a rewrite: the size and times cannot tell a rewrite with the same bytes from
-    // one with others.
-    const bool contentTimesKept = now.size == opened_.size && now.mtime == opened_.mtime;
-    const bool grown = now.size > opened_.size;
-    if ((contentTimesKept || grown) && samplesMatch()) {
-        seen_ = now;
-        grown_ = grown_ || grown;
-        return true;
-    }
-    markRewritten();
-    return false;
-#else
-    (void)sample;
     return true;
-#endif
 }
 
 FileChange ShownFile::checkChange(const std::filesystem::path& path) const {
     if (inMemory_) {
         return FileChange::None;
     }
-    if (!stillAsIndexed(true)) {
-        return FileChange::Rewritten;
-    }
 #ifndef _WIN32
     struct stat st {};
+    Stamp now = opened_;
+    if (fstat(fd_, &st) == 0) {
+        now = stampOf<Stamp>(st);
+    }
+    bool grown = false;
+    {
+        const std::lock_guard<std::mutex> hold(seenLock_);
+        if (now != opened_) {
+            changed_.store(true, std::memory_order_relaxed);
+        }
+        if (now != seen_) {
+            seen_ = now;
+            samplesKept_ = samplesMatch();
+        }
+        if (!samplesKept_ || foundChanged_.load(std::memory_order_relaxed)) {
+            return FileChange::Rewritten;
+        }
+        grown = now.size > opened_.size;
+    }
     if (::stat(path.c_str(), &st) == 0) {
         const Stamp named = stampOf<Stamp>(st);
         if (named.dev != opened_.dev || named.ino != opened_.ino) {
             return FileChange::Replaced;
         }
     }
+    return grown ? FileChange::Grown : FileChange::None;
 #else
     (void)path;
+    return FileChange::None;
 #endif
-    const std::lock_guard<std::mutex> hold(seenLock_);
-    return grown_ ? FileChange::Grown : FileChange::None;
 }
 
 std::uint64_t ShownFile::read(std::uint64_t offset, std::uint64_t n, std::uint8_t* dst) const {
     if (n >= kAhead || inMemory_) {
         return readDirect(offset, n, dst);
     }
+    // The block in hand was read as indexed: it serves what it holds.
     if (offset < aheadAt_ || offset + n > aheadAt_ + aheadLen_) {
-        if (rewritten()) {
-            return 0;  // the block in hand was read while the file was as indexed: keep it
-        }
         // Lines asked for going up (scrolling back, reading from the end) find the
         // block reaching back from them; a small file is read whole at once.
         const std::uint64_t at = size_ <= kAhead                        ? 0
@@ -298,8 +441,13 @@ std::uint64_t ShownFile::read(std::uint64_t offset, std::uint64_t n, std::uint8_
         aheadAt_ = at;
         aheadLen_ = readDirect(at, want, ahead_.data());
     }
-    const std::uint64_t avail =
-        offset < aheadAt_ + aheadLen_ ? std::min(n, aheadAt_ + aheadLen_ - offset) : 0;
+    const std::uint64_t avail = offset >= aheadAt_ && offset < aheadAt_ + aheadLen_
+                                    ? std::min(n, aheadAt_ + aheadLen_ - offset)
+                                    : 0;
+    if (avail < n && changed()) {
+        // The block may have stopped at a changed unit before these bytes.
+        return readDirect(offset, n, dst);
+    }
     // An empty line may come with no buffer at all: memcpy must not see a null pointer.
     if (avail != 0) {
         std::memcpy(dst, ahead_.data() + (offset - aheadAt_), static_cast<std::size_t>(avail));

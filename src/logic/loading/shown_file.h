@@ -42,20 +42,31 @@ class ShownFile {
     // The size when the file was opened.
     std::uint64_t size() const { return size_; }
 
-    // Looks at the open file and at the one `path` names now (two stats; a sample of
-    // the bytes is read again only when the stats differ).
+    // Looks at the open file and at the one `path` names now. Once its size or times
+    // differ from those it was opened with, a few units of it are checked against
+    // their hashes (again each time they change): a touch or a rewrite with the same
+    // bytes is no change, and Rewritten means bytes were found changed.
     FileChange checkChange(const std::filesystem::path& path) const;
-    // True once the bytes were found changed: from then on nothing more is read from
-    // disk, so that no line mixes two versions of the file.
-    bool rewritten() const { return rewritten_.load(std::memory_order_relaxed); }
-    // A reader found bytes that cannot be the ones indexed (a short read, a line end
-    // that is not one).
-    void markRewritten() const { rewritten_.store(true, std::memory_order_relaxed); }
+    // True once the file's stamp changed since it was opened (or a reader found bytes
+    // that cannot be the ones indexed): from then on every read from disk is checked
+    // against the hashes of the units it touches.
+    bool changed() const { return changed_.load(std::memory_order_relaxed); }
+    // A reader found bytes that cannot be the ones indexed (a line end that is not one).
+    void distrust() const { changed_.store(true, std::memory_order_relaxed); }
+    // The file on disk is now shorter than it was opened.
+    bool shrunk() const;
+
+    // The bytes indexed, in file order from 0, as the index is built: the hash of each
+    // unit is kept from them. `bytes` null stands for zeros (a hole). Calls out of
+    // order, or after the whole file was recorded, are ignored.
+    void record(std::uint64_t offset, const std::uint8_t* bytes, std::uint64_t n) const;
 
     // Copies bytes [offset, offset + n) to dst; returns how many could be read, fewer
-    // when the file has shrunk or was rewritten since (then only bytes already in
-    // hand from before are served). Consecutive small reads are served from one
-    // read-ahead block. Any thread, one at a time.
+    // when the file has shrunk, or when it changed and a unit they reach no longer
+    // holds the bytes indexed: the count then stops where that unit starts. Such reads
+    // are widened to whole units, checked, then served, so that no read is made of two
+    // versions of the file. Consecutive small reads are served from one read-ahead
+    // block. Any thread, one at a time.
     std::uint64_t read(std::uint64_t offset, std::uint64_t n, std::uint8_t* dst) const;
     // The same without the read-ahead block, for reads of whole blocks; from any number
     // of threads at once.
@@ -80,24 +91,38 @@ class ShownFile {
     std::vector<std::uint8_t> memory_;  // the whole file, when it is not read from disk
     bool inMemory_ = false;
 
-    // What the file looked like when it was opened, and when it was last found as it was.
+    // What the file looked like when it was opened, and when it was last looked at.
     struct Stamp {
         std::uint64_t dev = 0, ino = 0, size = 0;
         std::int64_t mtime = 0, ctime = 0;  // nanoseconds
         bool operator==(const Stamp&) const = default;
     };
     Stamp opened_;
-    mutable std::mutex seenLock_;  // seen_ and grown_, for readers on several threads
-    mutable Stamp seen_;
-    mutable std::atomic<bool> rewritten_{false};
-    mutable bool grown_ = false;
-    // The first and the last bytes as they were: they tell an append, or a change of
-    // name or mode, from a rewrite, and show a rewrite that kept size and times.
-    std::vector<std::uint8_t> head_, tail_;
+    mutable std::atomic<bool> changed_{false};
 
-    // After a read from disk: false when the file changed under it. `sample` reads
-    // the first and last bytes again even when the stats agree.
-    bool stillAsIndexed(bool sample) const;
+    // A hash of every unit of the file as it was indexed: a unit is 64 KiB, more in a
+    // file so large that its hashes would take more than 32 MiB.
+    unsigned unitShift_ = 16;
+    mutable std::vector<std::uint64_t> unitHash_;
+    mutable std::atomic<std::uint64_t> hashedUnits_{0};  // units [0, this) are recorded
+    mutable std::atomic<bool> foundChanged_{false};      // a unit read did not match
+    mutable std::mutex recordLock_;
+    mutable std::uint64_t recordAt_ = 0;  // where the next recorded byte goes
+    struct HashState;
+    mutable std::unique_ptr<HashState> hashing_;  // a unit begun but not yet finished
+
+    mutable std::mutex seenLock_;  // what checkChange last saw, and what it found
+    mutable Stamp seen_;
+    mutable bool samplesKept_ = true;
+
+    std::uint64_t unitSize() const {
+        return std::uint64_t{1} << unitShift_;
+    }
+    // After a read from disk: false when the file's stamp differs from the opened one.
+    bool stampKept() const;
+    // A read checked unit by unit against the hashes.
+    std::uint64_t readChecked(std::uint64_t offset, std::uint64_t n, std::uint8_t* dst) const;
+    // The first, the last and a few units between hold the bytes indexed.
     bool samplesMatch() const;
     mutable std::vector<std::uint8_t> ahead_;
     mutable std::uint64_t aheadAt_ = 0;

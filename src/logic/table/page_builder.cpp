@@ -122,12 +122,11 @@ std::int64_t tableLineIndex(const ViewerState& state, std::int64_t row) {
     return state.BoolLoadAll ? row : state.IntLineStart + row;
 }
 
-void tableLine(const ViewerState& state, std::int64_t row, std::u16string& out,
+bool tableLine(const ViewerState& state, std::int64_t row, std::u16string& out,
                std::uint64_t maxUnits) {
-    if (state.rowView.on()) {
-        GetLineHead(state, tableLineIndex(state, row), maxUnits, out);
-    } else if (state.BoolLoadAll) {
-        GetLineHead(state, row, maxUnits, out);
+    const std::int64_t line = tableLineIndex(state, row);
+    if (state.rowView.on() || state.BoolLoadAll) {
+        GetLineHead(state, line, maxUnits, out);
     } else if (row >= 0 && static_cast<std::size_t>(row) < state.StrListEditorLines.size()) {
         const std::u16string& kept = state.StrListEditorLines[static_cast<std::size_t>(row)];
         if (kept.size() >= kShownLineUnits && maxUnits > kept.size()) {
@@ -143,6 +142,8 @@ void tableLine(const ViewerState& state, std::int64_t row, std::u16string& out,
     } else {
         out.clear();
     }
+    // Every read of a line tells the store whether it could be read as indexed.
+    return line < 0 || !state.StrListLoadFile.unreadable(static_cast<std::size_t>(line));
 }
 
 std::int64_t tableRowOfLine(const ViewerState& state, std::int64_t line) {

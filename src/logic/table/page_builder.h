@@ -55,9 +55,13 @@ PageBuild buildAllLines(ViewerState& state, const BuildProgress& progress);
 // The rows the list holds: the page, every line in the all-lines display, or the
 // lines of the filter and sort display.
 std::int64_t tableRowCount(const ViewerState& state);
-// The text of row `row` of the list, or its first `maxUnits` units.
-void tableLine(const ViewerState& state, std::int64_t row, std::u16string& out,
+// The text of row `row` of the list, or its first `maxUnits` units. False, with `out`
+// empty, when its line cannot be read as the file was indexed (the file changed).
+bool tableLine(const ViewerState& state, std::int64_t row, std::u16string& out,
                std::uint64_t maxUnits = UINT64_MAX);
+// Shown in place of such a line: never blank cells that copy or search could take.
+inline constexpr char16_t kUnreadableLineText[] =
+    u"《ファイルが更新されたため、この行は読めません》";
 // The index of the file's line that row `row` of the list shows.
 std::int64_t tableLineIndex(const ViewerState& state, std::int64_t row);
 // The row that shows line `line`; where no row does, the row of the nearest line after

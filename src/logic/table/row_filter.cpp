@@ -37,8 +37,10 @@ std::unique_ptr<RowSearch> lineSearch(const ViewerState& state, std::u16string_v
             shownCells(**lastLine, state.IntStrToCsvIndex, state.StrReturnMark, cells);
         },
         [among, &state, lastLine](std::int64_t r, std::u16string& line) {
-            GetLine(state, among ? (*among)[static_cast<std::size_t>(r)] : r, line);
+            const std::int64_t i = among ? (*among)[static_cast<std::size_t>(r)] : r;
+            GetLine(state, i, line);
             *lastLine = &line;
+            return !state.StrListLoadFile.unreadable(static_cast<std::size_t>(i));
         },
         std::move(skip));
 }
@@ -126,6 +128,10 @@ std::optional<bool> cutLineHolds(std::basic_string_view<C> line, std::basic_stri
 
 bool RowFilter::holds(std::uint32_t line) {
     GetLine(state_, line, line_);
+    if (state_.StrListLoadFile.unreadable(line)) {
+        ++unreadable_;
+        return false;
+    }
     const std::u16string_view l = line_;
     std::u16string_view text = l;
     if (!uncased_) {

@@ -45,6 +45,8 @@ class RowFilter {
     std::int64_t linesToVisit() const { return lines_; }
     // The lines that hold the word, in the order given.
     std::vector<std::uint32_t>& found() { return found_; }
+    // Lines that could not be read (the file changed on disk), so were not looked at.
+    std::int64_t unreadableLines() const { return unreadable_; }
 
   private:
     // Whether a cell of the line shows the word, decoding it.
@@ -64,6 +66,7 @@ class RowFilter {
     // With `among`: a bit per line of the file, for the lines given, then for the hits.
     std::vector<std::uint64_t> given_, hits_;
     std::vector<std::uint32_t> found_;
+    std::int64_t unreadable_ = 0;
     std::u16string line_, upper_;
     FieldList cells_;
 };

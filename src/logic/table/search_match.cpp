@@ -131,7 +131,10 @@ std::int64_t RowSearch::rowsPassed() const {
 
 bool RowSearch::visit(std::int64_t r) {
     if (lineOf_) {
-        lineOf_(r, line_);
+        if (!lineOf_(r, line_)) {
+            ++unreadable_;
+            return false;
+        }
         if (!matcher_.lineMayMatch(line_)) {
             return false;
         }
@@ -187,6 +190,17 @@ SearchHit searchCells(std::int64_t rows, std::int64_t startRow, int lastCol, boo
     RowSearch s(rows, startRow, lastCol, forward, matcher, cellsOf, lineOf, skip);
     s.run(std::chrono::steady_clock::time_point::max());
     return s.hit();
+}
+
+std::u16string searchNotFoundText(std::u16string_view word, std::int64_t unreadableLines) {
+    std::u16string out = kSearchNotFoundText;
+    out.append(word);
+    if (unreadableLines > 0) {
+        out += u"\r\n（ファイルが更新されたため読めない ";
+        out += fromUtf8(std::to_string(unreadableLines));
+        out += u" 行は検索できませんでした）";
+    }
+    return out;
 }
 
 std::u16string searchHitText(std::u16string_view rowCaption, const std::vector<int>& columns) {

@@ -53,8 +53,9 @@ struct SearchHit {
 
 // Fills `cells` with the texts of row r as the list shows them (at most 96).
 using RowCells = std::function<void(std::int64_t row, FieldList& cells)>;
-// Fills `line` with the text of row r before it is cut into cells.
-using RowLine = std::function<void(std::int64_t row, std::u16string& line)>;
+// Fills `line` with the text of row r before it is cut into cells; false when the
+// row's line cannot be read as the file was indexed (it changed on disk).
+using RowLine = std::function<bool(std::int64_t row, std::u16string& line)>;
 // The first row from `from` toward `limit` (excluded) that may hold the word, judged
 // without decoding; `limit` when none may. Must never pass over a row that holds it.
 using RowSkip = std::function<std::int64_t(std::int64_t from, std::int64_t limit, bool forward)>;
@@ -77,6 +78,8 @@ class RowSearch {
     std::int64_t rowsPassed() const;
     std::int64_t rowsToVisit() const;
     const SearchHit& hit() const { return hit_; }
+    // Rows visited whose line could not be read, so that none of it was searched.
+    std::int64_t unreadableRows() const { return unreadable_; }
 
   private:
     bool visit(std::int64_t r);
@@ -92,6 +95,7 @@ class RowSearch {
     std::int64_t next_;
     bool done_ = false;
     SearchHit hit_;
+    std::int64_t unreadable_ = 0;
     FieldList cells_;
     std::u16string line_;
 };
@@ -108,5 +112,8 @@ inline constexpr char16_t kNoSearchHitText[] = u"行:      桁:  ";
 inline constexpr char16_t kNoSearchWordText[] = u"検索語が設定されていません";
 // The message for a search without hit: this text and the word.
 inline constexpr char16_t kSearchNotFoundText[] = u"検索しましたが見つかりませんでした\r\n";
+// The same, saying how many lines could not be read (the file changed on disk) and so
+// were not searched.
+std::u16string searchNotFoundText(std::u16string_view word, std::int64_t unreadableLines);
 
 }  // namespace vorn

@@ -137,7 +137,7 @@ void FileDisplay::SetListData() {
                                   : vorn::tableLineIndex(st, b.rows - 1) + 1;
     view_.listModel()->setRows(
         [&st](std::int64_t r, std::uint64_t maxUnits, std::u16string& out) {
-            vorn::tableLine(st, r, out, maxUnits);
+            return vorn::tableLine(st, r, out, maxUnits);
         },
         b.rows, [&st](std::int64_t r) { return vorn::tableLineIndex(st, r) + 1; }, lastLine,
         st.IntStrToCsvIndex, st.StrReturnMark);

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "common/Dialogs.h"
 #include "common/MainWindowView.h"
 #include "common/QtText.h"
 #include "common/big_buffer.h"
@@ -21,6 +22,15 @@ namespace {
 
 void toClipboard(const QString& text) {
     QGuiApplication::clipboard()->setText(text);
+}
+
+// Lines that can no longer be read are not copied as empty ones: nothing is copied,
+// and the clipboard keeps what it had.
+QString unreadableText(std::int64_t lines) {
+    return QStringLiteral(
+               "ファイルが更新されたため読めない行が %1 行あり、コピーしませんでした。"
+               "再読み込みすると読み直せます")
+        .arg(lines);
 }
 
 }  // namespace
@@ -42,7 +52,10 @@ void CopyCommands::MenuCsvListCopyLineClick() {
         return;
     }
     std::u16string line;
-    view_.listModel()->rowLine(row, line);
+    if (!view_.listModel()->rowLine(row, line)) {
+        dialogs().showMessage(view_.widget(), unreadableText(1));
+        return;
+    }
     toClipboard(qs(line));
 }
 
@@ -59,7 +72,10 @@ void CopyCommands::MenuCsvListCopyCellClick() {
     // The field as the file holds it, from the whole line (the list keeps a long line's
     // head only): line feeds in it stay line feeds, not their marks.
     std::u16string line;
-    model.rowLine(current.row(), line);
+    if (!model.rowLine(current.row(), line)) {
+        dialogs().showMessage(view_.widget(), unreadableText(1));
+        return;
+    }
     vorn::FieldList fields;
     vorn::splitLine(line, view_.state().IntStrToCsvIndex, fields);
     const auto j = static_cast<std::size_t>(current.column() - 1);
@@ -76,6 +92,7 @@ void CopyCommands::MenuCsvListCopyAllClick() {
     // goes to the clipboard as it is.
     struct Copy {
         std::int64_t next = 0;
+        std::int64_t unreadable = 0;
         QString text;
         std::u16string line;
     };
@@ -106,14 +123,23 @@ void CopyCommands::MenuCsvListCopyAllClick() {
                 if (copy->next > 0) {
                     copy->text += end;
                 }
-                model->rowLine(copy->next++, copy->line);
+                if (!model->rowLine(copy->next++, copy->line)) {
+                    ++copy->unreadable;
+                }
                 copy->text.append(reinterpret_cast<const QChar*>(copy->line.data()),
                                   static_cast<qsizetype>(copy->line.size()));
             }
             return true;
         },
         [copy, rows] { return QStringLiteral("コピー中 %1 / %2 行").arg(copy->next).arg(rows); },
-        [copy] { toClipboard(std::exchange(copy->text, QString())); });
+        [this, copy] {
+            QString text = std::exchange(copy->text, QString());
+            if (copy->unreadable > 0) {
+                dialogs().showMessage(view_.widget(), unreadableText(copy->unreadable));
+                return;
+            }
+            toClipboard(text);
+        });
 }
 
 }  // namespace vornui

@@ -1,5 +1,6 @@
 #include "table/CsvTableModel.h"
 
+#include <QColor>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionHeader>
@@ -69,17 +70,29 @@ QString CsvTableModel::columnCaption(int column) const {
     return column >= 0 && column < kColumns ? captions_[column] : QString();
 }
 
-const vorn::FieldList& CsvTableModel::fieldsOf(int row) const {
+const CsvTableModel::CachedRow& CsvTableModel::cachedRow(int row) const {
     for (const auto& c : cache_) {
         if (c.row == row)
-            return c.fields;
+            return c;
     }
     CachedRow& slot = cache_[nextSlot_];
     nextSlot_ = (nextSlot_ + 1) % cache_.size();
     slot.row = row;
-    line_(row, vorn::kShownLineUnits, lineBuffer_);
-    vorn::splitLine(lineBuffer_, csvIndex_, slot.fields);
-    return slot.fields;
+    slot.readable = line_(row, vorn::kShownLineUnits, lineBuffer_);
+    if (slot.readable) {
+        vorn::splitLine(lineBuffer_, csvIndex_, slot.fields);
+    } else {
+        slot.fields.assign(1, std::u16string(vorn::kUnreadableLineText));
+    }
+    return slot;
+}
+
+const vorn::FieldList& CsvTableModel::fieldsOf(int row) const {
+    return cachedRow(row).fields;
+}
+
+bool CsvTableModel::rowReadable(int row) const {
+    return row < 0 || row >= rows_ || !line_ || cachedRow(row).readable;
 }
 
 const vorn::FieldList& CsvTableModel::rowFields(int row) const {
@@ -90,23 +103,22 @@ const vorn::FieldList& CsvTableModel::rowFields(int row) const {
     return fieldsOf(row);
 }
 
-void CsvTableModel::rowLine(std::int64_t row, std::u16string& out) const {
+bool CsvTableModel::rowLine(std::int64_t row, std::u16string& out) const {
     out.clear();
-    if (row >= 0 && row < rows_ && line_) {
-        line_(row, UINT64_MAX, out);
-    }
+    return row < 0 || row >= rows_ || !line_ || line_(row, UINT64_MAX, out);
 }
 
-void CsvTableModel::rowCells(std::int64_t row, vorn::FieldList& out, std::uint64_t maxUnits) const {
+bool CsvTableModel::rowCells(std::int64_t row, vorn::FieldList& out, std::uint64_t maxUnits) const {
     out.clear();
     if (row < 0 || row >= rows_ || !line_) {
-        return;
+        return true;
     }
-    line_(row, maxUnits, lineBuffer_);
+    const bool readable = line_(row, maxUnits, lineBuffer_);
     vorn::shownCells(lineBuffer_, csvIndex_, returnMark_, out);
     if (lineBuffer_.capacity() > 2 * vorn::kShownLineUnits) {
         std::u16string().swap(lineBuffer_);  // a whole line of gigabytes must not stay
     }
+    return readable;
 }
 
 QString CsvTableModel::largestCaption() const {
@@ -141,6 +153,9 @@ QVariant CsvTableModel::data(const QModelIndex& index, int role) const {
         return {};
     if (role == Qt::DisplayRole) {
         return shownText(cellText(index.row(), index.column()));
+    }
+    if (role == Qt::ForegroundRole && index.column() > 0 && !rowReadable(index.row())) {
+        return QColor(Qt::red);
     }
     if (decoration_ && (role == Qt::ForegroundRole || role == Qt::FontRole)) {
         return decoration_(index.row(), index.column(), role);

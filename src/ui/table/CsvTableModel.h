@@ -34,9 +34,10 @@ class CsvTableModel : public QAbstractTableModel {
     explicit CsvTableModel(QObject* parent = nullptr);
 
     // Fills `out` with the text of row r, or its first maxUnits units; called when a
-    // row is painted or asked for.
+    // row is painted or asked for. False when the row's line cannot be read as the file
+    // was indexed: the row then shows a mark instead of its cells.
     using LineSource =
-        std::function<void(std::int64_t row, std::uint64_t maxUnits, std::u16string& out)>;
+        std::function<bool(std::int64_t row, std::uint64_t maxUnits, std::u16string& out)>;
     // Colours and fonts of a cell (roles other than the display text); may be empty.
     using Decoration = std::function<QVariant(int row, int column, int role)>;
 
@@ -58,12 +59,15 @@ class CsvTableModel : public QAbstractTableModel {
     QString largestCaption() const;
     // The text of a cell as shown (return marks included).
     QString cellText(int row, int column) const;
-    // The whole text of a row before it is cut into cells.
-    void rowLine(std::int64_t row, std::u16string& out) const;
+    // The whole text of a row before it is cut into cells. False, with `out` empty,
+    // when it cannot be read (the file changed on disk).
+    bool rowLine(std::int64_t row, std::u16string& out) const;
+    // False when the row's line cannot be read: it shows the mark.
+    bool rowReadable(int row) const;
     const std::u16string& returnMark() const { return returnMark_; }
     // The field cells of a row as shown (at most 96), from the whole line or from its
     // first maxUnits units.
-    void rowCells(std::int64_t row, vorn::FieldList& out,
+    bool rowCells(std::int64_t row, vorn::FieldList& out,
                   std::uint64_t maxUnits = UINT64_MAX) const;
     // The fields of a row as split, before return marks (empty past the last row).
     const vorn::FieldList& rowFields(int row) const;
@@ -88,8 +92,10 @@ class CsvTableModel : public QAbstractTableModel {
 
     struct CachedRow {
         int row = -1;
+        bool readable = true;
         vorn::FieldList fields;
     };
+    const CachedRow& cachedRow(int row) const;
     mutable std::array<CachedRow, 8> cache_{};
     mutable std::size_t nextSlot_ = 0;
 };

@@ -82,8 +82,9 @@ void RowViewCommands::MenuCsvListFilterClick() {
                 [this, filter, word, line] {
                     vorn::ViewerState& st = view_.state();
                     if (filter->found().empty()) {
-                        dialogs().showMessage(view_.widget(),
-                                              qs(vorn::kSearchNotFoundText) + qs(word));
+                        dialogs().showMessage(
+                            view_.widget(),
+                            qs(vorn::searchNotFoundText(word, filter->unreadableLines())));
                         return;
                     }
                     st.rowView.returnLine = line;

@@ -35,7 +35,8 @@ struct SearchCommands::Running {
     // The search over the lines past the page, once the page holds no hit; empty
     // where it does not go on.
     std::function<std::unique_ptr<vorn::RowSearch>()> beyondPage;
-    bool inFile = false;  // rows are the file's lines, not the list's rows
+    bool inFile = false;          // rows are the file's lines, not the list's rows
+    std::int64_t unreadable = 0;  // rows of searches done before `rows` that were not read
 };
 
 SearchCommands::SearchCommands(MainWindowView& form, QLineEdit& hitField,
@@ -126,7 +127,7 @@ void SearchCommands::search(bool forward, const std::u16string* word,
     running_->rows = std::make_unique<vorn::RowSearch>(
         model->rowCount(), start, lastCol, forward, std::move(matcher),
         [model](std::int64_t r, vorn::FieldList& cells) { model->rowCells(r, cells); },
-        [model](std::int64_t r, std::u16string& line) { model->rowLine(r, line); },
+        [model](std::int64_t r, std::u16string& line) { return model->rowLine(r, line); },
         std::move(skip));
     const auto lines = static_cast<std::int64_t>(st.StrListLoadFile.size());
     const std::int64_t next = forward ? std::int64_t{st.IntLineEnd} + 1 : st.IntLineStart - 1;
@@ -165,6 +166,7 @@ bool SearchCommands::step() {
         if (running_->rows->hit().row >= 0 || !running_->beyondPage) {
             return true;
         }
+        running_->unreadable += running_->rows->unreadableRows();
         running_->rows = std::exchange(running_->beyondPage, nullptr)();
         running_->inFile = true;
     }
@@ -196,6 +198,7 @@ void SearchCommands::stop() {
 
 void SearchCommands::finish() {
     const vorn::SearchHit hit = running_->rows->hit();
+    const std::int64_t unreadable = running_->unreadable + running_->rows->unreadableRows();
     const bool inFile = running_->inFile;
     const std::u16string word = running_->word;
     const std::function<void()> commit = running_->commit;
@@ -208,7 +211,7 @@ void SearchCommands::finish() {
     QWidget* parent = shown_ ? static_cast<QWidget*>(shown_) : form_.widget();
     if (hit.row < 0) {
         hitField_.setText(qs(vorn::kNoSearchHitText));
-        dialogs().showMessage(parent, qs(vorn::kSearchNotFoundText) + qs(word));
+        dialogs().showMessage(parent, qs(vorn::searchNotFoundText(word, unreadable)));
         return;
     }
     int row = static_cast<int>(hit.row);
