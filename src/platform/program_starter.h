@@ -14,7 +14,8 @@ class ProgramStarter {
 
     // Starts `program` with exactly `arguments`, detached: the viewer neither waits for
     // it nor has to reap it. `workingFolder` empty: the viewer's own current folder.
-    // True when the program was started.
+    // Texts are as the viewer keeps file names (vorn::nameFromBytes): a kept byte reaches
+    // the program as that byte. True when the program was started.
     virtual bool startProgram(const std::u16string& program,
                               const std::vector<std::u16string>& arguments,
                               const std::u16string& workingFolder) = 0;

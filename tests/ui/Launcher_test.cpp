@@ -14,8 +14,10 @@
 #include <QTreeWidget>
 #include <filesystem>
 
+#include "app/StartArguments.h"
 #include "app/TFormMain.h"
 #include "common/QtText.h"
+#include "common/utf.h"
 #include "fake/FakeProgramStarter.h"
 #include "launcher/LauncherCommands.h"
 #include "launcher/TFormLauncher.h"
@@ -186,6 +188,69 @@ TEST_F(Launcher, RealStartPassesArgumentsAsText) {
         EXPECT_FALSE(fs::exists(home.path() / "tool dir" / made)) << made;
         EXPECT_FALSE(fs::exists(home.path() / made)) << made;
     }
+}
+
+// Every template with names that a shell or a conversion could change: the program
+// receives the bytes the viewer opened the file by, one argument per inserted name.
+TEST_F(Launcher, RealStartPassesTheFileNameBytes) {
+    const fs::path tools = home.path() / "tool dir";
+    fs::create_directories(tools);
+    const fs::path recorder = tools / "record";
+    fs::copy_file(VORNCSV_ARGV_RECORDER, recorder);
+    const std::string folder = fs::canonical(tools).string();
+
+    const std::string names[] = {
+        "bad\xFF\xFE.csv",
+        "\x83\x66\x81\x5B\x83\x5E.csv",  // Shift_JIS, as an old archive leaves it
+        "a b \xE9.csv",
+        "say \"hi\" 'x'.csv",
+        "データ 一覧.csv",
+    };
+    struct Template {
+        std::u16string options;
+        std::vector<std::string> head, tail;  // around the name's argument
+        std::string prefix;                   // glued to the name in its argument
+    };
+    const Template templates[] = {
+        {u"$(FileNameEx)", {}, {}, ""},
+        {u"\"$(FileNameEx)\"", {}, {}, ""},
+        {u"/l $(CurLine) \"$(FileNameEx)\"", {"/l", "2"}, {}, ""},
+        {u"/J $(CurLine) $(FileNameEx)", {"/J", "2"}, {}, ""},
+        {u"-n$(CurLine) --file=$(FileNameEx)", {"-n2"}, {}, "--file="},
+        {u"\"$(FileNameEx)\" -x", {}, {"-x"}, ""},
+    };
+    for (const std::string& name : names) {
+        const std::string path = home.write(name, numbered(3)).string();
+        char program[] = "VornCsv";
+        std::string arg = path;
+        char* argv[] = {program, arg.data(), nullptr};
+        auto w = vorntest::startMainWindow(vornui::programArguments(2, argv), false);
+        ASSERT_EQ(w->listModel()->rowCount(), 3) << path;
+        w->ListView1->selectRow(1);
+        for (const Template& t : templates) {
+            SCOPED_TRACE(path + " | " + vorn::toUtf8(t.options));
+            fs::remove(tools / "argv.bin");
+            setSlot(1, u16(qpath(recorder)), t.options);
+            w->menuItem(QStringLiteral("MenuLauncherAuto1"))->trigger();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(tools / "argv.bin"); }, 10000));
+            std::vector<std::string> expected{folder};
+            expected.insert(expected.end(), t.head.begin(), t.head.end());
+            expected.push_back(t.prefix + path);
+            expected.insert(expected.end(), t.tail.begin(), t.tail.end());
+            std::vector<std::string> got;
+            std::string field;
+            for (const char c : home.read("tool dir/argv.bin")) {
+                if (c == '\0') {
+                    got.push_back(std::move(field));
+                    field.clear();
+                } else {
+                    field.push_back(c);
+                }
+            }
+            EXPECT_EQ(got, expected);
+        }
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
 }
 
 // ---- the settings dialog -----------------------------------------------------------

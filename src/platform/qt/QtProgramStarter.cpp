@@ -1,12 +1,12 @@
-// Starts programs through QProcess (fork and exec of the program itself, no shell)
-// and opens documents through the desktop services.
+// Starts programs by fork and exec of the program itself (no shell), and opens
+// documents through the desktop services.
 
 #include <QDesktopServices>
-#include <QProcess>
 #include <QString>
-#include <QStringList>
 #include <QUrl>
 
+#include "common/utf.h"
+#include "posix/detached_start.h"
 #include "program_starter.h"
 
 namespace vornplatform {
@@ -20,13 +20,14 @@ class QtProgramStarter final : public ProgramStarter {
   public:
     bool startProgram(const std::u16string& program, const std::vector<std::u16string>& arguments,
                       const std::u16string& workingFolder) override {
-        QStringList args;
-        args.reserve(static_cast<qsizetype>(arguments.size()));
+        // Not through QProcess: it hands over arguments as UTF-8 of the text, and a file
+        // name's kept bytes would arrive as U+FFFD.
+        std::vector<std::string> args;
+        args.reserve(arguments.size());
         for (const auto& a : arguments) {
-            args << toQString(a);
+            args.push_back(vorn::nameBytes(a));
         }
-        // Detached: the child is re-parented away, so no zombie is left behind.
-        return QProcess::startDetached(toQString(program), args, toQString(workingFolder));
+        return startDetached(vorn::nameBytes(program), args, vorn::nameBytes(workingFolder)) == 0;
     }
 
     bool openWithDefaultApp(const std::u16string& path) override {
