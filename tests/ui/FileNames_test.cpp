@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QTest>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app/StartArguments.h"
@@ -63,6 +65,36 @@ TEST(FileNames, NameThatIsNotUtf8OpensByItsBytes) {
     EXPECT_EQ(vorn::nameBytes(history.front()), "0\t" + bytes);
     const vorn::StringList recent = vorn::loadRecent();
     EXPECT_EQ(vorn::nameBytes(recent.front()), bytes);
+}
+
+// Named relative to a folder whose name is not UTF-8 either: the full name is made from
+// the bytes of both.
+TEST(FileNames, RelativeNameThatIsNotUtf8Opens) {
+    TempHome home;
+    FakeDialogs dialogs;
+    const std::filesystem::path folder = home.path() / "\xFF dir";
+    std::filesystem::create_directories(folder / "sub");
+    const std::string full = folder.string() + "/x\xFE.csv";
+    {
+        std::FILE* f = std::fopen(full.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("a\r\nb\r\nc\r\n", f);
+        std::fclose(f);
+    }
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    for (const char* relative : {"x\xFE.csv", "./x\xFE.csv", "sub/../x\xFE.csv"}) {
+        SCOPED_TRACE(relative);
+        char program[] = "VornCsv";
+        std::string arg = relative;
+        char* argv[] = {program, arg.data(), nullptr};
+        auto w = vorntest::startMainWindow(vornui::programArguments(2, argv), false);
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+        dialogs.messages.clear();
+        EXPECT_EQ(w->listModel()->rowCount(), 3);
+        EXPECT_EQ(vorn::nameBytes(w->state().StrLoadFileName), full);
+    }
+    std::filesystem::current_path(before);
 }
 
 }  // namespace

@@ -103,6 +103,22 @@ std::filesystem::path namePath(std::u16string_view name) {
 #endif
 }
 
+std::u16string absoluteName(std::u16string_view name) {
+    if (name.empty()) {
+        return {};
+    }
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::absolute(namePath(name), ec);
+    if (ec) {
+        return std::u16string(name);
+    }
+#ifdef _WIN32
+    return p.lexically_normal().u16string();
+#else
+    return nameFromBytes(p.lexically_normal().native());
+#endif
+}
+
 std::u16string shownName(std::u16string_view name) {
     std::u16string out(name);
     for (char16_t& u : out) {

@@ -21,6 +21,9 @@ std::u16string fromUtf8(std::string_view text);
 std::u16string nameFromBytes(std::string_view bytes);
 std::string nameBytes(std::u16string_view name);
 std::filesystem::path namePath(std::u16string_view name);
+// The name made absolute against the current folder, "." and ".." taken out as text
+// (links are not followed); kept bytes stay kept, in the folder's name too.
+std::u16string absoluteName(std::u16string_view name);
 // The name as it is shown: each kept byte as U+FFFD.
 std::u16string shownName(std::u16string_view name);
 

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -831,7 +830,7 @@ void TFormMain::openFile(const QString& path, bool resetModes) {
 void TFormMain::openFromCommandLine(const QString& path) {
     // A full path, as from the other ways of opening: the file manager, the history
     // and the launcher do not share the working folder it was named in.
-    openFile(QFileInfo(path).absoluteFilePath(), true);
+    openFile(qs(vorn::absoluteName(u16(path))), true);
 }
 
 void TFormMain::MenuCsvListCloseClick() {
