@@ -72,13 +72,25 @@ TEST(WindowList, HandleArgumentAndText) {
         std::u16string text;
         vorn::WindowHandle handle;
     };
+    // Anything but the digits of a window id is no file manager, not a window that
+    // the watcher would find gone.
     const Case cases[] = {{u"1234", 1234},
+                          {u"0001234", 1234},
+                          {u"2147483647", 2147483647u},
                           {u"%h", 0},
                           {u"", 0},
+                          {u"0", 0},
                           {u"12ab", 0},
-                          {u"-16", 0xFFFFFFF0u},
-                          {u"4294967295", 0xFFFFFFFFu},
+                          {u" 12", 0},
+                          {u"12 ", 0},
+                          {u"\uFF11\uFF12", 0},
+                          {u"-1", 0},
+                          {u"-16", 0},
+                          {u"-0", 0},
+                          {u"2147483648", 0},
+                          {u"4294967295", 0},
                           {u"4294967296", 0},
+                          {u"99999999999999999999", 0},
                           {u"+5", 0},
                           {u"0x10", 0}};
     for (const Case& c : cases) {

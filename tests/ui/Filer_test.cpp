@@ -158,6 +158,23 @@ TEST_F(Filer, WatcherKeepsTheViewerWhenItCannotLookOrIsNotLinked) {
     EXPECT_FALSE(linked->isVisible());
 }
 
+// A handle that no window can have is no link: the watcher must not take the window
+// it names for one that has gone.
+TEST_F(Filer, HostileHandleIsNoFileManager) {
+    ws.open(kFiler, u"C:\\ - olviFM");
+    const QString path = qpath(home.write("a.csv", "a\r\n"));
+    for (const char* arg : {"hwnd=-1", "hwnd=4294967295", "hwnd=-2147483648", "hwnd=99999999999",
+                            "hwnd=12ab", "hwnd=0"}) {
+        SCOPED_TRACE(arg);
+        auto w = start({QString::fromLatin1(arg), path});
+        EXPECT_EQ(w->state().OlviHandle, 0u);
+        ASSERT_TRUE(w->Timer8->isActive());
+        w->filer().Timer8Timer();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->state().StrLoadFileName, u16(path));
+    }
+}
+
 TEST_F(Filer, CloseWithFilerItemSwitchesTheWatcher) {
     auto w = start({});
     QAction* a = item(*w, "MenuCloseWithFiler");

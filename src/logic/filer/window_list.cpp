@@ -33,10 +33,15 @@ std::optional<std::uint32_t> parseHandleText(std::u16string_view text) {
 }
 
 WindowHandle handleFromArgument(std::u16string_view text) {
-    if (text == u"%h") {
+    // Digits only, and no more than a window id can be: a sign, a wrap past 32 bits or
+    // the top bit set would name a window that is not there, and the close-with-filer
+    // watcher would then close the viewer at its first tick.
+    if (text.empty() || text.size() > 10 ||
+        !std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
         return 0;
     }
-    return parseHandleText(text).value_or(0);
+    const auto value = parseHandleText(text);
+    return value && *value <= static_cast<std::uint32_t>(INT32_MAX) ? *value : 0;
 }
 
 void EnumWindowsProcMain(ViewerState& state, const FoundWindow& window) {

@@ -27,8 +27,8 @@ inline constexpr std::uint32_t kFileNameTag = 32816;  // dwData of the file-name
 std::u16string handleText(std::uint32_t handle);
 // Decimal text of a 32-bit handle, signed or not; nullopt for anything else.
 std::optional<std::uint32_t> parseHandleText(std::u16string_view text);
-// The text after "hwnd=" on the command line: 0 for "%h" and for text that is no
-// 32-bit handle.
+// The text after "hwnd=" on the command line: decimal digits of a handle from 1 to
+// 2147483647; 0 (no file manager) for "%h" and for anything else.
 WindowHandle handleFromArgument(std::u16string_view text);
 
 // One window of an enumeration: always into the full list, into the filtered list
