@@ -1,9 +1,10 @@
 // One tick of the close-with-filer watcher on a display holding N plain top-level
 // windows: asking whether the linked window exists (what the tick does) beside
 // listing every window with its title and searching the list (what the start-up log
-// and the viewer rotation do, and what the tick once did). The last argument lists
-// 200,000 ids that name no window in _NET_CLIENT_LIST_STACKING, as a hostile client
-// can; run it on a display without a window manager, which would rewrite the list.
+// and the viewer rotation do, and what the tick once did). Argument -1 lists 200,000
+// ids that name no window in _NET_CLIENT_LIST_STACKING, as a hostile client can; run
+// it on a display without a window manager, which would rewrite the list. Argument -2
+// gives one of 50 windows a title of 30 MB.
 //   DISPLAY=:N build/default/bench/window_system_bench
 
 #include <benchmark/benchmark.h>
@@ -20,7 +21,8 @@
 
 namespace {
 
-constexpr int kJunk = -1;  // argument: the hostile stacking list
+constexpr int kJunk = -1;       // argument: the hostile stacking list
+constexpr int kHugeTitle = -2;  // argument: 50 windows, one titled with 30 MB
 
 struct Desktop {
     xcb_connection_t* c = nullptr;
@@ -34,7 +36,8 @@ struct Desktop {
             return;
         }
         root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        for (int i = 0; i < std::max(windows, 1); ++i) {
+        const int count = windows == kHugeTitle ? 50 : std::max(windows, 1);
+        for (int i = 0; i < count; ++i) {
             const xcb_window_t w = xcb_generate_id(c);
             xcb_create_window(c, XCB_COPY_FROM_PARENT, w, root, 0, 0, 10, 10, 0,
                               XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
@@ -43,10 +46,20 @@ struct Desktop {
                                 static_cast<std::uint32_t>(title.size()), title.data());
             linked = w;
         }
+        if (windows == kHugeTitle) {
+            // In pieces: a request has a size limit, a property has none.
+            const std::string piece(1u << 20, 'x');
+            for (int i = 0; i < 30; ++i) {
+                xcb_change_property(c, XCB_PROP_MODE_APPEND, linked, XCB_ATOM_WM_NAME,
+                                    XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(piece.size()),
+                                    piece.data());
+            }
+        }
         if (windows == kJunk) {
             const char name[] = "_NET_CLIENT_LIST_STACKING";
-            xcb_intern_atom_reply_t* r =
-                xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+            xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+                c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+                nullptr);
             stacking = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
             std::free(r);
             std::vector<std::uint32_t> junk(200000);
@@ -105,7 +118,12 @@ void BM_TickListsEveryWindow(benchmark::State& st) {
 }
 
 BENCHMARK(BM_TickAsksTheLinkedWindow)->Arg(50)->Arg(200)->Arg(kJunk)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TickListsEveryWindow)->Arg(50)->Arg(200)->Arg(kJunk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickListsEveryWindow)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(kJunk)
+    ->Arg(kHugeTitle)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -84,6 +84,57 @@ TEST_F(X11, EnumeratesTopDownWithTitles) {
     EXPECT_GE(positionOf(filer.id()), 0);
 }
 
+// A title of many megabytes is read only as far as its first 255 units reach, whatever
+// the width of its characters.
+TEST_F(X11, HugeTitlesComeBackAsTheirFirstUnits) {
+    auto repeat = [](const std::string& s, std::size_t n) {
+        std::string out;
+        out.reserve(s.size() * n);
+        for (std::size_t i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    std::u16string smileys;
+    for (int i = 0; i < 127; ++i)
+        smileys += u"\U0001F600";
+    struct Case {
+        const char* what;
+        std::string title;
+        bool latin1;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"30 MB of three-byte characters", repeat("あ", 10'000'000), false,
+         std::u16string(255, u'あ')},
+        {"four-byte characters", repeat("\xF0\x9F\x98\x80", 1000), false,
+         smileys + u"\xD83D"},  // the 255th unit is the first half of a pair
+        {"a pair ending at the last unit", repeat("x", 253) + repeat("\xF0\x9F\x98\x80", 400),
+         false, std::u16string(253, u'x') + u"\U0001F600"},
+        {"WM_NAME in Latin-1", repeat("\xE9", 5'000'000), true, std::u16string(255, u'é')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StandInWindow w(x, "");
+        // In pieces, as a request has a size limit and a property has none.
+        xcb_atom_t property = x.atom("_NET_WM_NAME");
+        xcb_atom_t type = x.atom("UTF8_STRING");
+        if (c.latin1) {
+            xcb_delete_property(x.get(), w.id(), property);
+            property = XCB_ATOM_WM_NAME;
+            type = XCB_ATOM_STRING;
+        }
+        constexpr std::size_t kPiece = 1u << 20;
+        for (std::size_t at = 0; at < c.title.size(); at += kPiece) {
+            const std::size_t n = std::min(kPiece, c.title.size() - at);
+            xcb_change_property(x.get(), XCB_PROP_MODE_APPEND, w.id(), property, type, 8,
+                                static_cast<std::uint32_t>(n), c.title.data() + at);
+        }
+        x.sync();
+        EXPECT_EQ(titleOf(w.id()), c.expected);
+        EXPECT_EQ(ws->title(w.id()), c.expected);
+    }
+}
+
 TEST_F(X11, ClientWindowInsideAFrameStandsForTheFrame) {
     // As a reparenting window manager without EWMH leaves them: frame, then client.
     xcb_connection_t* c = x.get();

@@ -50,6 +50,11 @@ std::u16string fromLatin1(const char* s, std::size_t n) {
     return out;
 }
 
+// A title is read no further than its first kTitleUnits units can reach: three bytes
+// of UTF-8 a unit at most, and a sequence cut at the end. A client may set a title of
+// many megabytes, and every enumeration would fetch it whole.
+constexpr std::uint32_t kTitleLongs = (kTitleUnits * 3 + 3 + 3) / 4;
+
 // Titles end at a zero byte, as C strings do.
 std::size_t textLength(const char* s, std::size_t n) {
     const void* z = std::memchr(s, 0, n);
@@ -241,8 +246,8 @@ std::vector<TopLevelWindow> X11WindowSystem::titlesOf(const std::vector<std::uin
     netNames.reserve(ids.size());
     names.reserve(ids.size());
     for (xcb_window_t id : ids) {
-        netNames.push_back(xcb_ewmh_get_wm_name(&d_->ewmh, id));
-        names.push_back(xcb_icccm_get_wm_name(d_->c, id));
+        netNames.push_back(netNameRequest(id));
+        names.push_back(nameRequest(id));
     }
     std::vector<TopLevelWindow> out;
     out.reserve(ids.size());
@@ -253,8 +258,18 @@ std::vector<TopLevelWindow> X11WindowSystem::titlesOf(const std::vector<std::uin
 }
 
 std::u16string X11WindowSystem::title(WindowId window) {
-    return titleFromReplies(xcb_ewmh_get_wm_name(&d_->ewmh, window),
-                            xcb_icccm_get_wm_name(d_->c, window));
+    return titleFromReplies(netNameRequest(window), nameRequest(window));
+}
+
+// As xcb_ewmh_get_wm_name and xcb_icccm_get_wm_name ask, but for a bounded length.
+xcb_get_property_cookie_t X11WindowSystem::netNameRequest(WindowId window) {
+    return xcb_get_property(d_->c, 0, window, d_->ewmh._NET_WM_NAME, d_->ewmh.UTF8_STRING, 0,
+                            kTitleLongs);
+}
+
+xcb_get_property_cookie_t X11WindowSystem::nameRequest(WindowId window) {
+    return xcb_get_property(d_->c, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                            kTitleLongs);
 }
 
 std::u16string X11WindowSystem::titleFromReplies(xcb_get_property_cookie_t netName,

@@ -41,6 +41,8 @@ class X11WindowSystem final : public WindowSystem {
     std::vector<TopLevelWindow> titlesOf(const std::vector<std::uint32_t>& ids);
     std::u16string titleFromReplies(xcb_get_property_cookie_t netName,
                                     xcb_get_property_cookie_t name);
+    xcb_get_property_cookie_t netNameRequest(WindowId window);
+    xcb_get_property_cookie_t nameRequest(WindowId window);
     explicit X11WindowSystem(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d_;
 };
