@@ -2,6 +2,7 @@
 // Answers the program's dialogs in tests and records what they were asked.
 
 #include <QStringList>
+#include <QWidget>
 #include <deque>
 #include <vector>
 
@@ -14,7 +15,10 @@ class FakeDialogs final : public vornui::Dialogs {
     FakeDialogs() { vornui::setDialogs(this); }
     ~FakeDialogs() override { vornui::setDialogs(nullptr); }
 
-    void showMessage(QWidget*, const QString& text) override { messages << text; }
+    void showMessage(QWidget* parent, const QString& text) override {
+        messages << text;
+        overShownWindow.push_back(parent != nullptr && parent->window()->isVisible());
+    }
     bool askYesNo(QWidget*, const QString& text) override {
         questions << text;
         return answerYes;
@@ -36,6 +40,7 @@ class FakeDialogs final : public vornui::Dialogs {
     }
 
     QStringList messages;
+    std::vector<bool> overShownWindow;  // per message: its window was on the screen
     QStringList questions;
     QStringList openCalls;
     bool answerYes = true;

@@ -30,6 +30,8 @@ inline std::unique_ptr<vornui::TFormMain> startMainWindow(const QStringList& arg
         w->listLook().applyListFont();
     }
     w->show();
+    // The start-up notices, which wait for the first turn of the event loop after the show.
+    QCoreApplication::sendPostedEvents(w.get(), QEvent::MetaCall);
     if (activate) {
         w->activateWindow();
         (void)QTest::qWaitForWindowActive(w.get());

@@ -91,6 +91,26 @@ TEST(SideFilesAtStart, UnwritableFolderIsToldOncePerRun) {
     EXPECT_EQ(vornui::sideFileLog().filter(QStringLiteral("VornCsv-UnKnown.txt")).size(), 2);
 }
 
+// A notice of the start comes over the main window, not before it nor inside its show.
+TEST(SideFilesAtStart, NoticeWaitsForTheMainWindow) {
+    TempHome home;
+    FakeDialogs dialogs;
+    for (std::u16string_view name : vorn::sideFileNames()) {
+        fs::create_symlink(fs::path("gone") / fs::path(std::u16string(name)),
+                           home.path() / fs::path(std::u16string(name)));
+    }
+    vornui::TFormMain w({});
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    w.show();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(
+        dialogs.messages.first().contains(QStringLiteral("ファイルまたはフォルダがありません")))
+        << dialogs.messages.first().toStdString();
+    EXPECT_EQ(dialogs.overShownWindow, std::vector<bool>{true});
+}
+
 // A file whose name holds a line break is shown, but kept out of the lists, where it
 // would read back as two entries.
 TEST(SideFilesAtEnd, NameWithLineBreakIsShownButNotListed) {

@@ -79,6 +79,8 @@ bool listKeyToRowEnds(QTableView& list, QEvent* e) {
 
 TFormMain::TFormMain(QStringList arguments, QWidget* parent)
     : QMainWindow(parent), args_(std::move(arguments)) {
+    // Until the window is on the screen: a notice before it would stand alone.
+    holdMessages();
     // Files dropped from the desktop open here.
     setAcceptDrops(true);
     buildWindow();
@@ -115,6 +117,14 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
 TFormMain::~TFormMain() {
     qApp->removeEventFilter(this);
     FormDestroy();
+    releaseStartNotices(this);
+}
+
+void TFormMain::releaseStartNotices(const QWidget* goingAway) {
+    if (holdingNotices_) {
+        holdingNotices_ = false;
+        releaseMessages(goingAway);
+    }
 }
 
 bool TFormMain::listBusy() const {
@@ -562,6 +572,9 @@ void TFormMain::showEvent(QShowEvent* e) {
     if (!shownOnce_) {
         shownOnce_ = true;
         FormShow();
+        // After the show has put the window on the screen, not inside it.
+        QMetaObject::invokeMethod(
+            this, [this] { releaseStartNotices(); }, Qt::QueuedConnection);
     }
 }
 

@@ -138,6 +138,7 @@ class TFormMain : public QMainWindow, public MainWindowView {
     // The windows found at start, with the window's own among them, after `head`.
     void logWindowsAtStart(std::vector<std::u16string> head, int triesLeft);
     void showNotice(const QString& text);
+    void releaseStartNotices(const QWidget* goingAway = nullptr);
     // Key preview: runs before the focused control sees the key. True: key consumed.
     bool FormKeyDown(QKeyEvent* e);
 
@@ -168,6 +169,7 @@ class TFormMain : public QMainWindow, public MainWindowView {
     std::unique_ptr<FileDisplay> shown_;
     bool placed_ = false;
     bool shownOnce_ = false;
+    bool holdingNotices_ = true;  // start-up messages wait for the first show
     bool closedOnce_ = false;
     bool destroyed_ = false;
 };

@@ -5,7 +5,9 @@
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
+#include <deque>
 
 namespace vornui {
 namespace {
@@ -88,6 +90,73 @@ class QtDialogs final : public Dialogs {
 
 Dialogs* current = nullptr;
 
+Dialogs& inForce() {
+    static QtDialogs qt;
+    return current != nullptr ? *current : qt;
+}
+
+// Stands in front of the dialogs in force while messages wait.
+class HeldMessages final : public Dialogs {
+  public:
+    void showMessage(QWidget* parent, const QString& text) override {
+        waiting_.push_back({parent, text});
+    }
+    bool askYesNo(QWidget* parent, const QString& text) override {
+        showWaiting();
+        return inForce().askYesNo(parent, text);
+    }
+    std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& current) override {
+        showWaiting();
+        return inForce().chooseFont(parent, current);
+    }
+    std::optional<QColor> chooseColour(QWidget* parent, const QColor& current) override {
+        showWaiting();
+        return inForce().chooseColour(parent, current);
+    }
+    std::optional<QString> openFileName(QWidget* parent, const QString& folder,
+                                        const QString& fileName, const QString& filter) override {
+        showWaiting();
+        return inForce().openFileName(parent, folder, fileName, filter);
+    }
+    std::optional<FolderChoice> chooseFolder(QWidget* parent,
+                                             const FolderRequest& request) override {
+        showWaiting();
+        return inForce().chooseFolder(parent, request);
+    }
+
+    // While a message is shown its modal loop may give another: that one joins the
+    // end of the queue instead of overtaking those still waiting.
+    void showWaiting(const QWidget* goingAway = nullptr) {
+        if (showing_) {
+            return;
+        }
+        showing_ = true;
+        while (!waiting_.empty()) {
+            Waiting m = std::move(waiting_.front());
+            waiting_.pop_front();
+            QWidget* parent = m.parent.data();
+            inForce().showMessage(parent == goingAway ? nullptr : parent, m.text);
+        }
+        showing_ = false;
+    }
+    bool active() const { return holds > 0 || showing_; }
+
+    int holds = 0;
+
+  private:
+    struct Waiting {
+        QPointer<QWidget> parent;
+        QString text;
+    };
+    std::deque<Waiting> waiting_;
+    bool showing_ = false;
+};
+
+HeldMessages& held() {
+    static HeldMessages h;
+    return h;
+}
+
 }  // namespace
 
 QStringList qtNameFilters(const QString& filter) {
@@ -106,12 +175,22 @@ QStringList qtNameFilters(const QString& filter) {
 }
 
 Dialogs& dialogs() {
-    static QtDialogs qt;
-    return current != nullptr ? *current : qt;
+    return held().active() ? held() : inForce();
 }
 
 void setDialogs(Dialogs* d) {
     current = d;
+}
+
+void holdMessages() {
+    ++held().holds;
+}
+
+void releaseMessages(const QWidget* goingAway) {
+    HeldMessages& h = held();
+    if (h.holds > 0 && --h.holds == 0) {
+        h.showWaiting(goingAway);
+    }
 }
 
 }  // namespace vornui

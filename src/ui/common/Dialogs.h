@@ -58,4 +58,12 @@ Dialogs& dialogs();
 // Takes no ownership; nullptr goes back to Qt's dialogs.
 void setDialogs(Dialogs* d);
 
+// Plain messages given while the main window is not on the screen yet wait, and are
+// shown in their order once releaseMessages() has been called as often as
+// holdMessages(). A question or a dialog needs its answer at once: the messages
+// waiting before it are shown first. Messages whose parent is `goingAway` are shown
+// without one.
+void holdMessages();
+void releaseMessages(const QWidget* goingAway = nullptr);
+
 }  // namespace vornui
