@@ -16,12 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             vornfuzz::fail("a key text does not give back its shortcut");
         }
     }
-    // Each look-up walks the lines: one per input, for an id the input picks, or the
-    // target would be quadratic in the lines.
-    if (!lines.empty() && size > 0) {
-        const std::size_t pick = (data[0] | std::size_t{data[size - 1]} << 8) % lines.size();
-        (void)vorn::shortCutForCommand(lines, vorn::splitKeyMapLine(lines[pick]).id);
-    }
+    // Each look-up walks the lines: one per input, for the id of a line the input picks,
+    // or the target would be quadratic in the lines.
+    const std::size_t pick = size == 0 ? 0 : data[0] | std::size_t{data[size - 1]} << 8;
+    const std::u16string_view pickedId = lines.empty()
+                                             ? std::u16string_view{}
+                                             : vorn::splitKeyMapLine(lines[pick % lines.size()]).id;
+    const int pickedShortCut = vorn::shortCutForCommand(lines, pickedId);
     (void)vorn::GetFunctionList(lines);
 
     const auto path = vornfuzz::home().write("VornCsv-KeyMap.txt", vornfuzz::bytes(data, size));
@@ -32,6 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (keyMap != lines) {
         vornfuzz::fail("the key map read from the file differs from its decoded lines");
+    }
+    // The binding looks all commands up in one walk of the lines: it must give what a
+    // look-up of one command gives.
+    for (const vorn::MenuShortCut& c : binding.shortCuts) {
+        if (c.id == pickedId && c.shortCut != pickedShortCut) {
+            vornfuzz::fail("a command is bound to another key than its first line gives");
+        }
     }
     return 0;
 }

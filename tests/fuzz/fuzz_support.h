@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -77,7 +78,8 @@ class Window {
 
 // A broken invariant: reported by libFuzzer as a crash with this input.
 [[noreturn]] inline void fail(const char* what) {
-    __builtin_printf("invariant broken: %s\n", what);
+    // To stderr: unbuffered, so that the text reaches a log even though abort follows.
+    std::fprintf(stderr, "invariant broken: %s\n", what);
     std::abort();
 }
 
