@@ -164,11 +164,17 @@ FirstPass firstPass(const std::shared_ptr<ShownFile>& file, int forcedCode,
             if (from == 0) {
                 start(w, n);
             }
-            // The hashes that later reads are checked against come from these very bytes.
-            file->record(from, w + (from - w0), to - from);
-            scanner.scan(w, w0, n, from, to);
-            if (cutter && r.lfLines) {
-                cutter->scan(w, w0, n, from, to, add);
+            // In pieces that stay in the processor's cache from the hash to the cut.
+            constexpr std::uint64_t kPiece = std::uint64_t{128} << 10;
+            for (std::uint64_t a = from; a < to;) {
+                const std::uint64_t b = std::min(to, a + kPiece);
+                // The hashes that later reads are checked against come from these very bytes.
+                file->record(a, w + (a - w0), b - a);
+                scanner.scan(w, w0, n, a, b);
+                if (cutter && r.lfLines) {
+                    cutter->scan(w, w0, n, a, b, add);
+                }
+                a = b;
             }
             return advanced(to);
         },

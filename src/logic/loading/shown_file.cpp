@@ -8,7 +8,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+// Debian's library picks the widest vector unit the processor has at run time.
+#if defined(__x86_64__) || defined(_M_X64)
+#include <xxh_x86dispatch.h>
+#else
 #include <xxhash.h>
+#endif
 #else
 #include <cstdio>
 #endif
