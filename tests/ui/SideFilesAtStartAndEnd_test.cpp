@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 
@@ -14,6 +16,7 @@
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"
 #include "support/temp_home.h"
+#include "table/TFormFind.h"
 
 namespace {
 
@@ -126,6 +129,59 @@ TEST(SideFilesAtEnd, NameWithLineBreakIsShownButNotListed) {
     EXPECT_EQ(vorn::loadRecent(), vorn::initialRecent());
     EXPECT_EQ(vorn::loadHistory(), vorn::initialHistory());
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+}
+
+// Whatever a side file names, the file on display keeps its bytes through start, a
+// search from the dialog and the close: through a link, or shown itself. What the side
+// file would have held stays in memory, and the log says once which one and why.
+TEST(SideFilesAtStartAndEnd, FileOnDisplayIsNeverWrittenThroughASideFile) {
+    struct Case {
+        const char* name;
+        bool linked;
+    };
+    const Case cases[] = {
+        {"VornCsv.ini", true},          {"VornCsv-Recent.txt", true}, {"VornCsv-History.txt", true},
+        {"VornCsv-KeyMap.txt", true},   {"VornCsv-Find.txt", true},   {"VornCsv-Recent.txt", false},
+        {"VornCsv-History.txt", false}, {"VornCsv-Find.txt", false},
+    };
+    std::string csv;
+    for (int i = 0; i < 500; ++i) {
+        csv += "row" + std::to_string(i) + ",値,x\r\n";
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.linked ? " linked" : " itself"));
+        TempHome home;
+        FakeDialogs dialogs;
+        const std::string shownName = c.linked ? "shown.csv" : c.name;
+        const fs::path shown = home.write(shownName, csv);
+        if (c.linked) {
+            fs::create_symlink(shownName, home.path() / c.name);
+        }
+        {
+            auto w = vorntest::startMainWindow({qpath(shown)}, false);
+            ASSERT_EQ(w->state().StrLoadFileName, shown.u16string());
+            bool searched = false;
+            QTimer::singleShot(0, [&] {
+                auto* d = qobject_cast<vornui::TFormFind*>(QApplication::activeModalWidget());
+                ASSERT_NE(d, nullptr);
+                d->ComboBox1->setEditText(QStringLiteral("row7"));
+                d->ButtonNextClick();
+                searched = true;
+                d->ButtonCancelClick();
+            });
+            vorntest::trigger(*w, "MenuCsvListSearchWord");
+            EXPECT_TRUE(searched);
+            // The word went to the main window through the settings, kept or not.
+            EXPECT_EQ(w->state().StrSearchValue, u"row7");
+            w->close();
+        }
+        EXPECT_TRUE(home.read(shownName) == csv) << "the file on display was written over";
+        EXPECT_EQ(fs::is_symlink(fs::symlink_status(home.path() / c.name)), c.linked);
+        const QStringList told = vornui::sideFileLog().filter(QString::fromLatin1(c.name));
+        EXPECT_EQ(told.filter(QStringLiteral("表示中のファイル")).size(), 1)
+            << told.join(u'|').toStdString();
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    }
 }
 
 }  // namespace

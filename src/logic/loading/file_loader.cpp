@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <new>
 #include <optional>
 
@@ -114,7 +115,9 @@ Status writeCleanedCopy(const ShownFile& file, const CharCodeDetection& d, const
             return read && written && !cancelled;
         },
         // A stop asked for while the copy went to disk still leaves the old one.
-        [&] { return reportProgress(progress, file.size(), cancelled); });
+        [&] { return reportProgress(progress, file.size(), cancelled); },
+        // As large as the file it cleans, and never read back.
+        std::numeric_limits<std::uint64_t>::max());
     return cancelled ? std::nullopt : std::move(e);
 }
 

@@ -108,6 +108,8 @@ Result<std::shared_ptr<ShownFile>> ShownFile::open(const std::filesystem::path& 
     if (!S_ISREG(st.st_mode)) {
         return Error{u"通常のファイルではないため開けません"};
     }
+    f->mark_ =
+        ShownFileMark(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     f->size_ = static_cast<std::uint64_t>(st.st_size);
     if (f->size_ > 0) {

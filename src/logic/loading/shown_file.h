@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "common/side_file_guard.h"
 
 namespace vorn {
 
@@ -90,6 +91,7 @@ class ShownFile {
 #endif
     std::vector<std::uint8_t> memory_;  // the whole file, when it is not read from disk
     bool inMemory_ = false;
+    ShownFileMark mark_;  // no side file is written over it while it is shown
 
     // What the file looked like when it was opened, and when it was last looked at.
     struct Stamp {

@@ -18,6 +18,7 @@
 #include <unistd.h>
 #endif
 
+#include "common/side_file_guard.h"
 #include "common/side_file_lock.h"
 #include "common/system_error_text.h"
 #include "common/utf.h"
@@ -240,16 +241,54 @@ std::FILE* createTemporary(const fs::path& temp, int mode) {
 
 Status writeFileAtomically(const fs::path& target,
                            const std::function<bool(const ByteSink& put)>& produce,
-                           const std::function<bool()>& wanted) {
+                           const std::function<bool()>& wanted, std::uint64_t replaceableUpTo) {
     static thread_local std::mt19937_64 rng{std::random_device{}()};
     // Through a link to the file it names: the link stays a link.
     const fs::path real = followLinks(target);
     const SideFileLock lock(real);
+    // A file left alone once stays in memory for the rest of the run: written later,
+    // when it is no longer on display, it would lose what the run kept.
+    auto keepInstead = [&] {
+        std::string kept;
+        const bool whole = produce([&kept](std::span<const std::uint8_t> bytes) {
+            if (kept.size() + bytes.size() > kSideFileMax) {
+                return false;
+            }
+            kept.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            return true;
+        });
+        if (whole) {
+            keepSideFile(target, std::move(kept));
+        }
+        return std::nullopt;
+    };
+    if (keptSideFile(target)) {
+        return keepInstead();
+    }
     int mode = -1;
-#ifndef _WIN32
+#ifdef _WIN32
+    (void)replaceableUpTo;
+#else
+    // Looked at under the lock, as it is when it would be replaced.
     struct stat st {};
-    if (::stat(real.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        mode = static_cast<int>(st.st_mode & 07777);
+    if (::stat(real.c_str(), &st) == 0) {
+        std::optional<LeftAlone> why;
+        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+            why = LeftAlone::NotRegular;  // a FIFO or a device: never written through
+        } else if (S_ISREG(st.st_mode) &&
+                   static_cast<std::uint64_t>(st.st_size) > replaceableUpTo) {
+            why = LeftAlone::TooLarge;  // none we wrote: nothing of the user's is lost
+        } else if (isShownFile(static_cast<std::uint64_t>(st.st_dev),
+                               static_cast<std::uint64_t>(st.st_ino))) {
+            why = LeftAlone::OnDisplay;
+        }
+        if (why) {
+            noteLeftAlone(target, real, *why);
+            return keepInstead();
+        }
+        if (S_ISREG(st.st_mode)) {
+            mode = static_cast<int>(st.st_mode & 07777);
+        }
     }
 #endif
     // A name left by a writer that was killed is skipped, not fatal.
@@ -316,7 +355,7 @@ Status writeFileAtomically(const fs::path& target,
 Status updateFileLocked(const fs::path& target, const SideFileChange& change) {
     const fs::path real = followLinks(target);
     const SideFileLock lock(real);
-    auto now = readFileToEnd(real);
+    auto now = readFileToEnd(target);
     if (!now) {
         // Not known to be wrong: a file we could not read is not replaced.
         return now.error();
@@ -327,7 +366,7 @@ Status updateFileLocked(const fs::path& target, const SideFileChange& change) {
     if (!next || (now.value() && *next == *now.value())) {
         return std::nullopt;
     }
-    return writeFileAtomically(real,
+    return writeFileAtomically(target,
                                {reinterpret_cast<const std::uint8_t*>(next->data()), next->size()});
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "common/result.h"
+#include "common/side_file_guard.h"
 
 namespace vorn {
 
@@ -46,16 +47,21 @@ std::filesystem::path sideFilePath(std::u16string_view fileName);
 // Writes the whole content to a temporary file beside `target` and renames it into
 // place, so that a crash or a full disk never leaves half a file. Holds the file's
 // lock meanwhile; a symbolic link is written through, and the file keeps its mode.
+// A target that is on display, no regular file, or larger than any side file is not
+// replaced: the content is kept in memory for the run instead (see side_file_guard.h),
+// and that is no error.
 Status writeFileAtomically(const std::filesystem::path& target,
                            std::span<const std::uint8_t> bytes);
 // The same with content that comes in pieces: `produce` hands each piece to `put` and
 // returns false when the content cannot be had (then the old file stays). `wanted`
 // (may be empty) is asked once the new content is on disk: false drops it, the old
-// file stays, and that is no error.
+// file stays, and that is no error. A file the program never reads back may be
+// larger than a side file: `replaceableUpTo` says how large a target it replaces.
 using ByteSink = std::function<bool(std::span<const std::uint8_t>)>;
 Status writeFileAtomically(const std::filesystem::path& target,
                            const std::function<bool(const ByteSink& put)>& produce,
-                           const std::function<bool()>& wanted = {});
+                           const std::function<bool()>& wanted = {},
+                           std::uint64_t replaceableUpTo = kSideFileMax);
 
 // Reads the file under its lock, hands what it holds (an empty optional: no file) to
 // `change`, and writes what `change` gives back (an empty optional: leave it) before

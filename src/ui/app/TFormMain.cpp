@@ -81,6 +81,9 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
     : QMainWindow(parent), args_(std::move(arguments)) {
     // Until the window is on the screen: a notice before it would stand alone.
     holdMessages();
+    if (args_.size() == 1 || args_.size() == 2) {
+        startFile_ = vorn::ShownFileMark::of(vorn::namePath(u16(args_.back())));
+    }
     // Files dropped from the desktop open here.
     setAcceptDrops(true);
     buildWindow();
@@ -622,6 +625,7 @@ void TFormMain::FormShow() {
     if (menuItem(QStringLiteral("MenuCloseWithFiler"))->isChecked()) {
         Timer8->start();
     }
+    startFile_ = {};  // opened: the file on display keeps its own mark
 }
 
 void TFormMain::logWindowsAtStart(std::vector<std::u16string> head, int triesLeft) {

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "common/MainWindowView.h"
+#include "common/side_file_guard.h"
 #include "settings/ini_file.h"
 #include "state/viewer_state.h"
 #include "table/ListLook.h"
@@ -143,6 +144,9 @@ class TFormMain : public QMainWindow, public MainWindowView {
     bool FormKeyDown(QKeyEvent* e);
 
     QStringList args_;
+    // The file named on the command line, from before the side files are first
+    // written until it is opened: none of them may be written over it.
+    vorn::ShownFileMark startFile_;
     vorn::ViewerState st_;
     // The settings as read at start: at the end only what changed since is written.
     vorn::IniSeen settingsSeen_;

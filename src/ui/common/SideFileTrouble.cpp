@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/QtText.h"
+#include "common/side_file_guard.h"
 
 namespace vornui {
 
@@ -36,11 +37,16 @@ bool reportSideFile(QWidget* parent, const vorn::Status& s) {
 }
 
 QStringList sideFileLog() {
+    // Side files the logic left alone (a FIFO, a file on display ...) are only logged.
+    for (const std::u16string& note : vorn::takeSideFileNotes()) {
+        logSideFile(vorn::Error{note});
+    }
     return reports().log;
 }
 
 void resetSideFileReports() {
     reports() = Reports{};
+    (void)vorn::takeSideFileNotes();
 }
 
 }  // namespace vornui
