@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "loading/decoded_lines.h"
@@ -256,6 +257,47 @@ TEST(SearchHistory, FileIsUtf16WithMarkAndReadWithOrWithout) {
     // Without a mark the bytes are still UTF-16 little-endian.
     home.write("VornCsv-Find.txt", std::string("a\0\r\0\n\0b\0", 8));
     EXPECT_EQ(vorn::readSearchHistory(path), (StringList{u"a", u"b"}));
+}
+
+// A history grown by other hands gives the dialog no more than the program writes:
+// 32 words, each as long as the dialog's edit line takes.
+TEST(SearchHistory, ReadsNoMoreThanTheProgramWrites) {
+    vorntest::TempHome home;
+    const auto path = vorn::searchHistoryFilePath();
+    std::u16string many;
+    for (int i = 0; i < 200000; ++i) {
+        many += u"w" + std::u16string(1, char16_t(u'A' + i % 26)) + u"\r\n";
+    }
+    const std::u16string endless(100000, u'z');
+    struct Case {
+        const char* what;
+        std::u16string text;
+        StringList first;  // the first entries expected
+        std::size_t count;
+        std::size_t longest;
+    };
+    const Case cases[] = {
+        {"200,000 words", many, {u"wA", u"wB"}, 32, 2},
+        {"one word without end", endless, {}, 1, 32767},
+        {"CR, LF and CR LF", u"a\rb\nc\r\n\r\nd", {u"a", u"b", u"c", u"", u"d"}, 5, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        home.write("VornCsv-Find.txt", vorntest::utf16File(c.text));
+        const StringList read = vorn::readSearchHistory(path);
+        ASSERT_EQ(read.size(), c.count);
+        EXPECT_TRUE(std::equal(c.first.begin(), c.first.end(), read.begin()));
+        std::size_t longest = 0;
+        for (const auto& w : read)
+            longest = std::max(longest, w.size());
+        EXPECT_EQ(longest, c.longest);
+    }
+    // A search from the dialog writes back what it read, with its word first.
+    home.write("VornCsv-Find.txt", vorntest::utf16File(many));
+    auto words = vorn::recordSearchWord(path, u"new");
+    ASSERT_TRUE(words);
+    EXPECT_EQ(words.value().size(), 32u);
+    EXPECT_EQ(vorn::readSearchHistory(path), words.value());
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/whole_file.h"
-#include "keys/key_map_file.h"
 #include "settings/side_files.h"
 #include "settings/string_list_file.h"
 
@@ -15,9 +14,32 @@ std::filesystem::path searchHistoryFilePath() {
 
 namespace {
 
-// The key map file follows the same rule: UTF-16 little-endian whatever its start.
+// UTF-16 little-endian whatever its start, as the key map file. Only what the program
+// writes is taken: the first 32 words, each as long as the dialog's edit line takes,
+// so that a file grown by other hands costs no more than one the program wrote.
 StringList searchWordsOf(const std::string& b) {
-    return decodeKeyMapBytes({reinterpret_cast<const std::uint8_t*>(b.data()), b.size()});
+    StringList words;
+    std::size_t i = b.size() >= 2 && b[0] == '\xFF' && b[1] == '\xFE' ? 2 : 0;
+    std::u16string word;
+    while (i + 1 < b.size() && words.size() < kSearchHistoryMax) {
+        const auto u = static_cast<char16_t>(static_cast<unsigned char>(b[i]) |
+                                             (static_cast<unsigned char>(b[i + 1]) << 8));
+        i += 2;
+        if (u == u'\r' || u == u'\n') {
+            words.push_back(std::move(word));
+            word.clear();
+            // CR LF is one line end.
+            if (u == u'\r' && i + 1 < b.size() && b[i] == '\n' && b[i + 1] == '\0') {
+                i += 2;
+            }
+        } else if (word.size() < kSearchWordMax) {
+            word.push_back(u);
+        }
+    }
+    if (!word.empty() && words.size() < kSearchHistoryMax) {
+        words.push_back(std::move(word));
+    }
+    return words;
 }
 
 }  // namespace

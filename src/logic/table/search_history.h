@@ -13,11 +13,14 @@
 namespace vorn {
 
 inline constexpr std::size_t kSearchHistoryMax = 32;
+// The longest word the search dialog's edit line takes (Qt's QLineEdit::maxLength).
+inline constexpr std::size_t kSearchWordMax = 32767;
 
 std::filesystem::path searchHistoryFilePath();
 
 // Always read as UTF-16 little-endian (a leading mark is skipped); a missing or
-// unreadable file is an empty history.
+// unreadable file is an empty history. Only the first 32 words are read, each cut to
+// the longest word the dialog takes.
 StringList readSearchHistory(const std::filesystem::path& path);
 
 // The word goes first; its first earlier copy (exact comparison) goes; the list is
