@@ -110,9 +110,9 @@ Result<std::shared_ptr<ShownFile>> ShownFile::open(const std::filesystem::path& 
     }
     f->mark_ =
         ShownFileMark(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     f->size_ = static_cast<std::uint64_t>(st.st_size);
     if (f->size_ > 0) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         f->opened_ = stampOf<Stamp>(st);
         f->seen_ = f->opened_;
         while ((f->size_ >> f->unitShift_) >= kMaxUnits) {
@@ -130,7 +130,8 @@ Result<std::shared_ptr<ShownFile>> ShownFile::open(const std::filesystem::path& 
         }
         return f;
     }
-    // A size of 0 may hide data: read what there is.
+    // A size of 0 may hide data: read what there is. Still non-blocking: a pseudo-file
+    // that waits for more (as /proc/kmsg) ends here with what it had.
     try {
         std::uint8_t chunk[1 << 16];
         for (;;) {
@@ -138,6 +139,9 @@ Result<std::shared_ptr<ShownFile>> ShownFile::open(const std::filesystem::path& 
             if (n < 0) {
                 if (errno == EINTR) {
                     continue;
+                }
+                if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                    break;
                 }
                 return readError(errno);
             }
