@@ -146,6 +146,21 @@ TEST_F(IniFileTest, WriteOfTheValueHeldLeavesTheFile) {
     EXPECT_EQ(ini.readString(u"S", u"k", u""), u"w");
 }
 
+// Reads and writes work on the file as parsed last only while it stays as it was: a
+// file rewritten in place at once, to the same size, is read anew, and a write keeps
+// what another writer put there in between.
+TEST_F(IniFileTest, AFileChangedBetweenReadsIsReadAnew) {
+    for (const char16_t* v : {u"v", u"w", u"x"}) {
+        holdValue(v);
+        EXPECT_EQ(ini.readString(u"S", u"k", u""), v);
+    }
+    ASSERT_FALSE(ini.writeString(u"S", u"j", u"1"));
+    holdValue(u"y");
+    EXPECT_EQ(ini.readString(u"S", u"j", u"none"), u"none");
+    ASSERT_FALSE(ini.writeString(u"S", u"j", u"2"));
+    EXPECT_EQ(home.read("VornCsv.ini"), utf16File(u"[S]\r\nk=y\r\nj=2\r\n"));
+}
+
 TEST_F(IniFileTest, FileWithoutMarkIsReadAsUtf8Or932AndRewrittenInUtf16) {
     home.write("VornCsv.ini", "[CsvListColor]\nFontName=\xEF\xBC\xAD\xEF\xBC\xB3 x\n");
     EXPECT_EQ(ini.read(vorn::keys::CsvListColor::FontName), u"ＭＳ x");

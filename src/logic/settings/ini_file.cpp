@@ -2,9 +2,19 @@
 
 #include "common/ascii_case.h"
 
+#include <sys/stat.h>
+
+#include <time.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <vector>
+
+#include "common/side_file_lock.h"
 
 #include "common/utf.h"
 #include "common/whole_file.h"
@@ -117,57 +127,6 @@ std::u16string seenKey(std::u16string_view section, std::u16string_view key) {
     return k;
 }
 
-template <class Lines>
-std::optional<std::u16string> findValue(const Lines& lines, std::u16string_view section,
-                                        std::u16string_view key) {
-    bool inSection = false;
-    bool seenSection = false;
-    for (std::u16string_view line : lines) {
-        if (auto s = sectionOf(line)) {
-            // Only the first section of a name counts.
-            if (inSection)
-                return std::nullopt;
-            inSection = !seenSection && equalsIgnoreAsciiCase(*s, section);
-            seenSection = seenSection || inSection;
-            continue;
-        }
-        if (!inSection)
-            continue;
-        if (auto kl = keyLineOf(line); kl && equalsIgnoreAsciiCase(kl->key, key)) {
-            return unquote(kl->value);
-        }
-    }
-    return std::nullopt;
-}
-
-void setValue(StringList& lines, std::u16string_view section, std::u16string_view key,
-              std::u16string_view value) {
-    std::size_t i = 0;
-    for (; i < lines.size(); ++i) {
-        if (auto s = sectionOf(lines[i]); s && equalsIgnoreAsciiCase(*s, section))
-            break;
-    }
-    if (i == lines.size()) {
-        std::u16string head = u"[";  // appended, not prefixed: gcc 12 misreads a prefix
-        head.append(section).append(u"]");
-        lines.push_back(std::move(head));
-        lines.push_back(std::u16string(key) + u"=" + std::u16string(value));
-        return;
-    }
-    std::size_t lastContent = i;
-    for (std::size_t j = i + 1; j < lines.size() && !sectionOf(lines[j]); ++j) {
-        if (auto kl = keyLineOf(lines[j]); kl && equalsIgnoreAsciiCase(kl->key, key)) {
-            // Keep the spelling the file already uses for the key.
-            lines[j] = std::u16string(kl->key) + u"=" + std::u16string(value);
-            return;
-        }
-        if (!trim(lines[j]).empty())
-            lastContent = j;
-    }
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastContent + 1),
-                 std::u16string(key) + u"=" + std::u16string(value));
-}
-
 std::optional<std::u16string> badName(std::u16string_view section, std::u16string_view key) {
     if (section.empty() || trim(section) != section || hasLineBreak(section) ||
         section.find(u']') != std::u16string_view::npos) {
@@ -194,6 +153,72 @@ std::u16string boundedValue(const StringKey& k, std::optional<std::u16string> st
     if (!stored || stored->size() > k.maxLength)
         return k.def;
     return std::move(*stored);
+}
+
+// The settings file as this process last read or wrote it: a large file is parsed
+// once, not again at each dialog's reads and each toggle's write.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  // nanoseconds
+    std::int64_t changed = 0;
+    // Looked at well after the last change: a file's times move in clock ticks, so a
+    // stamp taken within one may stay the same through another change in that tick.
+    bool settled = false;
+    bool operator==(const FileStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size && modified == o.modified &&
+               changed == o.changed;
+    }
+};
+
+// Only for a regular file that can be looked at.
+std::optional<FileStamp> stampOf(const std::filesystem::path& path) {
+#ifdef _WIN32
+    (void)path;
+    return std::nullopt;
+#else
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    constexpr std::int64_t kNano = 1'000'000'000;
+    constexpr std::int64_t kSettled = kNano / 10;
+    FileStamp f{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                static_cast<std::uint64_t>(st.st_size),
+                st.st_mtim.tv_sec * kNano + st.st_mtim.tv_nsec,
+                st.st_ctim.tv_sec * kNano + st.st_ctim.tv_nsec};
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    f.settled = now.tv_sec * kNano + now.tv_nsec - std::max(f.modified, f.changed) > kSettled;
+    return f;
+#endif
+}
+
+std::uint64_t hashOf(const std::string& bytes) {
+    return std::hash<std::string_view>{}(bytes);
+}
+
+struct ParsedIni {
+    std::filesystem::path path;
+    std::optional<FileStamp> stamp;
+    // Of the bytes the lines came from: a write trusts the lines only for those bytes,
+    // as a stamp may repeat within a clock tick.
+    std::uint64_t hash = 0;
+    IniLines lines;
+};
+
+// One file: the settings of this process.
+std::mutex parsedMutex;
+std::unique_ptr<ParsedIni> parsedSlot;
+
+std::unique_ptr<ParsedIni> parse(const std::filesystem::path& path, std::optional<FileStamp> stamp,
+                                 const std::string& bytes) {
+    auto p = std::make_unique<ParsedIni>();
+    p->path = path;
+    p->stamp = stamp;
+    p->hash = hashOf(bytes);
+    p->lines = IniLines(linesOf(bytes));
+    return p;
 }
 
 }  // namespace
@@ -255,14 +280,33 @@ Status IniFile::createIfMissing() const {
 
 std::optional<std::u16string> IniFile::readValue(std::u16string_view section,
                                                  std::u16string_view key) const {
+    // Looked at before the read: a file replaced in between is parsed again next time.
+    const auto stamp = stampOf(path_);
+    if (stamp && stamp->settled) {
+        const std::lock_guard hold(parsedMutex);
+        if (parsedSlot && parsedSlot->path == path_ && parsedSlot->stamp == stamp &&
+            parsedSlot->stamp->settled)
+            return parsedSlot->lines.find(section, key);
+    }
     const auto bytes = readFileToEnd(path_);
     if (!bytes || !bytes.value())
         return std::nullopt;
-    const std::string& b = *bytes.value();
-    // Looked for in the text as it is: no copy of every line for one value.
-    const std::u16string text =
-        decodeTextFile({reinterpret_cast<const std::uint8_t*>(b.data()), b.size()});
-    return findValue(EntryViews(text), section, key);
+    if (stamp) {
+        // Read again only for want of a settled stamp: the same bytes need no new parse.
+        const std::uint64_t hash = hashOf(*bytes.value());
+        const std::lock_guard hold(parsedMutex);
+        if (parsedSlot && parsedSlot->path == path_ && parsedSlot->hash == hash) {
+            parsedSlot->stamp = stamp;
+            return parsedSlot->lines.find(section, key);
+        }
+    }
+    auto parsed = parse(path_, stamp, *bytes.value());
+    auto value = parsed->lines.find(section, key);
+    if (stamp) {
+        const std::lock_guard hold(parsedMutex);
+        parsedSlot = std::move(parsed);
+    }
+    return value;
 }
 
 std::u16string IniReader::readString(std::u16string_view section, std::u16string_view key,
@@ -316,29 +360,71 @@ std::optional<std::optional<std::u16string>> IniSeen::find(std::u16string_view s
 IniSnapshot::IniSnapshot(const std::filesystem::path& path) {
     const auto bytes = readFileToEnd(path);
     if (bytes && bytes.value())
-        lines_ = linesOf(*bytes.value());
+        lines_ = IniLines(linesOf(*bytes.value()));
 }
 
 std::optional<std::u16string> IniSnapshot::readValue(std::u16string_view section,
                                                      std::u16string_view key) const {
-    if (!indexed_) {
-        indexed_ = true;
-        for (std::size_t i = 0; i < lines_.size(); ++i) {
-            if (auto s = sectionOf(lines_[i]))
-                sections_.emplace(upperAsciiOnly(*s), i);  // the first of a name counts
-        }
-    }
-    std::optional<std::u16string> value;
-    if (const auto it = sections_.find(upperAsciiOnly(section)); it != sections_.end()) {
-        for (std::size_t j = it->second + 1; j < lines_.size() && !sectionOf(lines_[j]); ++j) {
-            if (auto kl = keyLineOf(lines_[j]); kl && equalsIgnoreAsciiCase(kl->key, key)) {
-                value = unquote(kl->value);
-                break;
-            }
-        }
-    }
+    auto value = lines_.find(section, key);
     seen_.note(section, key, value);
     return value;
+}
+
+void IniLines::index() const {
+    if (indexed_)
+        return;
+    indexed_ = true;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (auto s = sectionOf(lines_[i]))
+            sections_.emplace(upperAsciiOnly(*s), i);  // the first of a name counts
+    }
+}
+
+std::optional<std::u16string> IniLines::find(std::u16string_view section,
+                                             std::u16string_view key) const {
+    index();
+    const auto it = sections_.find(upperAsciiOnly(section));
+    if (it == sections_.end())
+        return std::nullopt;
+    for (std::size_t j = it->second + 1; j < lines_.size() && !sectionOf(lines_[j]); ++j) {
+        if (auto kl = keyLineOf(lines_[j]); kl && equalsIgnoreAsciiCase(kl->key, key))
+            return unquote(kl->value);
+    }
+    return std::nullopt;
+}
+
+void IniLines::set(std::u16string_view section, std::u16string_view key,
+                   std::u16string_view stored) {
+    index();
+    std::u16string line(key);
+    line += u'=';
+    line += stored;
+    const auto it = sections_.find(upperAsciiOnly(section));
+    if (it == sections_.end()) {
+        std::u16string head = u"[";  // appended, not prefixed: gcc 12 misreads a prefix
+        head.append(section).append(u"]");
+        sections_.emplace(upperAsciiOnly(section), lines_.size());
+        lines_.push_back(std::move(head));
+        lines_.push_back(std::move(line));
+        return;
+    }
+    const std::size_t i = it->second;
+    std::size_t lastContent = i;
+    for (std::size_t j = i + 1; j < lines_.size() && !sectionOf(lines_[j]); ++j) {
+        if (auto kl = keyLineOf(lines_[j]); kl && equalsIgnoreAsciiCase(kl->key, key)) {
+            // Keep the spelling the file already uses for the key.
+            line.replace(0, key.size(), kl->key);
+            lines_[j] = std::move(line);
+            return;
+        }
+        if (!trim(lines_[j]).empty())
+            lastContent = j;
+    }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(lastContent + 1), std::move(line));
+    for (auto& [name, at] : sections_) {
+        if (at > lastContent)
+            ++at;
+    }
 }
 
 Status IniFile::writeString(std::u16string_view section, std::u16string_view key,
@@ -420,22 +506,64 @@ bool IniBatch::changed(const ColourKey& k, Colour v) const {
 
 Status IniBatch::commit(const IniFile& file) const {
     Status written;
-    if (!changes_.empty()) {
-        written = updateFileLocked(file.path(), [this](const std::optional<std::string>& now) {
-            StringList lines = now ? linesOf(*now) : StringList{};
-            for (const Change& c : changes_) {
-                if (c.section.empty() || (c.onlyWhereMissing && findValue(lines, c.section, c.key)))
-                    continue;
-                setValue(lines, c.section, c.key, storedForm(c.value));
-            }
-            return std::optional<std::string>(stringListFileBytes(lines));
-        });
-    }
+    if (!changes_.empty())
+        written = apply(file);
     if (written)
         return written;
     if (error_)
         return fileError(file.path(), error_->message);
     return std::nullopt;
+}
+
+// The read-modify-write of updateFileLocked, on the lines this process parsed last
+// when the file still holds the bytes they came from.
+Status IniBatch::apply(const IniFile& file) const {
+    const std::filesystem::path& path = file.path();
+    const SideFileLock lock(followLinks(path));
+    const auto stamp = stampOf(path);
+    auto now = readFileToEnd(path);
+    if (!now) {
+        // Not known to be wrong: a file we could not read is not replaced.
+        return now.error();
+    }
+    std::unique_ptr<ParsedIni> parsed;
+    {
+        const std::lock_guard hold(parsedMutex);
+        parsed = std::move(parsedSlot);
+    }
+    if (!now.value()) {
+        parsed = std::make_unique<ParsedIni>();
+        parsed->path = path;
+    } else if (!parsed || parsed->path != path || parsed->hash != hashOf(*now.value())) {
+        parsed = parse(path, stamp, *now.value());
+    }
+    now.value().reset();  // a large file is not held twice
+    IniLines& lines = parsed->lines;
+    bool changed = !stamp;  // a file made anew is written even when empty
+    for (const Change& c : changes_) {
+        if (c.section.empty())
+            continue;
+        const auto was = lines.find(c.section, c.key);
+        if (c.onlyWhereMissing ? was.has_value() : was == c.value)
+            continue;
+        lines.set(c.section, c.key, storedForm(c.value));
+        changed = true;
+    }
+    // A change that leaves the file as it is writes nothing: a large settings file
+    // costs no rewrite at a start that changes nothing.
+    Status written;
+    if (changed) {
+        const std::string bytes = stringListFileBytes(lines.lines());
+        written = writeFileAtomically(
+            path, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+        parsed->hash = hashOf(bytes);
+        parsed->stamp = stampOf(path);
+    }
+    if (!written && parsed->stamp) {
+        const std::lock_guard hold(parsedMutex);
+        parsedSlot = std::move(parsed);
+    }
+    return written;
 }
 
 }  // namespace vorn

@@ -100,6 +100,28 @@ class IniSeen {
     std::map<std::u16string, std::optional<std::u16string>> values_;
 };
 
+// The lines of a settings file, with an index of its sections so that a file of a
+// million lines is not walked for each key.
+class IniLines {
+  public:
+    IniLines() = default;
+    explicit IniLines(std::vector<std::u16string> lines) : lines_(std::move(lines)) {}
+
+    const std::vector<std::u16string>& lines() const { return lines_; }
+    // As stored (blanks trimmed, one pair of quotes removed); nullopt when missing.
+    std::optional<std::u16string> find(std::u16string_view section, std::u16string_view key) const;
+    // `stored` as it goes into the file. A missing key joins the end of its section, a
+    // missing section the end of the file.
+    void set(std::u16string_view section, std::u16string_view key, std::u16string_view stored);
+
+  private:
+    void index() const;
+    std::vector<std::u16string> lines_;
+    // Line of the first section of each name (upper-cased), built on first use.
+    mutable std::map<std::u16string, std::size_t> sections_;
+    mutable bool indexed_ = false;
+};
+
 // The file parsed once, for a window that reads many keys in a row. Remembers what it
 // was asked for (see IniBatch).
 class IniSnapshot final : public IniReader {
@@ -110,10 +132,7 @@ class IniSnapshot final : public IniReader {
     IniSeen takeSeen() { return std::move(seen_); }
 
   private:
-    std::vector<std::u16string> lines_;
-    // Line of the first section of each name (upper-cased), built on first use.
-    mutable std::map<std::u16string, std::size_t> sections_;
-    mutable bool indexed_ = false;
+    IniLines lines_;
     mutable IniSeen seen_;
 };
 
@@ -201,6 +220,7 @@ class IniBatch {
         std::u16string value;
         bool onlyWhereMissing = false;
     };
+    Status apply(const IniFile& file) const;
     template <class K, class V>
     void setWhereMissing(const K& k, const V& v) {
         set(k, v);

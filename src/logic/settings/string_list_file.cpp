@@ -93,10 +93,17 @@ Result<StringList> updateStringListFile(const std::filesystem::path& path,
 }
 
 std::string stringListFileBytes(std::span<const std::u16string> entries) {
-    std::string out("\xFF\xFE", 2);
-    auto put = [&out](char16_t u) {
-        out.push_back(static_cast<char>(u & 0xFF));
-        out.push_back(static_cast<char>(u >> 8));
+    std::size_t units = 0;
+    for (const auto& e : entries)
+        units += e.size() + 2;
+    // Sized once: a settings file may hold a million lines.
+    std::string out(2 + 2 * units, '\0');
+    out[0] = '\xFF';
+    out[1] = '\xFE';
+    char* at = out.data() + 2;
+    auto put = [&at](char16_t u) {
+        *at++ = static_cast<char>(u & 0xFF);
+        *at++ = static_cast<char>(u >> 8);
     };
     for (const auto& e : entries) {
         for (char16_t u : e)
