@@ -2,6 +2,7 @@
 // of the same bytes stored in full.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -163,6 +164,19 @@ TEST_P(SparseLoad, SkipsHolesAndLoadsAsTheFullFile) {
     EXPECT_EQ(a.lfInLine, b.lfInLine);
     EXPECT_EQ(a.lines, b.lines);
     EXPECT_EQ(a.cleaned, b.cleaned);
+
+    // A touch changes none of the bytes indexed, the holes' zeros included.
+    vorn::ViewerState st;
+    st.StrLoadFileName = sparse.u16string();
+    st.IntLoadCharIndex = c.forced;
+    ASSERT_EQ(vorn::LoadFile(st).outcome, vorn::LoadReport::Outcome::Loaded);
+    ASSERT_EQ(::utimensat(AT_FDCWD, sparse.c_str(), nullptr, 0), 0);
+    std::vector<std::u16string> touched(st.StrListLoadFile.size());
+    for (std::size_t i = 0; i < touched.size(); ++i) {
+        EXPECT_TRUE(st.StrListLoadFile.line(i, touched[i])) << i;
+    }
+    EXPECT_EQ(touched, b.lines);
+    EXPECT_EQ(st.StrListLoadFile.checkChange(sparse), vorn::FileChange::None);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SparseLoad, testing::ValuesIn(kCases), [](const auto& info) {

@@ -313,6 +313,8 @@ void ShownFile::record(std::uint64_t offset, const std::uint8_t* bytes, std::uin
         const bool whole = recordAt_ == from && k == to - from;
         if (whole && bytes != nullptr) {
             hash = XXH3_64bits(bytes, static_cast<std::size_t>(k));
+        } else if (whole && k == unit && zeroUnitHashed_) {
+            hash = zeroUnitHash_;  // a hole of gigabytes is not hashed unit by unit
         } else {
             if (recordAt_ == from) {
                 XXH3_64bits_reset(state);
@@ -327,6 +329,10 @@ void ShownFile::record(std::uint64_t offset, const std::uint8_t* bytes, std::uin
             bytes += k;
         }
         n -= k;
+        if (whole && k == unit && bytes == nullptr) {
+            zeroUnitHash_ = hash;
+            zeroUnitHashed_ = true;
+        }
         if (recordAt_ == to) {
             unitHash_[static_cast<std::size_t>(u)] = hash;
             hashedUnits_.store(u + 1, std::memory_order_release);

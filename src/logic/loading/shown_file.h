@@ -109,7 +109,9 @@ class ShownFile {
     mutable std::atomic<std::uint64_t> hashedUnits_{0};  // units [0, this) are recorded
     mutable std::atomic<bool> foundChanged_{false};      // a unit read did not match
     mutable std::mutex recordLock_;
-    mutable std::uint64_t recordAt_ = 0;  // where the next recorded byte goes
+    mutable std::uint64_t recordAt_ = 0;      // where the next recorded byte goes
+    mutable std::uint64_t zeroUnitHash_ = 0;  // of a whole unit of zeros, once one was seen
+    mutable bool zeroUnitHashed_ = false;
     struct HashState;
     mutable std::unique_ptr<HashState> hashing_;  // a unit begun but not yet finished
 
