@@ -59,9 +59,11 @@ std::int64_t tableRowCount(const ViewerState& state);
 // empty, when its line cannot be read as the file was indexed (the file changed).
 bool tableLine(const ViewerState& state, std::int64_t row, std::u16string& out,
                std::uint64_t maxUnits = UINT64_MAX);
-// Shown in place of such a line: never blank cells that copy or search could take.
-inline constexpr char16_t kUnreadableLineText[] =
-    u"《ファイルが更新されたため、この行は読めません》";
+// Shown in place of such a line, short enough for a narrow column: never blank cells
+// that copy or search could take. The tip says why.
+inline constexpr char16_t kUnreadableLineText[] = u"読込不可";
+inline constexpr char16_t kUnreadableLineTip[] =
+    u"ファイルが更新されたため、この行は読めません。再読み込みすると読み直せます";
 // The index of the file's line that row `row` of the list shows.
 std::int64_t tableLineIndex(const ViewerState& state, std::int64_t row);
 // The row that shows line `line`; where no row does, the row of the nearest line after

@@ -154,8 +154,13 @@ QVariant CsvTableModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole) {
         return shownText(cellText(index.row(), index.column()));
     }
-    if (role == Qt::ForegroundRole && index.column() > 0 && !rowReadable(index.row())) {
-        return QColor(Qt::red);
+    // The whole row of a line that cannot be read stands out, and says why.
+    if (index.column() > 0 &&
+        (role == Qt::ForegroundRole || role == Qt::BackgroundRole || role == Qt::ToolTipRole) &&
+        !rowReadable(index.row())) {
+        return role == Qt::ForegroundRole   ? QVariant(QColor(0xB0, 0x00, 0x00))
+               : role == Qt::BackgroundRole ? QVariant(QColor(0xFF, 0xE4, 0xE4))
+                                            : QVariant(qs(vorn::kUnreadableLineTip));
     }
     if (decoration_ && (role == Qt::ForegroundRole || role == Qt::FontRole)) {
         return decoration_(index.row(), index.column(), role);
