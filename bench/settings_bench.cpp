@@ -69,8 +69,8 @@ void BM_DialogReads50MB(benchmark::State& st) {
     }
 }
 
-BENCHMARK(BM_MenuToggle50MB)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
-BENCHMARK(BM_DialogReads50MB)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+BENCHMARK(BM_MenuToggle50MB)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
+BENCHMARK(BM_DialogReads50MB)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 
 }  // namespace
 
