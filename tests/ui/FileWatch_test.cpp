@@ -178,6 +178,22 @@ TEST(FileWatch, RowsOfATouchedOrChangedFileCopyAndSearch) {
                            QStringLiteral("ファイルが更新されたため読めない行が 21 行あり、"
                                           "コピーしませんでした。再読み込みすると読み直せます"),
                            QString::fromStdU16String(vorn::searchNotFoundText(u"line90010", 21))}));
+        }
+        // The filter over every line says so too, of the lines it could not read.
+        dialogs.messages.clear();
+        w->menuItem(QStringLiteral("MenuCsvListFilter"))->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w->listBusy(); }, 5000));
+        if (c.readable) {
+            EXPECT_EQ(w->state().rowView.lines, std::vector<std::uint32_t>{90009});
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+            w->menuItem(QStringLiteral("MenuCsvListFilter"))->trigger();  // back
+        } else {
+            ASSERT_EQ(dialogs.messages.size(), 1);
+            EXPECT_TRUE(dialogs.messages[0].startsWith(
+                QStringLiteral("検索しましたが見つかりませんでした\r\nline90010\r\n（ファイルが更新"
+                               "されたため読めない ")))
+                << dialogs.messages[0].toStdString();
+            EXPECT_FALSE(w->state().rowView.on());
             // The reload reads what the file holds now.
             w->menuItem(QStringLiteral("MenuFileReload"))->trigger();
             EXPECT_FALSE(noticeShown(*w));

@@ -37,7 +37,6 @@ LineStore& LineStore::operator=(LineStore&& o) noexcept {
         cache_ = std::move(o.cache_);
         bytes_ = std::move(o.bytes_);
         bytesCapacity_ = std::exchange(o.bytesCapacity_, 0);
-        unreadable_ = std::move(o.unreadable_);
     }
     return *this;
 }
@@ -57,7 +56,6 @@ void LineStore::clear() {
     cache_ = {};
     bytes_.reset();
     bytesCapacity_ = 0;
-    unreadable_.clear();
 }
 
 Result<LineStore> LineStore::overFile(std::shared_ptr<const ShownFile> file, int charCode,
@@ -125,7 +123,7 @@ bool LineStore::line(std::size_t i, std::u16string& out) const {
         out = e.text;
         return true;
     }
-    if (!noted(i, decode(i, out))) {
+    if (!decode(i, out)) {
         out.clear();
         return false;
     }
@@ -136,17 +134,16 @@ bool LineStore::line(std::size_t i, std::u16string& out) const {
     return true;
 }
 
-bool LineStore::noted(std::size_t i, bool readable) const {
-    if (!readable) {
-        unreadable_.insert(i);
-    } else if (!unreadable_.empty()) {
-        unreadable_.erase(i);
-    }
-    return readable;
-}
-
 bool LineStore::unreadable(std::size_t i) const {
-    return !unreadable_.empty() && unreadable_.count(i) != 0;
+    if (!file_ || i >= count_ || !file_->changed()) {
+        return false;
+    }
+    if (!cache_.empty() && cache_[i % cache_.size()].index == i) {
+        return false;
+    }
+    // The bytes read for the line: its separator too.
+    const std::uint64_t end = starts_[i] + byteLength(i) + (i + 1 < count_ ? sepBytes_ : 0);
+    return !file_->heldAsIndexed(starts_[i], end);
 }
 
 std::uint64_t LineStore::byteLength(std::size_t i) const {
@@ -228,7 +225,7 @@ bool LineStore::head(std::size_t i, std::uint64_t maxUnits, std::u16string& out)
         out.assign(memory_.line(i).substr(0, static_cast<std::size_t>(maxUnits)));
         return true;
     }
-    if (!noted(i, decode(i, out, maxUnits))) {
+    if (!decode(i, out, maxUnits)) {
         out.clear();
         return false;
     }

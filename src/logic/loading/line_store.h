@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,10 +61,9 @@ class LineStore {
     // the bytes they come from are read and decoded: a line of gigabytes costs what
     // its head holds. False as for line().
     bool head(std::size_t i, std::uint64_t maxUnits, std::u16string& out) const;
-    // Line i was last found unreadable (by line() or head()).
+    // Line i cannot be read now: it is not in hand, and a read found bytes it lies in
+    // changed. Kept per unit of the file, not per line.
     bool unreadable(std::size_t i) const;
-    // How many lines are unreadable now, of those read.
-    std::size_t unreadableCount() const { return unreadable_.size(); }
     // At least the number of units line i (< size()) decodes to, without decoding it:
     // no code here gives more than one unit per byte (two per pair of UTF-16 bytes).
     std::uint64_t unitsAtMost(std::size_t i) const;
@@ -111,8 +109,6 @@ class LineStore {
     // Made on first use, no larger than the file has lines.
     mutable std::vector<CacheEntry> cache_;
     mutable std::unique_ptr<std::uint8_t[]> bytes_;  // a line's bytes, not zero-filled first
-    // The lines found unreadable: few, and none at all while the file is as indexed.
-    mutable std::set<std::size_t> unreadable_;
     mutable std::size_t bytesCapacity_ = 0;
 
     void releaseStarts();
@@ -121,7 +117,6 @@ class LineStore {
     // first `maxUnits` units.
     bool decode(std::size_t i, std::u16string& out, std::uint64_t maxUnits = UINT64_MAX) const;
     bool decodeOnce(std::size_t i, std::u16string& out, std::uint64_t maxUnits) const;
-    bool noted(std::size_t i, bool readable) const;
     bool isLineEnd(const std::uint8_t* bytes) const;  // sepBytes_ of them
     void releaseLongBytes() const;
 };

@@ -119,8 +119,10 @@ Result<std::shared_ptr<ShownFile>> ShownFile::open(const std::filesystem::path& 
             ++f->unitShift_;
         }
         try {
-            f->unitHash_.resize(
-                static_cast<std::size_t>((f->size_ + f->unitSize() - 1) >> f->unitShift_));
+            const auto units =
+                static_cast<std::size_t>((f->size_ + f->unitSize() - 1) >> f->unitShift_);
+            f->unitHash_.resize(units);
+            f->unitChanged_ = std::make_unique<std::atomic<std::uint64_t>[]>(units);
             f->hashing_ = std::make_unique<HashState>();
         } catch (const std::bad_alloc&) {
             return Error{kNoMemory};
@@ -217,6 +219,19 @@ bool ShownFile::shrunk() const {
 #endif
 }
 
+bool ShownFile::heldAsIndexed(std::uint64_t begin, std::uint64_t end) const {
+    if (inMemory_ || !unitChanged_ || begin >= size_ || end <= begin) {
+        return true;
+    }
+    const std::uint64_t last = (std::min(end, size_) - 1) >> unitShift_;
+    for (std::uint64_t u = begin >> unitShift_; u <= last; ++u) {
+        if (unitChanged_[static_cast<std::size_t>(u)].load(std::memory_order_relaxed) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ShownFile::stampKept() const {
 #ifndef _WIN32
     struct stat st {};
@@ -240,7 +255,22 @@ std::uint64_t ShownFile::readChecked(std::uint64_t offset, std::uint64_t n,
     n = std::min(n, size_ - offset);
     const std::uint64_t unit = unitSize();
     const std::uint64_t a = offset & ~(unit - 1);
-    const std::uint64_t b = std::min(size_, (offset + n + unit - 1) & ~(unit - 1));
+    std::uint64_t b = std::min(size_, (offset + n + unit - 1) & ~(unit - 1));
+    // A unit found changed under the stamp the file has now is not read again: the
+    // lines of a rewritten file are told unreadable without a read each.
+    struct stat st {};
+    const Stamp now = fstat(fd_, &st) == 0 ? stampOf<Stamp>(st) : Stamp{};
+    const std::uint64_t key = XXH3_64bits(&now, sizeof now) | 1;
+    for (std::uint64_t u = a >> unitShift_; (u << unitShift_) < b; ++u) {
+        if (unitChanged_[static_cast<std::size_t>(u)].load(std::memory_order_relaxed) == key) {
+            foundChanged_.store(true, std::memory_order_relaxed);
+            b = u << unitShift_;
+            break;
+        }
+    }
+    if (b <= offset) {
+        return 0;
+    }
     // A read per thread at a time: its buffer is kept for the next one.
     thread_local std::vector<std::uint8_t> whole;
     try {
@@ -251,17 +281,25 @@ std::uint64_t ShownFile::readChecked(std::uint64_t offset, std::uint64_t n,
     const std::uint64_t got = preadAll(fd_, whole.data(), b - a, a);
     // Units not recorded yet are being indexed now: the bytes read are the ones indexed.
     const std::uint64_t recorded = hashedUnits_.load(std::memory_order_acquire);
+    // Every unit read is checked, so that those found changed are known for the next
+    // reads; the bytes are served up to the first of them.
     std::uint64_t good = a;
+    bool allSame = true;
     for (std::uint64_t u = a >> unitShift_; (u << unitShift_) < b; ++u) {
         const std::uint64_t from = u << unitShift_;
         const std::uint64_t to = std::min(size_, from + unit);
-        if (to > a + got || (u < recorded && XXH3_64bits(whole.data() + (from - a),
-                                                         static_cast<std::size_t>(to - from)) !=
-                                                 unitHash_[static_cast<std::size_t>(u)])) {
-            foundChanged_.store(true, std::memory_order_relaxed);
-            break;
+        const bool same =
+            to <= a + got && (u >= recorded || XXH3_64bits(whole.data() + (from - a),
+                                                           static_cast<std::size_t>(to - from)) ==
+                                                   unitHash_[static_cast<std::size_t>(u)]);
+        unitChanged_[static_cast<std::size_t>(u)].store(same ? 0 : key, std::memory_order_relaxed);
+        allSame = allSame && same;
+        if (allSame) {
+            good = to;
         }
-        good = to;
+    }
+    if (!allSame) {
+        foundChanged_.store(true, std::memory_order_relaxed);
     }
     const std::uint64_t served = good > offset ? std::min(n, good - offset) : 0;
     if (served != 0) {

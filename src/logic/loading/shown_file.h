@@ -56,6 +56,8 @@ class ShownFile {
     void distrust() const { changed_.store(true, std::memory_order_relaxed); }
     // The file on disk is now shorter than it was opened.
     bool shrunk() const;
+    // False when a unit that bytes [begin, end) lie in was last found changed by a read.
+    bool heldAsIndexed(std::uint64_t begin, std::uint64_t end) const;
 
     // The bytes indexed, in file order from 0, as the index is built: the hash of each
     // unit is kept from them. `bytes` null stands for zeros (a hole). Calls out of
@@ -106,6 +108,9 @@ class ShownFile {
     // file so large that its hashes would take more than 32 MiB.
     unsigned unitShift_ = 16;
     mutable std::vector<std::uint64_t> unitHash_;
+    // Units whose last checked read found other bytes than those indexed: a key of the
+    // file's stamp then, 0 for the others.
+    std::unique_ptr<std::atomic<std::uint64_t>[]> unitChanged_;
     mutable std::atomic<std::uint64_t> hashedUnits_{0};  // units [0, this) are recorded
     mutable std::atomic<bool> foundChanged_{false};      // a unit read did not match
     mutable std::mutex recordLock_;

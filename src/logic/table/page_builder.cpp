@@ -125,16 +125,22 @@ std::int64_t tableLineIndex(const ViewerState& state, std::int64_t row) {
 bool tableLine(const ViewerState& state, std::int64_t row, std::u16string& out,
                std::uint64_t maxUnits) {
     const std::int64_t line = tableLineIndex(state, row);
+    const LineStore& lines = state.StrListLoadFile;
     if (state.rowView.on() || state.BoolLoadAll) {
-        GetLineHead(state, line, maxUnits, out);
+        if (line < 0 || static_cast<std::uint64_t>(line) >= lines.size()) {
+            out.clear();
+            return true;
+        }
+        return lines.head(static_cast<std::size_t>(line), maxUnits, out);
     } else if (row >= 0 && static_cast<std::size_t>(row) < state.StrListEditorLines.size()) {
         const std::u16string& kept = state.StrListEditorLines[static_cast<std::size_t>(row)];
         if (kept.size() >= kShownLineUnits && maxUnits > kept.size()) {
             // The page keeps only the head of a long line: the rest is in the file.
-            GetLine(state, state.IntLineStart + row, out);
+            const bool read = lines.line(static_cast<std::size_t>(line), out);
             if (out.size() > maxUnits) {
                 out.resize(static_cast<std::size_t>(maxUnits));
             }
+            return read;
         } else {
             out.assign(kept, 0,
                        static_cast<std::size_t>(std::min<std::uint64_t>(maxUnits, kept.size())));
@@ -142,8 +148,8 @@ bool tableLine(const ViewerState& state, std::int64_t row, std::u16string& out,
     } else {
         out.clear();
     }
-    // Every read of a line tells the store whether it could be read as indexed.
-    return line < 0 || !state.StrListLoadFile.unreadable(static_cast<std::size_t>(line));
+    // A kept line was read as indexed unless the file now holds other bytes for it.
+    return line < 0 || !lines.unreadable(static_cast<std::size_t>(line));
 }
 
 std::int64_t tableRowOfLine(const ViewerState& state, std::int64_t line) {

@@ -38,9 +38,8 @@ std::unique_ptr<RowSearch> lineSearch(const ViewerState& state, std::u16string_v
         },
         [among, &state, lastLine](std::int64_t r, std::u16string& line) {
             const std::int64_t i = among ? (*among)[static_cast<std::size_t>(r)] : r;
-            GetLine(state, i, line);
             *lastLine = &line;
-            return !state.StrListLoadFile.unreadable(static_cast<std::size_t>(i));
+            return state.StrListLoadFile.line(static_cast<std::size_t>(i), line);
         },
         std::move(skip));
 }
@@ -127,8 +126,7 @@ std::optional<bool> cutLineHolds(std::basic_string_view<C> line, std::basic_stri
 }  // namespace
 
 bool RowFilter::holds(std::uint32_t line) {
-    GetLine(state_, line, line_);
-    if (state_.StrListLoadFile.unreadable(line)) {
+    if (!state_.StrListLoadFile.line(line, line_)) {
         ++unreadable_;
         return false;
     }
