@@ -56,4 +56,5 @@ fi
 
 # Under the sanitizer preset: leaks of system libraries are not ours to mend.
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-ctest --preset "$preset" -j "$(nproc)" "$@"
+# A selection (-R, -L) that matches no test fails rather than passing empty.
+ctest --preset "$preset" -j "$(nproc)" --no-tests=error "$@"

@@ -8,6 +8,7 @@
 
 #include "app/StartArguments.h"
 #include "desktop/desktop_main.h"
+#include "support/selected_tests.h"
 
 namespace vorntest {
 int programArgc = 0;
@@ -21,5 +22,5 @@ int main(int argc, char** argv) {
     QApplication app(qtArguments.argc(), qtArguments.argv());
     vorntest::programArgc = argc;
     vorntest::programArgv = argv;
-    return RUN_ALL_TESTS();
+    return vorntest::runSelectedTests();
 }

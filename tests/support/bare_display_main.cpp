@@ -5,10 +5,12 @@
 
 #include <cstdlib>
 
+#include "support/selected_tests.h"
+
 int main(int argc, char** argv) {
     if (const char* bare = std::getenv("VORNCSV_TEST_BARE_DISPLAY")) {
         setenv("VORNCSV_TEST_DISPLAY", bare, 1);
     }
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return vorntest::runSelectedTests();
 }

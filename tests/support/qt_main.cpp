@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "app/JapaneseText.h"
+#include "support/selected_tests.h"
 
 int main(int argc, char** argv) {
     const bool onDisplay = std::getenv("VORNCSV_UI_ON_TEST_DISPLAY") != nullptr;
@@ -28,5 +29,5 @@ int main(int argc, char** argv) {
         vornui::substituteJapaneseFonts();  // as the program does
     }
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return vorntest::runSelectedTests();
 }

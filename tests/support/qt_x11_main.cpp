@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "support/selected_tests.h"
 #include "support/x11_stand_in.h"
 
 int main(int argc, char** argv) {
@@ -18,5 +19,5 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return vorntest::runSelectedTests();
 }
