@@ -17,6 +17,7 @@
 #include "keys/key_map_file.h"
 #include "loading/file_loader.h"
 #include "settings/ini_file.h"
+#include "settings/side_file_fault.h"
 #include "settings/side_files.h"
 #include "settings/string_list_file.h"
 #include "support/temp_home.h"

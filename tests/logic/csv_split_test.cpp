@@ -86,17 +86,6 @@ TEST(CsvSplit, ReturnsEveryFieldBeyondNinetySix) {
     EXPECT_EQ(quotedSplit(line).size(), 120u);
 }
 
-TEST(CsvSplit, OnlyTheAutomaticSplitterRunsPendingEvents) {
-    int calls = 0;
-    vorn::setPendingEventsHook([&] { ++calls; });
-    autoSplit(u"a,b");
-    autoSplit(u"c");
-    quotedSplit(u"d,e");
-    vorn::setPendingEventsHook({});
-    autoSplit(u"f");
-    EXPECT_EQ(calls, 2);
-}
-
 }  // namespace
 
 namespace {

@@ -96,7 +96,6 @@ TEST_P(LoadTable, SplitsAndDecodes) {
     EXPECT_EQ(st.IntReadEncode1, c.code);
     EXPECT_EQ(st.IntLoadCharIndex, c.code);
     EXPECT_EQ(st.IntReadReturn1, c.ret);
-    EXPECT_EQ(st.IntLoadCrLfIndex, c.ret);
     EXPECT_EQ(linesOf(st), c.lines);
 }
 

@@ -107,7 +107,6 @@ TEST(AllLinesBuild, EveryLineWithProgressAndLengths) {
     EXPECT_EQ(b.lastCaption, u"00250");
     EXPECT_TRUE(st.BoolStrLengthOver);
     EXPECT_EQ(progress, (std::vector<std::int64_t>{0, 100, 200}));
-    EXPECT_TRUE(st.StrListEditorAllLines.empty());  // rows are read from the store
 
     st.BoolLoadAll = true;
     std::u16string line;

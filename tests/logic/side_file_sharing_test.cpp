@@ -16,6 +16,7 @@
 #include "settings/ini_file.h"
 #include "settings/recent_history.h"
 #include "settings/settings_schema.h"
+#include "settings/side_file_fault.h"
 #include "settings/side_files.h"
 #include "settings/string_list_file.h"
 #include "support/temp_home.h"

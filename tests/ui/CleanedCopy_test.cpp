@@ -16,6 +16,7 @@
 #include "app/TFormMain.h"
 #include "common/QtText.h"
 #include "common/TStatusBarPanels.h"
+#include "settings/side_file_fault.h"
 #include "settings/side_files.h"
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"

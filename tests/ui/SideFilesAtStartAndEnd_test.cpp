@@ -12,6 +12,7 @@
 #include "common/SideFileTrouble.h"
 #include "settings/ini_file.h"
 #include "settings/recent_history.h"
+#include "settings/side_file_fault.h"
 #include "settings/side_files.h"
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"

@@ -443,7 +443,6 @@ LoadReport applyLoad(ViewerState& state, PreparedLoad&& p) {
     state.BoolUnKnownCharCode = p.unknownCharCode;
     state.BoolLfInLine = p.lfInLine;
     state.IntLoadCharIndex = state.IntReadEncode1;
-    state.IntLoadCrLfIndex = state.IntReadReturn1;
     report.lfInLineNotice = state.BoolLfInLine;
 
     if (state.BoolUnKnownCharCode) {

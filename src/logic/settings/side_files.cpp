@@ -1,4 +1,5 @@
 #include "settings/side_files.h"
+#include "settings/side_file_fault.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -83,8 +83,4 @@ std::span<const std::u16string_view> sideFileNames();
 // Gives the number removed.
 int removeStaleTemporaries(const std::filesystem::path& folder);
 
-// Fault injection for tests: runs when the temporary file is complete and closed,
-// just before it is renamed over the target. Empty by default.
-void setBeforeRenameHook(std::function<void(const std::filesystem::path& temp)> hook);
-
 }  // namespace vorn

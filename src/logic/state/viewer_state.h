@@ -23,6 +23,8 @@ struct ViewerState {
     int FormPosTop = 0;
     int FormPosWidth = 800;
     int FormPosHeight = 480;
+    // FormPosRight, FormPosButtom and the Monitor* bounds are written at the start and
+    // the first show and read by nothing: placing the window takes the four above.
     int FormPosRight = 800;
     int FormPosButtom = 480;
     int MonitorTop = 0;
@@ -60,24 +62,23 @@ struct ViewerState {
     int IntSearchRow = 0;
     int IntSearchCol = -1;  // -1: the next search starts at field 0
     int IntMoveNum = 0;
-    int IntLineStart = 0;   // first line of the page, 0-based
-    int IntLineEnd = 0;     // last line of the page, inclusive
+    int IntLineStart = 0;  // first line of the page, 0-based
+    int IntLineEnd = 0;    // last line of the page, inclusive
     int IntReadEncode1 = 0;
     int IntReadReturn1 = 0;
     int IntLoadCharIndex = 0;
-    int IntLoadCrLfIndex = 0;
     int IntStrToCsvIndex = 0;  // 1 = comma-quoted splitting, anything else automatic
     WindowHandle OlviHandle = 0;
 
     // String lists.
     StringList StrListEditorLines;
-    StringList StrListEditorAllLines;
     StringList StrListRecent;
     StringList StrListHistory;
     StringList StrListKeyMapCheck1;
     StringList StrListKeyMapCheck2;
     StringList StrListDropName;
     LineStore StrListLoadFile;  // every decoded line of the file on display
+    // Every top-level window seen, kept beside the filtered lists; nothing reads it.
     StringList StrListWindowName3, StrListWindowHwnd3;
     StringList StrListWindowName2, StrListWindowHwnd2;
     StringList StrListWindowName, StrListWindowHwnd;

@@ -2,7 +2,6 @@
 // The two ways a line is cut into fields. Both append to `CsvList` and never clear it.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,10 +38,6 @@ void splitAuto(std::basic_string_view<Char> s, std::size_t maxFields, Field&& fi
 template <class Char, class Field>
 void splitCommaQuoted(std::basic_string_view<Char> s, std::size_t maxFields,
                       SplitScratch<Char>& scratch, Field&& field);
-
-// The automatic splitter lets pending window events run before each line, so long
-// builds stay responsive. The window layer sets this; by default it does nothing.
-void setPendingEventsHook(std::function<void()> hook);
 
 namespace splitdetail {
 

@@ -73,7 +73,6 @@ PageBuild buildAllLines(ViewerState& state, const BuildProgress& progress) {
     PageBuild b;
     const auto total = static_cast<std::int64_t>(state.StrListLoadFile.size());
     b.lineCountText = lineCaption(total);
-    state.StrListEditorAllLines.clear();
     state.BoolStrLengthOver = false;
     if (total == 0) {
         b.noLines = true;

@@ -105,16 +105,6 @@ RowSearch::RowSearch(std::int64_t rows, std::int64_t startRow, int lastCol, bool
     done_ = startRow < 0 || startRow >= rows;
 }
 
-void RowSearch::resume() {
-    if (hit_.row < 0) {
-        return;
-    }
-    next_ = hit_.row + (forward_ ? 1 : -1);
-    hit_ = {};
-    lastCol_ = -1;
-    done_ = next_ == (forward_ ? rows_ : -1);
-}
-
 std::int64_t RowSearch::rowsToVisit() const {
     if (start_ < 0 || start_ >= rows_) {
         return 0;

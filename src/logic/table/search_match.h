@@ -71,9 +71,6 @@ class RowSearch {
     // Goes on until the search ends or `until` has passed; true once it has ended.
     bool run(std::chrono::steady_clock::time_point until);
     bool done() const { return done_; }
-    // After a hit: goes on with the row after it, from its first column. The rows
-    // passed still count from the first start.
-    void resume();
     // Rows passed so far, of the rows to visit.
     std::int64_t rowsPassed() const;
     std::int64_t rowsToVisit() const;

@@ -49,7 +49,6 @@ void FileDisplay::SetLoadIndexFromMenu() {
     view_.bottomStatusBar().setPanelText(6, qs(st.StrLoadChar));
     view_.topStatusBar().setPanelText(6, qs(st.StrLoadChar));
     st.StrLoadReturn = u"Cr+Lf(Windows) ";
-    st.IntLoadCrLfIndex = 0;
 }
 
 bool FileDisplay::LoadFile() {

@@ -88,21 +88,12 @@ void TFormSetting::FormCreate() {
     FormPosWidth = saved.width;
     FormPosHeight = saved.height;
     StrFormState = qs(ini.read(k::FormSetting.State));
-    FormPosRight = FormPosLeft + FormPosWidth;
-    FormPosButtom = FormPosTop + FormPosHeight;
 }
 
 void TFormSetting::setVisible(bool visible) {
     if (visible && !placed_) {
         placed_ = true;
         // The first step of the first show, taken before the window is made on the screen.
-        const vorn::WindowBounds virt = virtualScreen();
-        MonitorTop = virt.top;
-        MonitorLeft = virt.left;
-        MonitorWidth = virt.width;
-        MonitorHeight = virt.height;
-        MonitorRight = MonitorLeft + MonitorWidth;
-        MonitorButtom = MonitorTop + MonitorHeight;
         placeAtBounds(*this, {FormPosLeft, FormPosTop, FormPosWidth, FormPosHeight},
                       {0, 0, 800, 480});
     }

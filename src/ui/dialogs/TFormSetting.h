@@ -31,9 +31,6 @@ class TFormSetting : public QDialog {
 
     QString StrFormState;
     int FormPosLeft = 0, FormPosTop = 0, FormPosWidth = 0, FormPosHeight = 0;
-    int FormPosRight = 0, FormPosButtom = 0;
-    int MonitorTop = 0, MonitorLeft = 0, MonitorWidth = 0, MonitorHeight = 0;
-    int MonitorRight = 0, MonitorButtom = 0;
     bool bButtomOK = false;
     bool bButtomCancel = false;
 
