@@ -29,7 +29,6 @@
 #include <optional>
 #include <string>
 
-#include "app/HugePages.h"
 #include "app/TFormMain.h"
 #include "common/Dialogs.h"
 #include "common/QtText.h"
@@ -521,7 +520,6 @@ BENCHMARK(BM_HugeLineReload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 }  // namespace
 
 int main(int argc, char** argv) {
-    vornui::bigBlocksOnHugePages();  // as the viewer itself runs
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }

@@ -1,9 +1,12 @@
 #pragma once
-// Raw memory for whole files and their decoded text. Large blocks come straight
-// from the system with huge pages where the system offers them: a 100 MB file
-// otherwise costs tens of thousands of page faults, a large share of a load.
+// Raw memory for whole files, their decoded text and the tables that grow with them
+// (the line index, the sort keys). Large blocks come straight from the system with huge
+// pages where the system offers them: a 100 MB file otherwise costs tens of thousands of
+// page faults, a large share of a load.
 
 #include <cstddef>
+#include <new>
+#include <vector>
 
 namespace vorn::bigmem {
 
@@ -16,4 +19,34 @@ void release(void* p, std::size_t bytes);
 // reserve) before anything touches it: the whole huge pages inside it.
 void preferHugePages(void* p, std::size_t bytes);
 
+// An allocator for containers that grow with the file (a key per line): large blocks
+// through allocate() above, on huge pages where the system offers them.
+template <class T>
+struct Allocator {
+    using value_type = T;
+    Allocator() = default;
+    template <class U>
+    Allocator(const Allocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) {
+        if (void* p = bigmem::allocate(n * sizeof(T))) {
+            return static_cast<T*>(p);
+        }
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t n) noexcept { bigmem::release(p, n * sizeof(T)); }
+
+    template <class U>
+    bool operator==(const Allocator<U>&) const noexcept {
+        return true;
+    }
+};
+
 }  // namespace vorn::bigmem
+
+namespace vorn {
+
+template <class T>
+using BigVector = std::vector<T, bigmem::Allocator<T>>;
+
+}  // namespace vorn

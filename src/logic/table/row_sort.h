@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/big_buffer.h"
 #include "state/viewer_state.h"
 #include "table/csv_split.h"
 #include "table/line_bytes.h"
@@ -79,10 +80,11 @@ class RowSorter {
     int phase_ = 0;
     std::int64_t next_ = 0;
     std::int64_t textFrom_ = 0;  // rows before it were keyed as numbers
-    std::vector<Entry> entries_;
-    std::vector<std::uint32_t> empties_;  // places of the rows with an empty cell
+    // The keys, a row's each: with the places below, the blocks that grow with the file.
+    BigVector<Entry> entries_;
+    BigVector<std::uint32_t> empties_;  // places of the rows with an empty cell
     // The places of the rows in file order, where the order given is another.
-    std::vector<std::uint32_t> byLine_;
+    BigVector<std::uint32_t> byLine_;
     // Ties of text keys are told apart by the following units, a level of four units
     // at a time, each level in one pass over the lines in file order. Entries of equal
     // keys so far form a group; starts_ marks where each group begins, slot_ holds by

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/HugePages.h"
 #include "app/JapaneseText.h"
 #include "app/StartArguments.h"
 #include "app/TFormMain.h"
@@ -16,7 +15,6 @@ int main(int argc, char** argv) {
         std::fputs(answer->c_str(), stdout);
         return 0;
     }
-    vornui::bigBlocksOnHugePages();
     vornui::QtArguments qtArguments(argv[0], std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                                     std::getenv("QT_QPA_PLATFORM"));
     QApplication app(qtArguments.argc(), qtArguments.argv());
