@@ -8,6 +8,15 @@
 
 namespace {
 
+// The expanded pieces joined, as one parameter text.
+std::u16string expandedText(std::u16string_view options, const vorn::LaunchContext& context) {
+    std::u16string text;
+    for (const vorn::ExpandedPiece& p : vorn::expandLauncherPieces(options, context)) {
+        text += p.text;
+    }
+    return text;
+}
+
 using vorn::LaunchContext;
 using Args = std::vector<std::u16string>;
 
@@ -31,7 +40,7 @@ class LauncherExpand : public testing::TestWithParam<ExpandCase> {};
 
 TEST_P(LauncherExpand, TextAndArguments) {
     const ExpandCase& c = GetParam();
-    EXPECT_EQ(vorn::expandLauncherOptions(c.options, c.context), c.text);
+    EXPECT_EQ(expandedText(c.options, c.context), c.text);
     EXPECT_EQ(vorn::launcherArguments(c.options, c.context), c.args);
 }
 

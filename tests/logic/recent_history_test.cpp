@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "settings/string_list_file.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -115,7 +116,8 @@ TEST(RecentHistoryFiles, MissingOrUnreadableFilesGiveTheInitialLists) {
 
     fs::create_directory(home.path() / "VornCsv-Recent.txt");
     EXPECT_EQ(vorn::loadRecent(), StringList(6, u""));
-    EXPECT_TRUE(vorn::saveRecent(vorn::initialRecent()));  // reported, not thrown
+    EXPECT_TRUE(vorn::writeStringListFile(vorn::recentFilePath(),
+                                          vorn::initialRecent()));  // reported, not thrown
 }
 
 TEST(RecentHistoryFiles, ShortFilesAreFilledUpAndExtraLinesKept) {
@@ -135,10 +137,10 @@ TEST(RecentHistoryFiles, ShortFilesAreFilledUpAndExtraLinesKept) {
     home.write("VornCsv-Recent.txt", utf16File(eight));
     StringList recent = vorn::loadRecent();
     ASSERT_EQ(recent.size(), 8u);
-    ASSERT_FALSE(vorn::saveRecent(recent));
+    ASSERT_FALSE(vorn::writeStringListFile(vorn::recentFilePath(), recent));
     EXPECT_EQ(home.read("VornCsv-Recent.txt"), utf16File(eight));
 
-    ASSERT_FALSE(vorn::saveHistory(vorn::initialHistory()));
+    ASSERT_FALSE(vorn::writeStringListFile(vorn::historyFilePath(), vorn::initialHistory()));
     std::u16string tabs;
     for (int i = 0; i < 128; ++i)
         tabs += u"\t\r\n";

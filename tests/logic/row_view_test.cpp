@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <random>
 #include <string>
@@ -16,6 +17,13 @@
 namespace {
 
 using Lines = std::vector<std::uint32_t>;
+
+// The whole sort at once, as the window runs it in slices.
+Lines sortLines(const vorn::ViewerState& state, Lines lines, vorn::RowSortOrder order) {
+    vorn::RowSorter s(state, &lines, order);
+    s.run(std::chrono::steady_clock::time_point::max());
+    return std::move(s.sorted());
+}
 
 // The lines as a UTF-8 file without mark, loaded as the viewer loads it: its lines
 // are read from the file, so the filter's test on the bytes takes part.
@@ -229,8 +237,8 @@ TEST(RowSort, OrdersByTheFieldStablyWithEmptyCellsLast) {
         vorn::ViewerState st;
         for (const auto& l : c.lines)
             st.StrListLoadFile.append(l);
-        EXPECT_EQ(vorn::sortLines(st, {}, {c.field, false}), c.ascending) << c.what;
-        EXPECT_EQ(vorn::sortLines(st, {}, {c.field, true}), c.descending) << c.what;
+        EXPECT_EQ(sortLines(st, {}, {c.field, false}), c.ascending) << c.what;
+        EXPECT_EQ(sortLines(st, {}, {c.field, true}), c.descending) << c.what;
     }
 }
 
@@ -244,7 +252,7 @@ TEST(RowSort, SortsTheLinesItIsGivenInStepsAsAtOnce) {
     for (std::uint32_t i = 0; i < n; i += 2)
         among.push_back(i);
     for (const bool descending : {false, true}) {
-        const Lines atOnce = vorn::sortLines(st, among, {0, descending});
+        const Lines atOnce = sortLines(st, among, {0, descending});
         ASSERT_EQ(atOnce.size(), among.size());
         for (std::size_t i = 1; i < atOnce.size(); ++i) {
             std::u16string a, b;
@@ -331,8 +339,8 @@ TEST(RowSort, FieldsCutFromTheBytesSortAsCutFromTheText) {
             inMemory.StrListLoadFile.append(fromFile.StrListLoadFile.line(i));
         for (const int field : {0, 1, 2}) {
             for (const bool descending : {false, true}) {
-                EXPECT_EQ(vorn::sortLines(fromFile, {}, {field, descending}),
-                          vorn::sortLines(inMemory, {}, {field, descending}))
+                EXPECT_EQ(sortLines(fromFile, {}, {field, descending}),
+                          sortLines(inMemory, {}, {field, descending}))
                     << c.code << " " << field << descending;
             }
         }

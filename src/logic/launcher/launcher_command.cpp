@@ -67,14 +67,6 @@ std::vector<ExpandedPiece> expandLauncherPieces(std::u16string_view options,
     return pieces;
 }
 
-std::u16string expandLauncherOptions(std::u16string_view options, const LaunchContext& context) {
-    std::u16string text;
-    for (const ExpandedPiece& p : expandLauncherPieces(options, context)) {
-        text += p.text;
-    }
-    return text;
-}
-
 std::vector<std::u16string> splitArguments(const std::vector<ExpandedPiece>& pieces) {
     std::vector<std::u16string> args;
     std::u16string current;

@@ -37,8 +37,6 @@ struct ExpandedPiece {
 // Inserted values are never expanded again.
 std::vector<ExpandedPiece> expandLauncherPieces(std::u16string_view options,
                                                 const LaunchContext& context);
-// The same, joined into one parameter text.
-std::u16string expandLauncherOptions(std::u16string_view options, const LaunchContext& context);
 
 // Cuts text like a command line: blanks (space, TAB) separate arguments, double quotes
 // group blanks into an argument and are removed, "" makes an empty argument. In pieces

@@ -146,12 +146,4 @@ Status recordHistory(StringList& history, std::u16string_view loadFileName) {
                      [](StringList& l, std::u16string_view n) { UpdateHistory(l, n); });
 }
 
-Status saveRecent(const StringList& recent) {
-    return writeStringListFile(recentFilePath(), recent);
-}
-
-Status saveHistory(const StringList& history) {
-    return writeStringListFile(historyFilePath(), history);
-}
-
 }  // namespace vorn

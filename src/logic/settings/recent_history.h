@@ -51,7 +51,4 @@ StringList loadHistory();
 Status recordRecent(StringList& recent, std::u16string_view loadFileName);
 Status recordHistory(StringList& history, std::u16string_view loadFileName);
 
-Status saveRecent(const StringList& recent);
-Status saveHistory(const StringList& history);
-
 }  // namespace vorn

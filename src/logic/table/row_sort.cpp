@@ -471,11 +471,4 @@ void RowSorter::finish() {
     byLine_ = {};
 }
 
-std::vector<std::uint32_t> sortLines(const ViewerState& state, std::vector<std::uint32_t> lines,
-                                     RowSortOrder order) {
-    RowSorter s(state, &lines, order);
-    s.run(std::chrono::steady_clock::time_point::max());
-    return std::move(s.sorted());
-}
-
 }  // namespace vorn

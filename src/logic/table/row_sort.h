@@ -100,8 +100,4 @@ class RowSorter {
     std::u16string line_, field_;
 };
 
-// The whole sort at once.
-std::vector<std::uint32_t> sortLines(const ViewerState& state, std::vector<std::uint32_t> lines,
-                                     RowSortOrder order);
-
 }  // namespace vorn
