@@ -102,6 +102,7 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
         *this, FileDisplay::Parts{*table_, *highlight_, *fileWatch_, *rowViews_, *fileOpen_,
                                   *ComboBox1, *Timer4, *Timer5});
     buildMenus();
+    wireMenus();
     wireControls();
     bounds_ = new BoundsKeeper(*this);
     options_ = std::make_unique<MenuOptions>(*this);
@@ -134,9 +135,18 @@ bool TFormMain::listBusy() const {
     return table_->busy() || work_->running() || shown_->loading();
 }
 
+QAction* TFormMain::menuItem(MenuId id) const {
+    QAction* item = items_[static_cast<std::size_t>(id)];
+    if (item == nullptr)
+        qFatal("menu item %d is not built", static_cast<int>(id));
+    return item;
+}
+
 QAction* TFormMain::menuItem(const QString& name) const {
-    const auto it = items_.find(name);
-    return it == items_.end() ? nullptr : it->second;
+    const auto it = itemsByName_.find(name);
+    if (it == itemsByName_.end())
+        qFatal("no menu item %s", qPrintable(name));
+    return menuItem(it->second);
 }
 
 // ---- layout -------------------------------------------------------------------
@@ -276,197 +286,111 @@ void TFormMain::wireControls() {
     connect(ListView1, &QTableView::clicked, this, [this] { search_->ListView1Click(); });
 }
 
-QAction* TFormMain::addItem(QMenu* menu, const QString& name, const QString& caption,
-                            bool checkable) {
-    auto* a = menu->addAction(caption);
-    a->setObjectName(name);
-    a->setCheckable(checkable);
-    items_[name] = a;
-    return a;
-}
-
 void TFormMain::buildMenus() {
-    // Captions of keyable commands come from the command catalogue.
-    auto cat = [](const char16_t* item) {
-        const auto* c = vorn::findCommandByMenuItem(item);
-        return c ? qs(c->caption) : QString();
-    };
-    auto item = [&](QMenu* m, const char16_t* name, bool checkable = false) {
-        return addItem(m, qs(name), cat(name), checkable);
-    };
     QMenuBar* bar = menuBar();
-
-    QMenu* file = bar->addMenu(QStringLiteral("ファイル(&F)"));
-    connect(item(file, u"MenuOpen"), &QAction::triggered, fileOpen_,
-            &FileOpenCommands::MenuOpenClick);
-    connect(item(file, u"MenuFileReload"), &QAction::triggered, fileWatch_,
-            &FileWatchCommands::MenuFileReloadClick);
-    connect(item(file, u"MenuFileFollow", true), &QAction::triggered, fileWatch_,
-            &FileWatchCommands::MenuFileFollowClick);
-    file->addSeparator();
-    const std::array<void (LauncherCommands::*)(), 5> launch = {
-        &LauncherCommands::MenuLauncherAuto1Click, &LauncherCommands::MenuLauncherAuto2Click,
-        &LauncherCommands::MenuLauncherAuto3Click, &LauncherCommands::MenuLauncherAuto4Click,
-        &LauncherCommands::MenuLauncherAuto5Click};
-    for (int i = 1; i <= 5; ++i) {
-        const std::u16string name = u"MenuLauncherAuto" + std::u16string(1, char16_t(u'0' + i));
-        connect(item(file, name.c_str()), &QAction::triggered, launcher_,
-                launch[static_cast<std::size_t>(i - 1)]);
+    const auto categories = vorn::commandCategories();
+    QMenu* menu = nullptr;
+    const MenuRow* previous = nullptr;
+    for (const MenuRow& row : menuRows()) {
+        if (previous == nullptr || row.menu != previous->menu) {
+            menu = bar->addMenu(qs(categories[row.menu].menuCaption));
+        } else if (row.group != previous->group) {
+            menu->addSeparator();
+        }
+        previous = &row;
+        const QString name = qs(menuItemName(row));
+        auto* a = menu->addAction(qs(menuItemCaption(row)));
+        a->setObjectName(name);
+        a->setCheckable(row.check != Check::None);
+        items_[static_cast<std::size_t>(row.id)] = a;
+        itemsByName_[name] = row.id;
     }
-    file->addSeparator();
-    for (int i = 1; i <= 6; ++i) {
-        auto* a = addItem(file, QStringLiteral("MenuRecent%1").arg(i), QString());
-        connect(a, &QAction::triggered, this, [this, i] { fileOpen_->MenuRecentClick(i); });
-    }
-    file->addSeparator();
-    connect(item(file, u"MenuCsvListLoadAll", true), &QAction::triggered, this,
-            [this] { table_->MenuCsvListLoadAllClick(); });
-    connect(item(file, u"MenuCsvListFitColumnWidth"), &QAction::triggered, this,
-            [this] { table_->MenuCsvListFitColumnWidthClick(); });
-    connect(item(file, u"MenuAddHeader"), &QAction::triggered, this,
-            [this] { table_->MenuAddHeaderClick(); });
-    connect(item(file, u"MenuInitHeader"), &QAction::triggered, this,
-            [this] { table_->MenuInitHeaderClick(); });
-    file->addSeparator();
-    connect(item(file, u"MenuCsvListCopyLine"), &QAction::triggered, copy_,
-            &CopyCommands::MenuCsvListCopyLineClick);
-    connect(item(file, u"MenuCsvListCopyCell"), &QAction::triggered, copy_,
-            &CopyCommands::MenuCsvListCopyCellClick);
-    connect(item(file, u"MenuCsvListCopyAll"), &QAction::triggered, copy_,
-            &CopyCommands::MenuCsvListCopyAllClick);
-    file->addSeparator();
-    connect(item(file, u"MenuCsvListClose"), &QAction::triggered, this,
-            &TFormMain::MenuCsvListCloseClick);
-
-    QMenu* search = bar->addMenu(QStringLiteral("検索(&S)"));
-    connect(item(search, u"MenuCsvListSearchWord"), &QAction::triggered, this,
-            [this] { search_->MenuCsvListSearchWordClick(); });
-    connect(item(search, u"MenuCsvListSearchNext"), &QAction::triggered, this,
-            [this] { search_->MenuCsvListSearchNextClick(); });
-    connect(item(search, u"MenuCsvListSearchPrev"), &QAction::triggered, this,
-            [this] { search_->MenuCsvListSearchPrevClick(); });
-    search->addSeparator();
-    connect(item(search, u"MenuCsvListFilter", true), &QAction::triggered, rowViews_,
-            &RowViewCommands::MenuCsvListFilterClick);
-    connect(item(search, u"MenuCsvListSearchBeyondPage", true), &QAction::triggered, this,
-            [this](bool on) { search_->MenuCsvListSearchBeyondPageClick(on); });
-
-    QMenu* move = bar->addMenu(QStringLiteral("移動(&M)"));
-    connect(item(move, u"MenuCsvListJump"), &QAction::triggered, paging_,
-            &PagingCommands::MenuCsvListJumpClick);
-    move->addSeparator();
-    connect(item(move, u"MenuCsvListTop"), &QAction::triggered, paging_,
-            &PagingCommands::MenuCsvListTopClick);
-    connect(item(move, u"MenuCsvListPrev"), &QAction::triggered, paging_,
-            &PagingCommands::MenuCsvListPrevClick);
-    connect(item(move, u"MenuCsvListNext"), &QAction::triggered, paging_,
-            &PagingCommands::MenuCsvListNextClick);
-    connect(item(move, u"MenuCsvListEnd"), &QAction::triggered, paging_,
-            &PagingCommands::MenuCsvListEndClick);
-
-    QMenu* code = bar->addMenu(QStringLiteral("文字コード(&C)"));
-    for (int i = 1; i <= 10; ++i) {
-        auto* a = addItem(code, readItems()[i],
-                          cat(reinterpret_cast<const char16_t*>(readItems()[i].utf16())), true);
-        connect(a, &QAction::triggered, this,
-                [this, i](bool on) { display_->MenuReadClick(i, on); });
-    }
-    code->addSeparator();
-    connect(item(code, u"MenuReadAuto", true), &QAction::triggered, this,
-            [this](bool on) { display_->MenuReadClick(0, on); });
-
-    QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
-    connect(item(view, u"MenuCsvListHiLightNone", true), &QAction::triggered, this,
-            [this] { highlight_->MenuCsvListHiLightNoneClick(); });
-    connect(item(view, u"MenuCsvListHiLightRow", true), &QAction::triggered, this,
-            [this] { highlight_->MenuCsvListHiLightRowClick(); });
-    connect(item(view, u"MenuCsvListHiLightCol", true), &QAction::triggered, this,
-            [this] { highlight_->MenuCsvListHiLightColClick(); });
-    view->addSeparator();
-    connect(item(view, u"MenuStatusBarTopVisible", true), &QAction::triggered, this,
-            [this](bool on) { display_->StatusBarVisibleClick(true, on); });
-    connect(item(view, u"MenuStatusBarBottomVisible", true), &QAction::triggered, this,
-            [this](bool on) { display_->StatusBarVisibleClick(false, on); });
-    view->addSeparator();
-    for (const QString& n : fileNameItems()) {
-        connect(item(view, reinterpret_cast<const char16_t*>(n.utf16()), true), &QAction::triggered,
-                this, [this, n](bool on) { display_->FileNameClick(n, on); });
-    }
-    view->addSeparator();
-    connect(item(view, u"MenuCsvListSortAsc", true), &QAction::triggered, rowViews_,
-            &RowViewCommands::MenuCsvListSortAscClick);
-    connect(item(view, u"MenuCsvListSortDesc", true), &QAction::triggered, rowViews_,
-            &RowViewCommands::MenuCsvListSortDescClick);
-    connect(item(view, u"MenuCsvListSortOff"), &QAction::triggered, rowViews_,
-            &RowViewCommands::MenuCsvListSortOffClick);
-    view->addSeparator();
-    const QStringList retCaptions = {QStringLiteral("改行文字 <Ret> (&T)"),
-                                     QStringLiteral("改行文字 <Lf> (&F)"),
-                                     QStringLiteral("改行文字 空白 (&E)")};
-    for (int i = 0; i < 3; ++i) {
-        const QString n = retMarkItems()[i];
-        connect(addItem(view, n, retCaptions[i], true), &QAction::triggered, this,
-                [this, n](bool on) { display_->RetMarkClick(n, on); });
-    }
-
-    QMenu* set = bar->addMenu(QStringLiteral("設定(&T)"));
-    connect(item(set, u"MenuCsvListFontColor"), &QAction::triggered, display_,
-            &DisplayCommands::MenuCsvListFontColorClick);
-    connect(item(set, u"MenuCsvListBackColor"), &QAction::triggered, display_,
-            &DisplayCommands::MenuCsvListBackColorClick);
-    set->addSeparator();
-    connect(item(set, u"MenuCsvListHiligtFile"), &QAction::triggered, this,
-            [this] { highlight_->MenuCsvListHiligtFileClick(); });
-    connect(item(set, u"MenuCsvListFontColorHilightRow"), &QAction::triggered, this,
-            [this] { highlight_->MenuCsvListFontColorHilightRowClick(); });
-    connect(item(set, u"MenuCsvListFontColorHilightCol"), &QAction::triggered, this,
-            [this] { highlight_->MenuCsvListFontColorHilightColClick(); });
-    connect(item(set, u"MenuCsvListHiligtFileShow"), &QAction::triggered, this,
-            [this] { highlight_->MenuCsvListHiligtFileShowClick(); });
-    set->addSeparator();
-    connect(item(set, u"MenuLauncherSetting"), &QAction::triggered, launcher_,
-            &LauncherCommands::MenuLauncherSettingClick);
-    set->addSeparator();
-    for (const char16_t* n :
-         {u"MenuCloseESCkey", u"MenuCloseENTERkey", u"MenuCloseQkey", u"MenuCloseXkey"}) {
-        const QString name = qs(n);
-        connect(item(set, n, true), &QAction::triggered, this,
-                [this, name](bool on) { options_->store(name, on); });
-    }
-    set->addSeparator();
-    connect(item(set, u"MenuCsvListKeyBoard"), &QAction::triggered, keyCommands_,
-            &KeyCommands::MenuCsvListKeyBoardClick);
-    set->addSeparator();
-    addItem(set, QStringLiteral("MenuSameAsOlviView"),
-            QStringLiteral("文字色(サイズ)と背景色、記号表示色はolviViewと同じ(&A)"), true);
-    addItem(set, QStringLiteral("MenuParameter"), QStringLiteral("パラメータ設定(&I)..."));
-
-    QMenu* csv = bar->addMenu(QStringLiteral("CSV設定(&Z)"));
-    connect(item(csv, u"MenuCsvAuto", true), &QAction::triggered, display_,
-            &DisplayCommands::MenuCsvAutoClick);
-    connect(item(csv, u"MenuCsvEx1", true), &QAction::triggered, display_,
-            &DisplayCommands::MenuCsvEx1Click);
-
-    QMenu* ext = bar->addMenu(QStringLiteral("拡張(&W)"));
-    item(ext, u"MenuTextSetFocus");
-    item(ext, u"MenuFilerSetFocus");
-    ext->addSeparator();
-    item(ext, u"MenuParentShow");
-    item(ext, u"MenuSendMessageToFiler");
-    ext->addSeparator();
-    item(ext, u"MenuShowLog");
-    ext->addSeparator();
-    item(ext, u"MenuSendTopToFiler", true);
-    item(ext, u"MenuCloseWithFiler", true);
-
-    QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
-    connect(item(help, u"MenuCsvListShowHelp"), &QAction::triggered, keyCommands_,
-            &KeyCommands::MenuCsvListShowHelpClick);
-
     std::vector<QWidget*> controls;
     for (QWidget* w : Panel1->findChildren<QWidget*>())
         controls.push_back(w);
     new MenuMnemonics(*bar, controls);
+}
+
+void TFormMain::wireMenus() {
+    using M = MenuId;
+    auto on = [this](MenuId id, auto handler) {
+        connect(menuItem(id), &QAction::triggered, this, handler);
+    };
+    on(M::Open, [this] { fileOpen_->MenuOpenClick(); });
+    on(M::FileReload, [this] { fileWatch_->MenuFileReloadClick(); });
+    on(M::FileFollow, [this](bool on) { fileWatch_->MenuFileFollowClick(on); });
+    const std::array<void (LauncherCommands::*)(), 5> launch = {
+        &LauncherCommands::MenuLauncherAuto1Click, &LauncherCommands::MenuLauncherAuto2Click,
+        &LauncherCommands::MenuLauncherAuto3Click, &LauncherCommands::MenuLauncherAuto4Click,
+        &LauncherCommands::MenuLauncherAuto5Click};
+    for (int i = 0; i < 5; ++i) {
+        connect(menuItem(launcherItem(i + 1)), &QAction::triggered, launcher_,
+                launch[static_cast<std::size_t>(i)]);
+    }
+    for (int i = 1; i <= 6; ++i) {
+        on(recentItem(i), [this, i] { fileOpen_->MenuRecentClick(i); });
+    }
+    on(M::CsvListLoadAll, [this] { table_->MenuCsvListLoadAllClick(); });
+    on(M::CsvListFitColumnWidth, [this] { table_->MenuCsvListFitColumnWidthClick(); });
+    on(M::AddHeader, [this] { table_->MenuAddHeaderClick(); });
+    on(M::InitHeader, [this] { table_->MenuInitHeaderClick(); });
+    on(M::CsvListCopyLine, [this] { copy_->MenuCsvListCopyLineClick(); });
+    on(M::CsvListCopyCell, [this] { copy_->MenuCsvListCopyCellClick(); });
+    on(M::CsvListCopyAll, [this] { copy_->MenuCsvListCopyAllClick(); });
+    on(M::CsvListClose, [this] { MenuCsvListCloseClick(); });
+
+    on(M::CsvListSearchWord, [this] { search_->MenuCsvListSearchWordClick(); });
+    on(M::CsvListSearchNext, [this] { search_->MenuCsvListSearchNextClick(); });
+    on(M::CsvListSearchPrev, [this] { search_->MenuCsvListSearchPrevClick(); });
+    on(M::CsvListFilter, [this] { rowViews_->MenuCsvListFilterClick(); });
+    on(M::CsvListSearchBeyondPage,
+       [this](bool on) { search_->MenuCsvListSearchBeyondPageClick(on); });
+
+    on(M::CsvListJump, [this] { paging_->MenuCsvListJumpClick(); });
+    on(M::CsvListTop, [this] { paging_->MenuCsvListTopClick(); });
+    on(M::CsvListPrev, [this] { paging_->MenuCsvListPrevClick(); });
+    on(M::CsvListNext, [this] { paging_->MenuCsvListNextClick(); });
+    on(M::CsvListEnd, [this] { paging_->MenuCsvListEndClick(); });
+
+    for (int code = 0; code <= 10; ++code) {
+        on(readItem(code), [this, code](bool on) { display_->MenuReadClick(code, on); });
+    }
+
+    on(M::CsvListHiLightNone, [this] { highlight_->MenuCsvListHiLightNoneClick(); });
+    on(M::CsvListHiLightRow, [this] { highlight_->MenuCsvListHiLightRowClick(); });
+    on(M::CsvListHiLightCol, [this] { highlight_->MenuCsvListHiLightColClick(); });
+    on(M::StatusBarTopVisible, [this](bool on) { display_->StatusBarVisibleClick(true, on); });
+    on(M::StatusBarBottomVisible, [this](bool on) { display_->StatusBarVisibleClick(false, on); });
+    for (MenuId id : choiceItems(Choice::FileName)) {
+        on(id, [this, id](bool on) { display_->FileNameClick(id, on); });
+    }
+    on(M::CsvListSortAsc, [this] { rowViews_->MenuCsvListSortAscClick(); });
+    on(M::CsvListSortDesc, [this] { rowViews_->MenuCsvListSortDescClick(); });
+    on(M::CsvListSortOff, [this] { rowViews_->MenuCsvListSortOffClick(); });
+    for (MenuId id : choiceItems(Choice::RetMark)) {
+        on(id, [this, id](bool on) { display_->RetMarkClick(id, on); });
+    }
+
+    on(M::CsvListFontColor, [this] { display_->MenuCsvListFontColorClick(); });
+    on(M::CsvListBackColor, [this] { display_->MenuCsvListBackColorClick(); });
+    on(M::CsvListHiligtFile, [this] { highlight_->MenuCsvListHiligtFileClick(); });
+    on(M::CsvListFontColorHilightRow,
+       [this] { highlight_->MenuCsvListFontColorHilightRowClick(); });
+    on(M::CsvListFontColorHilightCol,
+       [this] { highlight_->MenuCsvListFontColorHilightColClick(); });
+    on(M::CsvListHiligtFileShow, [this] { highlight_->MenuCsvListHiligtFileShowClick(); });
+    on(M::LauncherSetting, [this] { launcher_->MenuLauncherSettingClick(); });
+    for (MenuId id : {M::CloseESCkey, M::CloseENTERkey, M::CloseQkey, M::CloseXkey}) {
+        on(id, [this, id](bool on) { options_->store(id, on); });
+    }
+    on(M::CsvListKeyBoard, [this] { keyCommands_->MenuCsvListKeyBoardClick(); });
+
+    on(M::CsvAuto, [this](bool on) { display_->MenuCsvAutoClick(on); });
+    on(M::CsvEx1, [this](bool on) { display_->MenuCsvEx1Click(on); });
+
+    on(M::CsvListShowHelp, [this] { keyCommands_->MenuCsvListShowHelpClick(); });
+    // The companion look, the dialogs and the file manager's items are wired by their
+    // features.
 }
 
 // ---- lifecycle ----------------------------------------------------------------
@@ -505,9 +429,9 @@ void TFormMain::FormCreate() {
         }
     }
 
-    if (menuItem(QStringLiteral("MenuCsvListRetMarkRet"))->isChecked()) {
+    if (menuItem(MenuId::CsvListRetMarkRet)->isChecked()) {
         st_.StrReturnMark = u"<Ret>";
-    } else if (menuItem(QStringLiteral("MenuCsvListRetMarkLf"))->isChecked()) {
+    } else if (menuItem(MenuId::CsvListRetMarkLf)->isChecked()) {
         st_.StrReturnMark = u"<Lf>";
     } else {
         st_.StrReturnMark.clear();
@@ -530,8 +454,8 @@ void TFormMain::FormCreate() {
         bar->setPanelText(7, qs(st_.StrLoadReturn));
         bar->setPanelText(8, QString());
     }
-    StatusBar2->setShown(menuItem(QStringLiteral("MenuStatusBarBottomVisible"))->isChecked());
-    StatusBar3->setShown(menuItem(QStringLiteral("MenuStatusBarTopVisible"))->isChecked());
+    StatusBar2->setShown(menuItem(MenuId::StatusBarBottomVisible)->isChecked());
+    StatusBar3->setShown(menuItem(MenuId::StatusBarTopVisible)->isChecked());
     shown_->resetDisplayModes();
 
     const vorn::WindowBounds saved = readBounds(ini, k::FormMain);
@@ -593,13 +517,15 @@ void TFormMain::FormShow() {
 
     const int count = static_cast<int>(args_.size());
     if (count <= 1) {
-        menuItem(QStringLiteral("MenuParentShow"))->setEnabled(false);
-        menuItem(QStringLiteral("MenuSendMessageToFiler"))->setEnabled(false);
+        for (const MenuRow& row : menuRows()) {
+            if (row.needsFiler)
+                menuItem(row.id)->setEnabled(false);
+        }
         if (count == 1 && isRegularFile(args_[0])) {
             openFromCommandLine(args_[0]);
         }
     } else if (count == 2) {
-        menuItem(QStringLiteral("MenuOpen"))->setEnabled(false);
+        menuItem(MenuId::Open)->setEnabled(false);
         const QString first = args_[0];
         if (first.left(5).toUpper() == QStringLiteral("HWND=")) {
             // "%h" and anything that is not a window handle mean no file manager.
@@ -622,7 +548,7 @@ void TFormMain::FormShow() {
     logWindowsAtStart(st_.StrListLog, 20);
 
     ListView1->setFocus();
-    if (menuItem(QStringLiteral("MenuCloseWithFiler"))->isChecked()) {
+    if (menuItem(MenuId::CloseWithFiler)->isChecked()) {
         Timer8->start();
     }
     startFile_ = {};  // opened: the file on display keeps its own mark
@@ -774,8 +700,8 @@ bool TFormMain::FormKeyDown(QKeyEvent* e) {
     const auto mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const bool alone = mods == Qt::NoModifier;
     const int key = e->key();
-    auto closeIf = [this, alone](const char* option) {
-        if (alone && menuItem(QString::fromLatin1(option))->isChecked()) {
+    auto closeIf = [this, alone](MenuId option) {
+        if (alone && menuItem(option)->isChecked()) {
             close();
             return true;
         }
@@ -783,14 +709,14 @@ bool TFormMain::FormKeyDown(QKeyEvent* e) {
     };
     switch (key) {
         case Qt::Key_Escape:
-            return closeIf("MenuCloseESCkey");
+            return closeIf(MenuId::CloseESCkey);
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            return closeIf("MenuCloseENTERkey");
+            return closeIf(MenuId::CloseENTERkey);
         case Qt::Key_Q:
-            return closeIf("MenuCloseQkey");
+            return closeIf(MenuId::CloseQkey);
         case Qt::Key_X:
-            return closeIf("MenuCloseXkey");
+            return closeIf(MenuId::CloseXkey);
         case Qt::Key_Up:
         case Qt::Key_Down:
         case Qt::Key_PageUp:

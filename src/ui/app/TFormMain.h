@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "common/MainWindowView.h"
+#include "common/MenuItems.h"
 #include "common/side_file_guard.h"
 #include "settings/ini_file.h"
 #include "state/viewer_state.h"
@@ -62,6 +63,7 @@ class TFormMain : public QMainWindow, public MainWindowView {
     CsvTableModel* listModel() const override { return model_; }
     ListLook& listLook() override { return *listLook_; }
     bool listBusy() const override;
+    QAction* menuItem(MenuId id) const override;
     QAction* menuItem(const QString& name) const override;
     TStatusBarPanels& topStatusBar() override { return *StatusBar3; }
     TStatusBarPanels& bottomStatusBar() override { return *StatusBar2; }
@@ -124,11 +126,11 @@ class TFormMain : public QMainWindow, public MainWindowView {
 
   private:
     void buildWindow();
+    // The menus from the table of their items, then the items to the feature commands.
     void buildMenus();
+    void wireMenus();
     // Controls to the feature commands.
     void wireControls();
-    QAction* addItem(QMenu* menu, const QString& name, const QString& caption,
-                     bool checkable = false);
     void FormCreate();
     void FormShow();
     void placeAtFirstShow();
@@ -167,7 +169,8 @@ class TFormMain : public QMainWindow, public MainWindowView {
     LongWork* work_ = nullptr;
     CopyCommands* copy_ = nullptr;
     RowViewCommands* rowViews_ = nullptr;
-    std::map<QString, QAction*> items_;
+    std::array<QAction*, kMenuItemCount> items_{};
+    std::map<QString, MenuId> itemsByName_;
     BoundsKeeper* bounds_ = nullptr;
     std::unique_ptr<MenuOptions> options_;
     std::unique_ptr<FileDisplay> shown_;

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "common/MenuItems.h"
 #include "state/viewer_state.h"
 
 class QAction;
@@ -36,7 +37,9 @@ class MainWindowView {
     // True while a long loop over the list runs: no command may rebuild the list then.
     virtual bool listBusy() const = 0;
 
-    // A menu item by its name ("MenuCsvListNext", ...); nullptr when there is none.
+    // A menu item by its id, or by its object name. There is always one: a name
+    // that names none stops the program (a misspelt name would lose its key).
+    virtual QAction* menuItem(MenuId id) const = 0;
     virtual QAction* menuItem(const QString& name) const = 0;
 
     // The status bars; setPanelText sets a panel's text on both.

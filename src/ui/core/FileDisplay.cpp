@@ -39,7 +39,7 @@ void FileDisplay::SetLoadIndexFromMenu() {
     vorn::ViewerState& st = view_.state();
     int index = 0;
     for (int i = 0; i <= 10; ++i) {
-        if (view_.menuItem(readItems()[i])->isChecked()) {
+        if (view_.menuItem(readItem(i))->isChecked()) {
             index = i;
             break;
         }
@@ -105,9 +105,9 @@ bool FileDisplay::LoadFile() {
 void FileDisplay::InformationUpDate() {
     vorn::ViewerState& st = view_.state();
     QString name;
-    if (view_.menuItem(QStringLiteral("MenuShowFileNameFull"))->isChecked()) {
+    if (view_.menuItem(MenuId::ShowFileNameFull)->isChecked()) {
         name = shownName(qs(st.StrLoadFileName));
-    } else if (view_.menuItem(QStringLiteral("MenuShowFileNameOnly"))->isChecked()) {
+    } else if (view_.menuItem(MenuId::ShowFileNameOnly)->isChecked()) {
         name = shownName(qs(vorn::fileNamePart(st.StrLoadFileName)));
     }
     view_.widget()->setWindowTitle(name + captionSuffix());
@@ -176,11 +176,11 @@ void FileDisplay::showPage(int start, int end) {
 void FileDisplay::resetDisplayModes() {
     vorn::ViewerState& st = view_.state();
     st.BoolLoadAll = false;
-    view_.menuItem(QStringLiteral("MenuCsvListLoadAll"))->setChecked(false);
+    view_.menuItem(MenuId::CsvListLoadAll)->setChecked(false);
     p_.dispNum.setEnabled(true);
     st.IntStrToCsvIndex = 0;
-    view_.menuItem(QStringLiteral("MenuCsvAuto"))->setChecked(true);
-    view_.menuItem(QStringLiteral("MenuCsvEx1"))->setChecked(false);
+    view_.menuItem(MenuId::CsvAuto)->setChecked(true);
+    view_.menuItem(MenuId::CsvEx1)->setChecked(false);
 }
 
 void FileDisplay::openFile(const QString& path, bool resetModes) {

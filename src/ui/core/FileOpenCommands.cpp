@@ -84,7 +84,7 @@ void FileOpenCommands::SetMenuRecent() {
     const auto captions = vorn::recentMenuCaptions(w_.state().StrListRecent);
     for (int n = 1; n <= 6; ++n) {
         // The item shows the name; its data keeps the bytes that open the file.
-        QAction* item = w_.menuItem(QStringLiteral("MenuRecent%1").arg(n));
+        QAction* item = w_.menuItem(recentItem(n));
         const QString caption = qs(captions[static_cast<std::size_t>(n - 1)]);
         item->setText(shownName(caption));
         item->setData(caption);
@@ -97,7 +97,7 @@ void FileOpenCommands::UpdateHistory() {
 }
 
 void FileOpenCommands::MenuRecentClick(int n) {
-    const QAction* item = w_.menuItem(QStringLiteral("MenuRecent%1").arg(n));
+    const QAction* item = w_.menuItem(recentItem(n));
     const QString kept = item->data().toString();
     const QString caption = shownName(kept) == item->text() ? kept : item->text();
     const QString path = qs(vorn::recentPathFromCaption(u16(caption)));

@@ -1,10 +1,12 @@
 #include "core/MenuOptions.h"
 
 #include <QAction>
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "common/MainWindowView.h"
-#include "common/QtText.h"
+#include "common/MenuItems.h"
 #include "common/SideFileTrouble.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
@@ -15,43 +17,41 @@ namespace {
 
 namespace k = vorn::keys;
 
-struct Option {
-    const char16_t* item;
-    const vorn::BoolKey* key;
-};
+// The order the settings file has always had these keys in when it lacked them.
+constexpr const vorn::BoolKey* kFileOrder[] = {
+    &k::CsvList::SameAsOlviView,   &k::CsvListHighLight::None, &k::CsvList::ReadAuto,
+    &k::CsvList::CloseESCkey,      &k::CsvList::CloseENTERkey, &k::CsvList::CloseQkey,
+    &k::CsvList::CloseXkey,        &k::CsvList::TopToFiler,    &k::CsvList::CloseWithFiler,
+    &k::CsvList::ShowFileNameOnly, &k::CsvList::RetMarkRet,    &k::StatusBar::PositionTop,
+    &k::StatusBar::PositionBottom};
 
-// Each group is one choice of the menu, or a single item.
-const std::vector<std::vector<Option>>& groups() {
-    static const std::vector<std::vector<Option>> all = {
-        {{u"MenuSameAsOlviView", &k::CsvList::SameAsOlviView}},
-        {{u"MenuCsvListHiLightNone", &k::CsvListHighLight::None},
-         {u"MenuCsvListHiLightRow", &k::CsvListHighLight::Row},
-         {u"MenuCsvListHiLightCol", &k::CsvListHighLight::Col}},
-        {{u"MenuReadAuto", &k::CsvList::ReadCharCode[0]},
-         {u"MenuReadSJIS", &k::CsvList::ReadCharCode[1]},
-         {u"MenuReadJIS", &k::CsvList::ReadCharCode[2]},
-         {u"MenuReadEUCJP", &k::CsvList::ReadCharCode[3]},
-         {u"MenuReadUTF7", &k::CsvList::ReadCharCode[4]},
-         {u"MenuReadUTF8Bom", &k::CsvList::ReadCharCode[5]},
-         {u"MenuReadUTF8", &k::CsvList::ReadCharCode[6]},
-         {u"MenuReadUTF16BomBe", &k::CsvList::ReadCharCode[7]},
-         {u"MenuReadUTF16Be", &k::CsvList::ReadCharCode[8]},
-         {u"MenuReadUTF16BomLe", &k::CsvList::ReadCharCode[9]},
-         {u"MenuReadUTF16Le", &k::CsvList::ReadCharCode[10]}},
-        {{u"MenuCloseESCkey", &k::CsvList::CloseESCkey}},
-        {{u"MenuCloseENTERkey", &k::CsvList::CloseENTERkey}},
-        {{u"MenuCloseQkey", &k::CsvList::CloseQkey}},
-        {{u"MenuCloseXkey", &k::CsvList::CloseXkey}},
-        {{u"MenuSendTopToFiler", &k::CsvList::TopToFiler}},
-        {{u"MenuCloseWithFiler", &k::CsvList::CloseWithFiler}},
-        {{u"MenuShowFileNameOnly", &k::CsvList::ShowFileNameOnly},
-         {u"MenuShowFileNameFull", &k::CsvList::ShowFileNameFull}},
-        {{u"MenuCsvListRetMarkRet", &k::CsvList::RetMarkRet},
-         {u"MenuCsvListRetMarkLf", &k::CsvList::RetMarkLf},
-         {u"MenuCsvListRetMarkNone", &k::CsvList::RetMarkNone}},
-        {{u"MenuStatusBarTopVisible", &k::StatusBar::PositionTop}},
-        {{u"MenuStatusBarBottomVisible", &k::StatusBar::PositionBottom}},
-    };
+std::size_t filePlace(const vorn::BoolKey* key) {
+    return static_cast<std::size_t>(std::find(std::begin(kFileOrder), std::end(kFileOrder), key) -
+                                    std::begin(kFileOrder));
+}
+
+// Each group is one choice of the menu (its items by character code where they have
+// one), or a single item.
+const std::vector<std::vector<const MenuRow*>>& groups() {
+    static const std::vector<std::vector<const MenuRow*>> all = [] {
+        std::vector<std::vector<const MenuRow*>> out;
+        for (const MenuRow& row : menuRows()) {
+            if (row.setting == nullptr)
+                continue;
+            if (row.choice == Choice::None || out.empty() ||
+                out.back().front()->choice != row.choice)
+                out.emplace_back();
+            out.back().push_back(&row);
+        }
+        for (auto& group : out) {
+            std::stable_sort(group.begin(), group.end(),
+                             [](const MenuRow* a, const MenuRow* b) { return a->code < b->code; });
+        }
+        std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+            return filePlace(a.front()->setting) < filePlace(b.front()->setting);
+        });
+        return out;
+    }();
     return all;
 }
 
@@ -59,8 +59,8 @@ const std::vector<std::vector<Option>>& groups() {
 
 void MenuOptions::read(const vorn::IniReader& ini) {
     for (const auto& group : groups()) {
-        for (const Option& o : group)
-            view_.menuItem(qs(o.item))->setChecked(ini.read(*o.key));
+        for (const MenuRow* o : group)
+            view_.menuItem(o->id)->setChecked(ini.read(*o->setting));
     }
 }
 
@@ -68,28 +68,25 @@ void MenuOptions::write(vorn::IniBatch& batch) const {
     for (const auto& group : groups()) {
         std::vector<bool> on;
         bool changed = false;
-        for (const Option& o : group) {
-            on.push_back(view_.menuItem(qs(o.item))->isChecked());
-            changed = changed || batch.changed(*o.key, on.back());
+        for (const MenuRow* o : group) {
+            on.push_back(view_.menuItem(o->id)->isChecked());
+            changed = changed || batch.changed(*o->setting, on.back());
         }
         for (std::size_t i = 0; i < group.size(); ++i) {
             if (changed)
-                batch.set(*group[i].key, on[i]);
+                batch.set(*group[i]->setting, on[i]);
             else
-                batch.update(*group[i].key, on[i]);
+                batch.update(*group[i]->setting, on[i]);
         }
     }
 }
 
-void MenuOptions::store(const QString& item, bool nowChecked) const {
-    for (const auto& group : groups()) {
-        for (const Option& o : group) {
-            if (qs(o.item) == item) {
-                reportSideFile(view_.widget(),
-                               vorn::IniFile(vorn::settingsFilePath()).write(*o.key, nowChecked));
-                return;
-            }
-        }
+void MenuOptions::store(MenuId item, bool nowChecked) const {
+    const vorn::BoolKey* key = menuRow(item).setting;
+    Q_ASSERT(key != nullptr);
+    if (key != nullptr) {
+        reportSideFile(view_.widget(),
+                       vorn::IniFile(vorn::settingsFilePath()).write(*key, nowChecked));
     }
 }
 

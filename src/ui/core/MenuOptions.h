@@ -2,7 +2,7 @@
 // The menu's check items that the settings file keeps: set from the start's snapshot,
 // written back at the end, and for some written at each click.
 
-#include <QString>
+#include "common/MenuItems.h"
 
 namespace vorn {
 class IniBatch;
@@ -22,7 +22,7 @@ class MenuOptions {
     // a choice another viewer made is never left half overwritten.
     void write(vorn::IniBatch& batch) const;
     // Writes the item's key at once (the close keys are kept at each click).
-    void store(const QString& item, bool nowChecked) const;
+    void store(MenuId item, bool nowChecked) const;
 
   private:
     MainWindowView& view_;

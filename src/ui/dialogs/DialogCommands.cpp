@@ -19,9 +19,9 @@ DialogCommands::DialogCommands(MainWindowView& form, CompanionLookCommands& look
     : QObject(form.widget()), form_(form), look_(look) {}
 
 void DialogCommands::wire() {
-    connect(form_.menuItem(QStringLiteral("MenuParameter")), &QAction::triggered, this,
+    connect(form_.menuItem(MenuId::Parameter), &QAction::triggered, this,
             &DialogCommands::MenuParameterClick);
-    connect(form_.menuItem(QStringLiteral("MenuShowLog")), &QAction::triggered, this,
+    connect(form_.menuItem(MenuId::ShowLog), &QAction::triggered, this,
             &DialogCommands::MenuShowLogClick);
 }
 

@@ -17,7 +17,7 @@ namespace vornui {
 
 namespace {
 QAction* sameAsItem(MainWindowView& form) {
-    return form.menuItem(QStringLiteral("MenuSameAsOlviView"));
+    return form.menuItem(MenuId::SameAsOlviView);
 }
 }  // namespace
 
@@ -60,8 +60,8 @@ void CompanionLookCommands::SetSameAsOlviView() {
     const bool on = sameAsItem(form_)->isChecked();
     // Here rather than in the menu command alone: the look in force at start and after
     // the parameter dialog would otherwise be changed by the viewer's own colours.
-    form_.menuItem(QStringLiteral("MenuCsvListFontColor"))->setEnabled(!on);
-    form_.menuItem(QStringLiteral("MenuCsvListBackColor"))->setEnabled(!on);
+    form_.menuItem(MenuId::CsvListFontColor)->setEnabled(!on);
+    form_.menuItem(MenuId::CsvListBackColor)->setEnabled(!on);
     reportSideFile(
         form_.widget(),
         vorn::IniFile(vorn::settingsFilePath()).write(vorn::keys::Csv::SameAsOlviView, on));

@@ -23,19 +23,19 @@ FilerCommands::FilerCommands(MainWindowView& form, QTimer& watch)
     : QObject(form.widget()), form_(form), watch_(watch) {}
 
 void FilerCommands::wire() {
-    auto on = [this](const char* item, void (FilerCommands::*handler)()) {
-        connect(form_.menuItem(QString::fromLatin1(item)), &QAction::triggered, this, handler);
+    auto on = [this](MenuId item, void (FilerCommands::*handler)()) {
+        connect(form_.menuItem(item), &QAction::triggered, this, handler);
     };
-    on("MenuParentShow", &FilerCommands::MenuParentShowClick);
-    on("MenuSendMessageToFiler", &FilerCommands::MenuSendMessageToFilerClick);
-    on("MenuCloseWithFiler", &FilerCommands::MenuCloseWithFilerClick);
-    on("MenuFilerSetFocus", &FilerCommands::MenuFilerSetFocusClick);
-    on("MenuTextSetFocus", &FilerCommands::MenuTextSetFocusClick);
+    on(MenuId::ParentShow, &FilerCommands::MenuParentShowClick);
+    on(MenuId::SendMessageToFiler, &FilerCommands::MenuSendMessageToFilerClick);
+    on(MenuId::CloseWithFiler, &FilerCommands::MenuCloseWithFilerClick);
+    on(MenuId::FilerSetFocus, &FilerCommands::MenuFilerSetFocusClick);
+    on(MenuId::TextSetFocus, &FilerCommands::MenuTextSetFocusClick);
     connect(&watch_, &QTimer::timeout, this, &FilerCommands::Timer8Timer);
 }
 
-bool FilerCommands::checked(const char* item) const {
-    return form_.menuItem(QString::fromLatin1(item))->isChecked();
+bool FilerCommands::checked(MenuId item) const {
+    return form_.menuItem(item)->isChecked();
 }
 
 bool FilerCommands::linkCanWork() {
@@ -87,7 +87,7 @@ void FilerCommands::SendMessageToFiler() {
 }
 
 void FilerCommands::MenuCloseWithFilerClick() {
-    if (checked("MenuCloseWithFiler")) {
+    if (checked(MenuId::CloseWithFiler)) {
         watch_.start();
     } else {
         watch_.stop();
@@ -123,7 +123,7 @@ void FilerCommands::closeTimeStep() {
                                       kDataTakenLimit);
     }
     sentData_ = false;
-    if (h == 0 || !checked("MenuSendTopToFiler")) {
+    if (h == 0 || !checked(MenuId::SendTopToFiler)) {
         return;
     }
     bringToFront(static_cast<std::uint32_t>(h));

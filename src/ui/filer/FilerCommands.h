@@ -7,6 +7,8 @@
 #include <QObject>
 #include <chrono>
 
+#include "common/MenuItems.h"
+
 class QTimer;
 
 namespace vornui {
@@ -43,7 +45,7 @@ class FilerCommands : public QObject {
     // Clears the window lists and enumerates; false when the window system cannot
     // be asked (the lists are then left empty).
     bool enumerateWindows(bool viewerWindows);
-    bool checked(const char* item) const;
+    bool checked(MenuId item) const;
     // False where the link cannot work, and then says why, once per run: in the log
     // and in a message.
     bool linkCanWork();

@@ -38,8 +38,7 @@ void LauncherCommands::SetMenuLauncher(const vorn::IniReader& ini) {
     for (int n = 1; n <= 5; ++n) {
         std::u16string& field = *fields[n - 1];
         field = ini.read(k::Launcher[static_cast<std::size_t>(n - 1)].FolderFile);
-        w_.menuItem(QStringLiteral("MenuLauncherAuto%1").arg(n))
-            ->setText(qs(vorn::launcherCaption(n, field)));
+        w_.menuItem(launcherItem(n))->setText(qs(vorn::launcherCaption(n, field)));
     }
 }
 

@@ -18,40 +18,16 @@ namespace vornui {
 
 namespace k = vorn::keys;
 
-const QStringList& readItems() {
-    static const QStringList items = {
-        QStringLiteral("MenuReadAuto"),    QStringLiteral("MenuReadSJIS"),
-        QStringLiteral("MenuReadJIS"),     QStringLiteral("MenuReadEUCJP"),
-        QStringLiteral("MenuReadUTF7"),    QStringLiteral("MenuReadUTF8Bom"),
-        QStringLiteral("MenuReadUTF8"),    QStringLiteral("MenuReadUTF16BomBe"),
-        QStringLiteral("MenuReadUTF16Be"), QStringLiteral("MenuReadUTF16BomLe"),
-        QStringLiteral("MenuReadUTF16Le")};
-    return items;
-}
-
-const QStringList& retMarkItems() {
-    static const QStringList items = {QStringLiteral("MenuCsvListRetMarkRet"),
-                                      QStringLiteral("MenuCsvListRetMarkLf"),
-                                      QStringLiteral("MenuCsvListRetMarkNone")};
-    return items;
-}
-
-const QStringList& fileNameItems() {
-    static const QStringList items = {QStringLiteral("MenuShowFileNameOnly"),
-                                      QStringLiteral("MenuShowFileNameFull")};
-    return items;
-}
-
 DisplayCommands::DisplayCommands(MainWindowView& form, TableCommands& table)
     : QObject(form.widget()), form_(form), table_(table) {}
 
-void DisplayCommands::checkInGroup(const QStringList& group, const QString& chosen) {
-    for (const QString& n : group)
-        form_.menuItem(n)->setChecked(n == chosen);
+void DisplayCommands::checkInGroup(Choice choice, MenuId chosen) {
+    for (MenuId id : choiceItems(choice))
+        form_.menuItem(id)->setChecked(id == chosen);
 }
 
 void DisplayCommands::MenuReadClick(int index, bool nowChecked) {
-    const QString& item = readItems()[index];
+    const MenuId item = readItem(index);
     if (form_.listBusy()) {
         form_.menuItem(item)->setChecked(!nowChecked);
         return;
@@ -61,7 +37,7 @@ void DisplayCommands::MenuReadClick(int index, bool nowChecked) {
         form_.menuItem(item)->setChecked(true);
         return;
     }
-    checkInGroup(readItems(), item);
+    checkInGroup(Choice::CharCode, item);
     form_.SetLoadIndexFromMenu();
     auto& st = form_.state();
     if (st.StrLoadFileName.empty()) {
@@ -73,7 +49,7 @@ void DisplayCommands::MenuReadClick(int index, bool nowChecked) {
     form_.list()->setFocus();
 }
 
-void DisplayCommands::RetMarkClick(const QString& item, bool nowChecked) {
+void DisplayCommands::RetMarkClick(MenuId item, bool nowChecked) {
     if (!nowChecked) {
         form_.menuItem(item)->setChecked(true);
         return;
@@ -82,11 +58,11 @@ void DisplayCommands::RetMarkClick(const QString& item, bool nowChecked) {
         form_.menuItem(item)->setChecked(false);
         return;
     }
-    checkInGroup(retMarkItems(), item);
+    checkInGroup(Choice::RetMark, item);
     auto& st = form_.state();
-    st.StrReturnMark = item == retMarkItems()[0]   ? u"<Ret>"
-                       : item == retMarkItems()[1] ? u"<Lf>"
-                                                   : u"";
+    st.StrReturnMark = item == MenuId::CsvListRetMarkRet  ? u"<Ret>"
+                       : item == MenuId::CsvListRetMarkLf ? u"<Lf>"
+                                                          : u"";
     if (st.BoolLoadAll) {
         // The all-lines command again, question included; a No keeps the old texts.
         table_.MenuCsvListLoadAllClick();
@@ -95,12 +71,12 @@ void DisplayCommands::RetMarkClick(const QString& item, bool nowChecked) {
     }
 }
 
-void DisplayCommands::FileNameClick(const QString& item, bool nowChecked) {
+void DisplayCommands::FileNameClick(MenuId item, bool nowChecked) {
     if (!nowChecked) {
         form_.menuItem(item)->setChecked(true);
         return;
     }
-    checkInGroup(fileNameItems(), item);
+    checkInGroup(Choice::FileName, item);
     form_.InformationUpDate();
 }
 
@@ -136,24 +112,22 @@ void DisplayCommands::MenuCsvListBackColorClick() {
 
 void DisplayCommands::MenuCsvAutoClick(bool) {
     auto& st = form_.state();
-    const QString autoItem = QStringLiteral("MenuCsvAuto");
     if (form_.listBusy()) {
-        form_.menuItem(autoItem)->setChecked(st.IntStrToCsvIndex != 1);
+        form_.menuItem(MenuId::CsvAuto)->setChecked(st.IntStrToCsvIndex != 1);
         return;
     }
-    checkInGroup({autoItem, QStringLiteral("MenuCsvEx1")}, autoItem);
+    checkInGroup(Choice::CsvMode, MenuId::CsvAuto);
     st.IntStrToCsvIndex = 0;
     form_.SetListData();
 }
 
 void DisplayCommands::MenuCsvEx1Click(bool) {
     auto& st = form_.state();
-    const QString ex1Item = QStringLiteral("MenuCsvEx1");
     if (form_.listBusy()) {
-        form_.menuItem(ex1Item)->setChecked(st.IntStrToCsvIndex == 1);
+        form_.menuItem(MenuId::CsvEx1)->setChecked(st.IntStrToCsvIndex == 1);
         return;
     }
-    checkInGroup({QStringLiteral("MenuCsvAuto"), ex1Item}, ex1Item);
+    checkInGroup(Choice::CsvMode, MenuId::CsvEx1);
     st.IntStrToCsvIndex = 1;
     form_.SetListData();
 }

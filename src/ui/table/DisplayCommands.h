@@ -4,17 +4,13 @@
 // colours and the CSV mode.
 
 #include <QObject>
-#include <QStringList>
+
+#include "common/MenuItems.h"
 
 namespace vornui {
 
 class MainWindowView;
 class TableCommands;
-
-// The character-code items in the order of the character-code index 0 ... 10.
-const QStringList& readItems();
-const QStringList& retMarkItems();
-const QStringList& fileNameItems();
 
 class DisplayCommands : public QObject {
     Q_OBJECT
@@ -23,8 +19,8 @@ class DisplayCommands : public QObject {
 
     // Reloads the file with code `index` (0 detects it).
     void MenuReadClick(int index, bool nowChecked);
-    void RetMarkClick(const QString& item, bool nowChecked);
-    void FileNameClick(const QString& item, bool nowChecked);
+    void RetMarkClick(MenuId item, bool nowChecked);
+    void FileNameClick(MenuId item, bool nowChecked);
     void StatusBarVisibleClick(bool top, bool nowChecked);
     void MenuCsvListFontColorClick();
     void MenuCsvListBackColorClick();
@@ -33,7 +29,7 @@ class DisplayCommands : public QObject {
 
   private:
     // Checks `chosen` and clears the rest of its group.
-    void checkInGroup(const QStringList& group, const QString& chosen);
+    void checkInGroup(Choice choice, MenuId chosen);
 
     MainWindowView& form_;
     TableCommands& table_;

@@ -20,10 +20,6 @@ namespace vornui {
 
 namespace {
 
-const QStringList kModeItems = {QStringLiteral("MenuCsvListHiLightNone"),
-                                QStringLiteral("MenuCsvListHiLightRow"),
-                                QStringLiteral("MenuCsvListHiLightCol")};
-
 // The folder part of a path, with its trailing delimiter, and the name after it.
 QString folderPart(const QString& path) {
     return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
@@ -36,23 +32,23 @@ QString namePart(const QString& path) {
 
 HighLightCommands::HighLightCommands(MainWindowView& form) : QObject(form.widget()), form_(form) {}
 
-void HighLightCommands::chooseMode(const QString& item) {
-    for (const QString& n : kModeItems) {
-        form_.menuItem(n)->setChecked(n == item);
+void HighLightCommands::chooseMode(MenuId item) {
+    for (MenuId id : choiceItems(Choice::HighLight)) {
+        form_.menuItem(id)->setChecked(id == item);
     }
     form_.list()->viewport()->update();
 }
 
 void HighLightCommands::MenuCsvListHiLightNoneClick() {
-    chooseMode(kModeItems[0]);
+    chooseMode(MenuId::CsvListHiLightNone);
 }
 
 void HighLightCommands::MenuCsvListHiLightRowClick() {
-    chooseMode(kModeItems[1]);
+    chooseMode(MenuId::CsvListHiLightRow);
 }
 
 void HighLightCommands::MenuCsvListHiLightColClick() {
-    chooseMode(kModeItems[2]);
+    chooseMode(MenuId::CsvListHiLightCol);
 }
 
 void HighLightCommands::marksChanged() {
@@ -66,14 +62,14 @@ const vorn::RowMarks& HighLightCommands::marksOf(int row) const {
 }
 
 QVariant HighLightCommands::paint(int row, int column, int role) const {
-    if (form_.menuItem(kModeItems[1])->isChecked()) {
+    if (form_.menuItem(MenuId::CsvListHiLightRow)->isChecked()) {
         if (role != Qt::ForegroundRole) {
             return {};
         }
         return marksOf(row).any() ? form_.listLook().ColorDialog2Color
                                   : form_.listLook().FontDialog1Color;
     }
-    if (form_.menuItem(kModeItems[2])->isChecked() && column > 0) {
+    if (form_.menuItem(MenuId::CsvListHiLightCol)->isChecked() && column > 0) {
         const bool marked = marksOf(row).test(static_cast<std::size_t>(column - 1));
         if (role == Qt::ForegroundRole) {
             return marked ? QColor(Qt::red) : QColor(Qt::blue);

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QVariant>
 
+#include "common/MenuItems.h"
 #include "table/highlight_marks.h"
 
 namespace vornui {
@@ -30,7 +31,7 @@ class HighLightCommands : public QObject {
     QVariant paint(int row, int column, int role) const;
 
   private:
-    void chooseMode(const QString& item);
+    void chooseMode(MenuId item);
     const vorn::RowMarks& marksOf(int row) const;
 
     MainWindowView& form_;

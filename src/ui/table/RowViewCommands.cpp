@@ -20,9 +20,9 @@
 namespace vornui {
 
 namespace {
-const QString kFilterItem = QStringLiteral("MenuCsvListFilter");
-const QString kSortAscItem = QStringLiteral("MenuCsvListSortAsc");
-const QString kSortDescItem = QStringLiteral("MenuCsvListSortDesc");
+constexpr MenuId kFilterItem = MenuId::CsvListFilter;
+constexpr MenuId kSortAscItem = MenuId::CsvListSortAsc;
+constexpr MenuId kSortDescItem = MenuId::CsvListSortDesc;
 }  // namespace
 
 RowViewCommands::RowViewCommands(MainWindowView& view, LongWork& work, QComboBox& rowsBox)

@@ -25,7 +25,7 @@
 namespace vornui {
 
 namespace {
-const QString kBeyondPageItem = QStringLiteral("MenuCsvListSearchBeyondPage");
+constexpr MenuId kBeyondPageItem = MenuId::CsvListSearchBeyondPage;
 }  // namespace
 
 struct SearchCommands::Running {

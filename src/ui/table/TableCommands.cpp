@@ -68,7 +68,7 @@ void TableCommands::postListKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 }
 
 void TableCommands::MenuCsvListLoadAllClick() {
-    QAction* item = form_.menuItem(QStringLiteral("MenuCsvListLoadAll"));
+    QAction* item = form_.menuItem(MenuId::CsvListLoadAll);
     auto& st = form_.state();
     item->setChecked(st.BoolLoadAll);
     if (form_.listBusy()) {
@@ -83,8 +83,8 @@ void TableCommands::MenuCsvListLoadAllClick() {
     item->setChecked(true);
     rowsBox_.setEnabled(false);
     st.IntStrToCsvIndex = 0;
-    form_.menuItem(QStringLiteral("MenuCsvAuto"))->setChecked(true);
-    form_.menuItem(QStringLiteral("MenuCsvEx1"))->setChecked(false);
+    form_.menuItem(MenuId::CsvAuto)->setChecked(true);
+    form_.menuItem(MenuId::CsvEx1)->setChecked(false);
     form_.SetListData();
     form_.list()->setFocus();
     if (st.BoolStrLengthOver) {
