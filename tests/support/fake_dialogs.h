@@ -1,7 +1,9 @@
 #pragma once
 // Answers the program's dialogs in tests and records what they were asked.
 
+#include <QEventLoop>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <deque>
 #include <vector>
@@ -18,6 +20,11 @@ class FakeDialogs final : public vornui::Dialogs {
     void showMessage(QWidget* parent, const QString& text) override {
         messages << text;
         overShownWindow.push_back(parent != nullptr && parent->window()->isVisible());
+        if (messageOpenMs > 0) {
+            QEventLoop loop;
+            QTimer::singleShot(messageOpenMs, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
     }
     bool askYesNo(QWidget*, const QString& text) override {
         questions << text;
@@ -41,6 +48,8 @@ class FakeDialogs final : public vornui::Dialogs {
 
     QStringList messages;
     std::vector<bool> overShownWindow;  // per message: its window was on the screen
+    // A real message box is modal: the window's timers run while it is open.
+    int messageOpenMs = 0;
     QStringList questions;
     QStringList openCalls;
     bool answerYes = true;

@@ -8,14 +8,21 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <utility>
 
 #include "app/TFormMain.h"
+#include "common/QtText.h"
 #include "common/TStatusBarPanels.h"
+#include "core/BackgroundLoad.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
+#include "settings/side_file_fault.h"
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"
 #include "support/temp_home.h"
@@ -45,6 +52,11 @@ fs::path oldFile(const TempHome& home, const std::string& name, const std::strin
     const fs::path p = home.write(name, bytes);
     fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(1));
     return p;
+}
+
+// The message boxes shown, in order.
+std::string told(const FakeDialogs& dialogs) {
+    return dialogs.messages.join(u'|').toStdString();
 }
 
 bool noticeShown(const TFormMain& w) {
@@ -326,6 +338,91 @@ TEST(FileWatch, FollowingShowsTheLastLineOfAGrownFileOnly) {
             EXPECT_EQ(w->state().StrListLoadFile.size(), 100u);
         }
         EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    }
+}
+
+// A file followed as it grows tells what its load found once, not at every growth;
+// the user's reload tells it again.
+TEST(FileWatch, FollowingTellsTheLoadsNoticeOncePerFile) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        QString notice;
+    };
+    const Case cases[] = {
+        {"a line feed inside a line", numbered("a", 10) + "b\nc,x\r\n",
+         QStringLiteral("改行(CrLf)までに、さらに改行(Lf)があります")},
+        {"a binary file", "\x01" + numbered("a", 10),
+         QStringLiteral("不正な文字を含んでいますので\r\n書き換え禁止ファイルとして扱います")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        FakeDialogs dialogs;
+        const fs::path path = oldFile(home, "grow.csv", c.bytes);
+        auto w = vorntest::startMainWindow({qpath(path)}, false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.isEmpty(); }, 2000));
+        EXPECT_EQ(told(dialogs), qUtf8Printable(c.notice));
+        w->menuItem(QStringLiteral("MenuFileFollow"))->trigger();
+        const std::size_t lines = w->state().StrListLoadFile.size();
+        for (int i = 1; i <= 3; ++i) {
+            std::ofstream(path, std::ios::binary | std::ios::app) << "z" << i << ",x\r\n";
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return w->state().StrListLoadFile.size() == lines + i; }, 5000))
+                << i;
+            QTest::qWait(400);  // the notice is shown a moment after the load
+        }
+        EXPECT_EQ(told(dialogs), qUtf8Printable(c.notice));
+
+        w->menuItem(QStringLiteral("MenuFileReload"))->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.messages.size() == 2; }, 2000));
+        EXPECT_EQ(told(dialogs), qUtf8Printable(c.notice + u'|' + c.notice));
+    }
+}
+
+// While another file loads, on the worker or with a box of the load open, the file on
+// display has not changed and nothing says it has; nor after the load.
+TEST(FileWatch, NoChangeToldWhileAnotherFileLoads) {
+    struct Case {
+        const char* name;
+        bool large;  // read on the worker, held there; else a folder, refused
+    };
+    for (const Case& c : {Case{"a large file on the worker", true},
+                          Case{"a folder that cannot be opened, its box open", false}}) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        FakeDialogs dialogs;
+        const fs::path shown = oldFile(home, "a.csv", numbered("a", 10));
+        const fs::path next = c.large ? oldFile(home, "b.bin", "\x01" + numbered("b", 50000))
+                                      : home.path() / "folder";
+        fs::create_directories(home.path() / "folder");
+        auto w = vorntest::startMainWindow({qpath(shown)}, false);
+        ASSERT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("a1"));
+
+        // Longer than the watch's second, either way.
+        const auto threshold = std::exchange(vornui::BackgroundLoad::threshold, 1024);
+        vorn::setBeforeRenameHook([&](const fs::path& temp) {
+            if (temp.filename().string().rfind("VornCsv-UnKnown.txt.tmp", 0) == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        });
+        dialogs.messageOpenMs = c.large ? 0 : 1500;
+        bool changeTold = false;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout,
+                         [&] { changeTold = changeTold || noticeShown(*w); });
+        watch.start();
+        w->openFile(qpath(next), true);
+        watch.stop();
+        vorn::setBeforeRenameHook({});
+        vornui::BackgroundLoad::threshold = threshold;
+
+        EXPECT_EQ(w->state().StrLoadFileName, vornui::u16(qpath(c.large ? next : shown)));
+        EXPECT_FALSE(changeTold);
+        EXPECT_EQ(dialogs.messages.size(), c.large ? 0 : 1) << told(dialogs);
+        QTest::qWait(1200);
+        EXPECT_FALSE(noticeShown(*w));
+        EXPECT_TRUE(w->StatusBar2->panelText(8).isEmpty());
     }
 }
 

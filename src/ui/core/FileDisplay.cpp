@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
+#include <utility>
 
 #include "common/Dialogs.h"
 #include "common/FileNames.h"
@@ -53,6 +55,12 @@ void FileDisplay::SetLoadIndexFromMenu() {
 
 bool FileDisplay::LoadFile() {
     vorn::ViewerState& st = view_.state();
+    // The name in the state may be the next file's already, the lines still the last's.
+    struct WatchPause {
+        FileWatchCommands& watch;
+        explicit WatchPause(FileWatchCommands& w) : watch(w) { watch.loadStarted(); }
+        ~WatchPause() { watch.loadEnded(); }
+    } pause(p_.fileWatch);
     vorn::PreparedLoad prepared;
     if (regularFileSize(qs(st.StrLoadFileName)).value_or(0) >= BackgroundLoad::threshold) {
         // Panel 0 is the one that widens with the window and holds nothing else.
@@ -79,23 +87,30 @@ bool FileDisplay::LoadFile() {
         return false;
     }
     InformationUpDate();
+    // A file followed as it grows is read again at every growth; what it was told
+    // stays told. A file opened, or read again on the user's word, tells it anew.
+    if (!p_.fileWatch.followLoad() || told_.file != st.StrLoadFileName) {
+        told_ = Told{};
+        told_.file = st.StrLoadFileName;
+    }
     for (const auto& w : report.warnings) {
-        dialogs().showMessage(view_.widget(), qs(w));
+        if (std::ranges::find(told_.warnings, w) == told_.warnings.end()) {
+            told_.warnings.push_back(w);
+            dialogs().showMessage(view_.widget(), qs(w));
+        }
     }
     if (report.cleanedCopyError) {
         logSideFile(*report.cleanedCopyError);
     }
-    if (report.lfInLineNotice)
+    if (report.lfInLineNotice && !std::exchange(told_.lfInLine, true))
         p_.lfInLineNotice.start();
-    if (report.unknownCharCodeNotice)
+    if (report.unknownCharCodeNotice && !std::exchange(told_.unknownCode, true))
         p_.unknownCodeNotice.start();
     for (TStatusBarPanels* bar : {&view_.bottomStatusBar(), &view_.topStatusBar()}) {
         bar->setPanelText(5, qs(report.readOnlyPanel));
         bar->setPanelText(6, qs(st.StrLoadChar));
         bar->setPanelText(7, qs(st.StrLoadReturn));
-        bar->setPanelText(8, QString());
     }
-    p_.fileWatch.fileLoaded();
     p_.rowViews.fileLoaded();
     p_.fileOpen.UpdateRecent();
     p_.fileOpen.SetMenuRecent();

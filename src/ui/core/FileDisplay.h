@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QTimer;
@@ -53,6 +54,13 @@ class FileDisplay {
     MainWindowView& view_;
     Parts p_;
     BackgroundLoad* load_ = nullptr;  // while a large file loads
+    // The load's notices the user saw for the file on display.
+    struct Told {
+        std::u16string file;
+        std::vector<std::u16string> warnings;
+        bool lfInLine = false;
+        bool unknownCode = false;
+    } told_;
 };
 
 }  // namespace vornui

@@ -27,7 +27,7 @@ FileWatchCommands::FileWatchCommands(MainWindowView& window, PagingCommands& pag
 
 void FileWatchCommands::checkNow() {
     const vorn::ViewerState& st = w_.state();
-    if (told_ || st.StrLoadFileName.empty()) {
+    if (loading_ || told_ || st.StrLoadFileName.empty()) {
         return;
     }
     const vorn::FileChange change =
@@ -44,7 +44,12 @@ void FileWatchCommands::checkNow() {
     w_.setPanelText(kNoticePanel, QStringLiteral("ファイルが更新されました"));
 }
 
-void FileWatchCommands::fileLoaded() {
+void FileWatchCommands::loadStarted() {
+    loading_ = true;
+}
+
+void FileWatchCommands::loadEnded() {
+    loading_ = false;
     told_ = false;
     w_.setPanelText(kNoticePanel, QString());
 }
@@ -60,7 +65,10 @@ void FileWatchCommands::MenuFileFollowClick(bool nowChecked) {
 void FileWatchCommands::followEnd() {
     vorn::ViewerState& st = w_.state();
     w_.SetLoadIndexFromMenu();
-    if (!w_.LoadFile()) {
+    followLoad_ = true;
+    const bool loaded = w_.LoadFile();
+    followLoad_ = false;
+    if (!loaded) {
         return;  // told; the lines on display stay
     }
     const auto at = vorn::followPosition(st.BoolLoadAll, st.IntLineStart, st.IntMoveNum,

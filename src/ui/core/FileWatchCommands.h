@@ -22,8 +22,12 @@ class FileWatchCommands : public QObject {
 
     // Looks at the file now; a change is told once per load.
     void checkNow();
-    // A new load is on display: nothing to tell yet.
-    void fileLoaded();
+    // While a load runs the name and the lines in the state belong to different files:
+    // nothing is looked at, and what was told goes when it ends, shown or not.
+    void loadStarted();
+    void loadEnded();
+    // The load that runs was started by following the file, not by the user.
+    bool followLoad() const { return followLoad_; }
 
   public slots:
     void MenuFileReloadClick();
@@ -38,6 +42,8 @@ class FileWatchCommands : public QObject {
     QTimer* timer_;
     bool told_ = false;
     bool follow_ = false;
+    bool loading_ = false;
+    bool followLoad_ = false;
 };
 
 }  // namespace vornui
