@@ -39,7 +39,7 @@ void inBlocks(const std::uint8_t* b, std::size_t s, std::size_t block, Visit&& v
 }
 
 void checkCutInBlocks(const std::uint8_t* data, std::size_t size, std::size_t block, int code,
-                      int ret) {
+                      vorn::LineEnding ret) {
     using Cuts = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
     Cuts all;
     vorn::forEachLine({data, size}, code, ret, [&](const std::uint8_t* p, std::size_t n) {
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                       : data[size - 1] | data[size - 2] << 8;
     const std::size_t block = 1 + (pick & 0x0F);
     const int forced = 1 + static_cast<int>((pick >> 4) & 0x0F) % 10;
-    const int forcedRet = static_cast<int>(pick >> 8) & 3;
+    const auto forcedRet = static_cast<vorn::LineEnding>(static_cast<int>(pick >> 8) & 3);
     const bool fromDisk = (pick & 0x400) != 0;
     const bool cleanedCopy = (pick & 0x800) != 0;
     const unsigned check = (pick >> 12) & 3;  // 0 and 1 load, as text ending in a line end does

@@ -120,7 +120,7 @@ TEST_P(DetectTable, DecidesCodeReturnAndFlags) {
         SCOPED_TRACE("block " + std::to_string(block));
         const auto d = block == 0 ? detect(c.bytes) : detectInBlocks(c.bytes, block);
         EXPECT_EQ(d.charCode, c.charCode);
-        EXPECT_EQ(d.retCode, c.retCode);
+        EXPECT_EQ(static_cast<int>(d.retCode), c.retCode);
         EXPECT_EQ(d.unknownCharCode, c.unknown);
         EXPECT_EQ(d.lfInLine, c.lfInLine);
     }
@@ -146,7 +146,7 @@ TEST(GetCharCodeRetCode, WritesCleanedCopyOnlyForEightBitFiles) {
     TempHome home;
     vorn::ViewerState st;
     int code = 0;
-    int ret = 0;
+    vorn::LineEnding ret{};
 
     // Empty file: nothing written.
     auto r = vorn::GetCharCodeRetCode(home.write("empty.csv", "").u16string(), code, ret, st);
@@ -180,12 +180,12 @@ TEST(GetCharCodeRetCode, MissingFileChangesNothing) {
     vorn::ViewerState st;
     st.BoolLfInLine = true;
     int code = 7;
-    int ret = 2;
+    vorn::LineEnding ret = vorn::LineEnding::Lf;
     const auto r =
         vorn::GetCharCodeRetCode((home.path() / "nope.csv").u16string(), code, ret, st);
     EXPECT_FALSE(r.found);
     EXPECT_EQ(code, 7);
-    EXPECT_EQ(ret, 2);
+    EXPECT_EQ(ret, vorn::LineEnding::Lf);
     EXPECT_TRUE(st.BoolLfInLine);
 }
 
@@ -195,13 +195,13 @@ TEST(GetCharCodeRetCode, UnwritableCleanedCopyIsReportedAndDetectionGoesOn) {
     std::filesystem::create_directory(home.path() / "VornCsv-UnKnown.txt");
     vorn::ViewerState st;
     int code = 0;
-    int ret = 0;
+    vorn::LineEnding ret{};
     const auto r = vorn::GetCharCodeRetCode(home.write("b.csv", "x\x03y\n").u16string(), code,
                                             ret, st);
     ASSERT_TRUE(r.cleanedCopyError.has_value());
     EXPECT_NE(r.cleanedCopyError->message.find(u"VornCsv-UnKnown.txt"), std::u16string::npos);
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(ret, 2);
+    EXPECT_EQ(ret, vorn::LineEnding::Lf);
     EXPECT_TRUE(st.BoolUnKnownCharCode);
 }
 
@@ -209,7 +209,7 @@ TEST(GetCharCodeRetCode, FlagsOfAnEarlierLoadDoNotCarryOver) {
     TempHome home;
     vorn::ViewerState st;
     int code = 0;
-    int ret = 0;
+    vorn::LineEnding ret{};
     vorn::GetCharCodeRetCode(home.write("a.csv", "a\nb\r\n").u16string(), code, ret, st);
     EXPECT_TRUE(st.BoolLfInLine);
     vorn::GetCharCodeRetCode(home.write("w.txt", bytesOf({'a', 0, 0x0D, 0, 0x0A, 0})).u16string(),

@@ -95,7 +95,7 @@ TEST_P(LoadTable, SplitsAndDecodes) {
     EXPECT_TRUE(report.warnings.empty());
     EXPECT_EQ(st.IntReadEncode1, c.code);
     EXPECT_EQ(st.IntLoadCharIndex, c.code);
-    EXPECT_EQ(st.IntReadReturn1, c.ret);
+    EXPECT_EQ(static_cast<int>(st.IntReadReturn1), c.ret);
     EXPECT_EQ(linesOf(st), c.lines);
 }
 

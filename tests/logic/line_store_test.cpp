@@ -98,14 +98,16 @@ TEST(LineCutter, BlocksOfAnySizeCutTheSameLines) {
         const auto* b = reinterpret_cast<const std::uint8_t*>(t.bytes.data());
         const std::size_t s = t.bytes.size();
         for (int code : {1, 5, 7, 9}) {
-            for (int ret = 0; ret <= 3; ++ret) {
+            for (auto ret : {vorn::LineEnding::CrLf, vorn::LineEnding::Cr, vorn::LineEnding::Lf,
+                             vorn::LineEnding::None}) {
                 Cuts whole;
                 vorn::forEachLine({b, s}, code, ret, [&](const std::uint8_t* p, std::size_t n) {
                     whole.emplace_back(p - b, n);
                 });
                 for (std::size_t block : {1, 2, 3, 5}) {
                     SCOPED_TRACE(std::string(t.name) + " code " + std::to_string(code) + " ret " +
-                                 std::to_string(ret) + " block " + std::to_string(block));
+                                 std::to_string(static_cast<int>(ret)) + " block " +
+                                 std::to_string(block));
                     Cuts parts;
                     auto add = [&](std::uint64_t a, std::uint64_t n) { parts.emplace_back(a, n); };
                     vorn::LineCutter cut(code, ret, s);

@@ -2,8 +2,8 @@
 // of the same bytes stored in full.
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -91,7 +91,8 @@ std::string denseBytes(const SparseCase& c) {
 
 struct Loaded {
     vorn::LoadReport::Outcome outcome;
-    int code, ret;
+    int code;
+    vorn::LineEnding ret;
     bool unknown, lfInLine;
     std::vector<std::u16string> lines;
     std::string cleaned;

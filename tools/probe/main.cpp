@@ -162,7 +162,8 @@ int main(int argc, char** argv) {
     out.reserve(1 << 16);
     out += "{\"code\":" + std::to_string(state.IntReadEncode1) + ",\"codeText\":";
     appendJsonString(out, state.StrLoadChar);
-    out += ",\"return\":" + std::to_string(state.IntReadReturn1) + ",\"returnText\":";
+    out += ",\"return\":" + std::to_string(static_cast<int>(state.IntReadReturn1)) +
+           ",\"returnText\":";
     appendJsonString(out, state.StrLoadReturn);
     out += ",\"lines\":" + std::to_string(lines.size());
     out += std::string(",\"unknownCharCode\":") + (state.BoolUnKnownCharCode ? "true" : "false");

@@ -167,13 +167,13 @@ void CharCodeScanner::scan(const Byte* w, std::uint64_t w0, std::size_t n, std::
                 const Byte x = w[i - w0];
                 const Byte y = w[i - w0 + 1];
                 if (x == 0 && y == 0x0D) {
-                    phase2Ret_ = 1, phase2Code_ = 8;
+                    phase2Ret_ = LineEnding::Cr, phase2Code_ = 8;
                 } else if (x == 0x0D && y == 0) {
-                    phase2Ret_ = 1, phase2Code_ = 10;
+                    phase2Ret_ = LineEnding::Cr, phase2Code_ = 10;
                 } else if (x == 0 && y == 0x0A) {
-                    phase2Ret_ = 2, phase2Code_ = 8;
+                    phase2Ret_ = LineEnding::Lf, phase2Code_ = 8;
                 } else if (x == 0x0A && y == 0) {
-                    phase2Ret_ = 2, phase2Code_ = 10;
+                    phase2Ret_ = LineEnding::Lf, phase2Code_ = 10;
                 }
                 if (phase2Code_ != 0) {
                     break;
@@ -241,7 +241,7 @@ CharCodeDetection CharCodeScanner::finish() const {
     CharCodeDetection d;
     const std::uint64_t s = s_;
     if (s == 0) {
-        d.retCode = 3;
+        d.retCode = LineEnding::None;
         return d;
     }
     // Character code: marks, then the pattern scans in their order.
@@ -265,7 +265,7 @@ CharCodeDetection CharCodeScanner::finish() const {
     // Line ending: UTF-16 CR LF, then single UTF-16 units, then byte counts.
     const bool marked16 = d.charCode == 7 || d.charCode == 9;
     if (phase1Code_ != 0) {
-        d.retCode = 0;
+        d.retCode = LineEnding::CrLf;
         if (!marked16)
             d.charCode = phase1Code_;
     } else if (phase2Code_ != 0) {
@@ -273,14 +273,14 @@ CharCodeDetection CharCodeScanner::finish() const {
         if (!marked16)
             d.charCode = phase2Code_;
     } else if (cr_ > 0 && lf_ > 0) {
-        d.retCode = 0;
+        d.retCode = LineEnding::CrLf;
         d.lfInLine = cr_ != lf_;
     } else if (cr_ > 0) {
-        d.retCode = 1;
+        d.retCode = LineEnding::Cr;
     } else if (lf_ > 0) {
-        d.retCode = 2;
+        d.retCode = LineEnding::Lf;
     } else {
-        d.retCode = 3;
+        d.retCode = LineEnding::None;
     }
     d.everyLfAfterCr = crLf_ == lf_;
 

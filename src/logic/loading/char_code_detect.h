@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "common/utf.h"
+#include "loading/text_codes.h"
 
 namespace vorn {
 
 struct CharCodeDetection {
     int charCode = 1;  // character-code index, 1 ... 10
-    int retCode = 0;   // line-ending code, 0 ... 3
+    LineEnding retCode = LineEnding::CrLf;
     bool unknownCharCode = false;
     bool lfInLine = false;
     // The cleaned copy is written (or emptied) only for 8-bit results of a non-empty file.
@@ -44,7 +45,7 @@ class CharCodeScanner {
     bool marked16_ = false;  // a UTF-16 byte-order mark
     int phase1Code_ = 0;     // UTF-16 CR LF found: 8 or 10
     int phase2Code_ = 0;     // UTF-16 single unit found: 8 or 10
-    int phase2Ret_ = 0;
+    LineEnding phase2Ret_ = LineEnding::CrLf;
     std::uint64_t cr_ = 0;
     std::uint64_t lf_ = 0;
     std::uint64_t crLf_ = 0;

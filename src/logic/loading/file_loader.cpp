@@ -44,13 +44,13 @@ std::u16string charCodeText(int charCode) {
     }
 }
 
-std::u16string returnCodeText(int retCode) {
+std::u16string returnCodeText(LineEnding retCode) {
     switch (retCode) {
-        case 1:
+        case LineEnding::Cr:
             return u"Cr(OS9)";
-        case 2:
+        case LineEnding::Lf:
             return u"Lf(OSX,Android)";
-        case 3:
+        case LineEnding::None:
             return u"無し";
         default:
             return u"Cr+Lf(Windows) ";
@@ -157,7 +157,7 @@ FirstPass firstPass(const std::shared_ptr<ShownFile>& file, int forcedCode,
         const std::size_t at = startOffsetFor(r.lfCode);
         r.lfAtStart = at < n && head[at] == 0x0A;
         r.lfLines = LineStore::indexOver(file);
-        cutter.emplace(r.lfCode, 2, file->size());
+        cutter.emplace(r.lfCode, LineEnding::Lf, file->size());
     };
     auto advanced = [&](std::uint64_t to) { return reportProgress(progress, to, r.cancelled); };
     r.read = forEachBlock(
@@ -207,7 +207,7 @@ FirstPass firstPass(const std::shared_ptr<ShownFile>& file, int forcedCode,
 }
 
 // A second pass that cuts the lines by the line ending found.
-Status secondPass(LineStore& lines, const ShownFile& file, int charCode, int retCode,
+Status secondPass(LineStore& lines, const ShownFile& file, int charCode, LineEnding retCode,
                   IndexProgress* progress, bool& cancelled, bool& read) {
     LineCutter cutter(charCode, retCode, file.size());
     std::vector<std::uint8_t> block;
@@ -242,7 +242,7 @@ Status secondPass(LineStore& lines, const ShownFile& file, int charCode, int ret
 
 }  // namespace
 
-Status GetCharCodeRetCode(std::span<const std::uint8_t> bytes, int& CharCode, int& RetCode,
+Status GetCharCodeRetCode(std::span<const std::uint8_t> bytes, int& CharCode, LineEnding& RetCode,
                           ViewerState& state) {
     const CharCodeDetection d = detectCharCodeRetCode(bytes);
     CharCode = d.charCode;
@@ -253,8 +253,8 @@ Status GetCharCodeRetCode(std::span<const std::uint8_t> bytes, int& CharCode, in
     return writeCleanedCopy(*ShownFile::fromBytes(bytes), d, {}, nullptr, cancelled);
 }
 
-CharCodeOutcome GetCharCodeRetCode(const std::u16string& FileName, int& CharCode, int& RetCode,
-                                   ViewerState& state) {
+CharCodeOutcome GetCharCodeRetCode(const std::u16string& FileName, int& CharCode,
+                                   LineEnding& RetCode, ViewerState& state) {
     CharCodeOutcome out;
     const fs::path path = namePath(FileName);
     const FileLookUp look = lookUpFile(path);
@@ -292,7 +292,7 @@ CharCodeOutcome GetCharCodeRetCode(const std::u16string& FileName, int& CharCode
     return out;
 }
 
-Status decodeLines(std::span<const std::uint8_t> bytes, int charCode, int retCode,
+Status decodeLines(std::span<const std::uint8_t> bytes, int charCode, LineEnding retCode,
                    DecodedLines& lines) {
     lines.clear();
     auto decoder = LineDecoder::create(charCode);
@@ -395,16 +395,16 @@ PreparedLoad prepareLoad(OpenedForLoad& opened, int forcedCode, IndexProgress* p
     // of the line ending is an LF (CR LF ends a line one byte earlier).
     const bool sameCut = first.lfLines && !isUtf16Code(p.charCode) &&
                          startOffsetFor(p.charCode) == startOffsetFor(first.lfCode);
-    const bool lfCuts = p.retCode == 2 || p.retCode == 3 ||
-                        (p.retCode == 0 && d.everyLfAfterCr && !first.lfAtStart);
+    const bool lfCuts = p.retCode == LineEnding::Lf || p.retCode == LineEnding::None ||
+                        (p.retCode == LineEnding::CrLf && d.everyLfAfterCr && !first.lfAtStart);
     if (sameCut && lfCuts) {
-        auto lines = LineStore::overFile(file, p.charCode, p.retCode == 0 ? 2 : 1);
+        auto lines = LineStore::overFile(file, p.charCode, p.retCode == LineEnding::CrLf ? 2 : 1);
         if (!lines) {
             report.warnings.push_back(lines.error().message);
             return p;
         }
         // A CR LF separator starts one byte before its LF.
-        const bool crBeforeLastLf = p.retCode == 0 && first.lastEndedByLf;
+        const bool crBeforeLastLf = p.retCode == LineEnding::CrLf && first.lastEndedByLf;
         lines.value().takeIndex(std::move(*first.lfLines), crBeforeLastLf ? 1 : 0);
         p.lines = std::move(lines.value());
         return p;
@@ -413,7 +413,8 @@ PreparedLoad prepareLoad(OpenedForLoad& opened, int forcedCode, IndexProgress* p
         report.warnings.push_back(first.error->message);
     }
     first.lfLines.reset();
-    const std::uint32_t sepBytes = (p.retCode == 0 ? 2u : 1u) * (isUtf16Code(p.charCode) ? 2u : 1u);
+    const std::uint32_t sepBytes =
+        (p.retCode == LineEnding::CrLf ? 2u : 1u) * (isUtf16Code(p.charCode) ? 2u : 1u);
     auto lines = LineStore::overFile(file, p.charCode, sepBytes);
     if (!lines) {
         report.warnings.push_back(lines.error().message);

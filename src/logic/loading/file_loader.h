@@ -13,13 +13,14 @@
 #include "common/result.h"
 #include "loading/decoded_lines.h"
 #include "loading/line_store.h"
+#include "loading/text_codes.h"
 #include "state/viewer_state.h"
 
 namespace vorn {
 
 // Texts of a character-code index and of a line-ending code as the status bar shows them.
-std::u16string charCodeText(int charCode);   // "不明" outside 1 ... 10
-std::u16string returnCodeText(int retCode);  // "Cr+Lf(Windows) " outside 0 ... 3
+std::u16string charCodeText(int charCode);          // "不明" outside 1 ... 10
+std::u16string returnCodeText(LineEnding retCode);  // "Cr+Lf(Windows) " outside the four
 inline constexpr char16_t kBinaryFileText[] = u"バイナリファイル";
 inline constexpr char16_t kReadOnlyText[] = u"ファイル読取専用";
 inline constexpr char16_t kFileMissingText[] = u"ファイルがありません";
@@ -31,11 +32,11 @@ struct CharCodeOutcome {
 
 // Detection on bytes already in memory: sets the two results and the two flags of
 // the state, and writes the cleaned copy VornCsv-UnKnown.txt into the side-file folder.
-Status GetCharCodeRetCode(std::span<const std::uint8_t> bytes, int& CharCode, int& RetCode,
+Status GetCharCodeRetCode(std::span<const std::uint8_t> bytes, int& CharCode, LineEnding& RetCode,
                           ViewerState& state);
 // The same for a file on disk (it is read once, here).
-CharCodeOutcome GetCharCodeRetCode(const std::u16string& FileName, int& CharCode, int& RetCode,
-                                   ViewerState& state);
+CharCodeOutcome GetCharCodeRetCode(const std::u16string& FileName, int& CharCode,
+                                   LineEnding& RetCode, ViewerState& state);
 
 struct LoadReport {
     enum class Outcome {
@@ -71,7 +72,7 @@ struct PreparedLoad {
     LoadReport report;
     bool readOnlyAttribute = false;
     int charCode = 1;  // detected, or forced
-    int retCode = 0;
+    LineEnding retCode = LineEnding::CrLf;
     bool unknownCharCode = false;
     bool lfInLine = false;
     LineStore lines;
@@ -108,7 +109,7 @@ std::int64_t GetLineHead(const ViewerState& state, std::int64_t index, std::uint
 
 // Decodes every line of bytes already in memory into `lines` (cleared first) in one
 // pass: the reference that the line store's lazy decoding must agree with.
-Status decodeLines(std::span<const std::uint8_t> bytes, int charCode, int retCode,
+Status decodeLines(std::span<const std::uint8_t> bytes, int charCode, LineEnding retCode,
                    DecodedLines& lines);
 
 }  // namespace vorn

@@ -1,11 +1,13 @@
 #pragma once
 // Cuts a file's bytes into lines at the separators of its line ending.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 #include <span>
+
+#include "loading/text_codes.h"
 
 namespace vorn {
 
@@ -41,22 +43,22 @@ inline std::size_t textLength(const std::uint8_t* p, std::size_t n, bool wide) {
 }
 
 // Cuts the lines of a file read in blocks. emit(start, length) gets the file
-// positions of every line, in order, without its separator. retCode: 0 CR LF, 1 CR,
-// 2 LF, 3 none. In UTF-16 the separators are whole units aligned to the start offset,
-// and a final odd byte is ignored. A CR or LF unit at the very end of the data is not
+// positions of every line, in order, without its separator; a line ending outside
+// CR LF, CR and LF cuts none. In UTF-16 the separators are whole units aligned to the
+// start offset, and a final odd byte is ignored. A CR or LF unit at the very end of the data is not
 // part of the last line.
 class LineCutter {
   public:
-    LineCutter(int charCode, int retCode, std::uint64_t size)
+    LineCutter(int charCode, LineEnding retCode, std::uint64_t size)
         : s_(size),
           start_(startOffsetFor(charCode)),
           wide_(isUtf16Code(charCode)),
           big_(charCode == 7 || charCode == 8),
           unit_(wide_ ? 2 : 1),
           retCode_(retCode),
-          key_(retCode == 2 ? 0x0A : 0x0D),
+          key_(retCode == LineEnding::Lf ? 0x0A : 0x0D),
           keyAt_(wide_ && big_ ? 1 : 0),
-          sepLen_((retCode == 0 ? 2 : 1) * unit_),
+          sepLen_((retCode == LineEnding::CrLf ? 2 : 1) * unit_),
           lineStart_(start_),
           searchFrom_(start_) {}
 
@@ -66,7 +68,9 @@ class LineCutter {
     void scan(const std::uint8_t* w, std::uint64_t w0, std::size_t n, std::uint64_t from,
               std::uint64_t to, Emit&& emit) {
         (void)n;
-        if (retCode_ < 0 || retCode_ > 2 || start_ >= s_) {
+        if ((retCode_ != LineEnding::CrLf && retCode_ != LineEnding::Cr &&
+             retCode_ != LineEnding::Lf) ||
+            start_ >= s_) {
             return;
         }
         std::uint64_t k0 = std::max(from, searchFrom_);
@@ -75,8 +79,8 @@ class LineCutter {
             if (hit == nullptr) {
                 break;
             }
-            const std::uint64_t k = w0 + static_cast<std::uint64_t>(
-                                             static_cast<const std::uint8_t*>(hit) - w);
+            const std::uint64_t k =
+                w0 + static_cast<std::uint64_t>(static_cast<const std::uint8_t*>(hit) - w);
             k0 = k + 1;
             if (k < start_ + keyAt_) {
                 continue;
@@ -88,7 +92,7 @@ class LineCutter {
             if (!isUnit(w, w0, pos, key_)) {
                 continue;
             }
-            if (retCode_ == 0 && !isUnit(w, w0, pos + unit_, 0x0A)) {
+            if (retCode_ == LineEnding::CrLf && !isUnit(w, w0, pos + unit_, 0x0A)) {
                 continue;
             }
             emit(lineStart_, pos - lineStart_);
@@ -117,8 +121,7 @@ class LineCutter {
     }
 
   private:
-    bool isUnit(const std::uint8_t* w, std::uint64_t w0, std::uint64_t pos,
-                std::uint8_t v) const {
+    bool isUnit(const std::uint8_t* w, std::uint64_t w0, std::uint64_t pos, std::uint8_t v) const {
         const std::uint8_t* p = w + (pos - w0);
         if (!wide_)
             return p[0] == v;
@@ -130,7 +133,7 @@ class LineCutter {
     bool wide_;
     bool big_;
     std::uint64_t unit_;
-    int retCode_;
+    LineEnding retCode_;
     std::uint8_t key_;
     std::uint64_t keyAt_;
     std::uint64_t sepLen_;
@@ -140,7 +143,8 @@ class LineCutter {
 
 // Calls emit(const uint8_t* p, size_t n) for every line of bytes in memory.
 template <class Emit>
-void forEachLine(std::span<const std::uint8_t> bytes, int charCode, int retCode, Emit&& emit) {
+void forEachLine(std::span<const std::uint8_t> bytes, int charCode, LineEnding retCode,
+                 Emit&& emit) {
     const std::uint8_t* b = bytes.data();
     LineCutter cut(charCode, retCode, bytes.size());
     auto out = [&](std::uint64_t start, std::uint64_t n) {

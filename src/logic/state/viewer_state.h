@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "loading/line_store.h"
+#include "loading/text_codes.h"
 #include "state/row_view.h"
 
 namespace vorn {
@@ -65,7 +66,7 @@ struct ViewerState {
     int IntLineStart = 0;  // first line of the page, 0-based
     int IntLineEnd = 0;    // last line of the page, inclusive
     int IntReadEncode1 = 0;
-    int IntReadReturn1 = 0;
+    LineEnding IntReadReturn1 = LineEnding::CrLf;
     int IntLoadCharIndex = 0;
     int IntStrToCsvIndex = 0;  // 1 = comma-quoted splitting, anything else automatic
     WindowHandle OlviHandle = 0;
