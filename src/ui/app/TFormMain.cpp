@@ -19,6 +19,7 @@
 #include "common/QtText.h"
 #include "common/SavedBounds.h"
 #include "common/SideFileTrouble.h"
+#include "common/StatusBars.h"
 #include "common/TStatusBarPanels.h"
 #include "common/path_text.h"
 #include "core/BackgroundLoad.h"
@@ -159,8 +160,9 @@ void TFormMain::buildWindow() {
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
 
-    StatusBar3 = new TStatusBarPanels(central);
-    StatusBar3->setObjectName(QStringLiteral("StatusBar3"));
+    bars_ = std::make_unique<StatusBars>(*this, central);
+    StatusBar3 = &bars_->top();
+    StatusBar2 = &bars_->bottom();
     v->addWidget(StatusBar3);
 
     ListView1 = new QTableView(central);
@@ -240,8 +242,6 @@ void TFormMain::buildWindow() {
     row2->addStretch(1);
     v->addWidget(Panel1);
 
-    StatusBar2 = new TStatusBarPanels(central);
-    StatusBar2->setObjectName(QStringLiteral("StatusBar2"));
     v->addWidget(StatusBar2);
     setCentralWidget(central);
 
@@ -448,12 +448,10 @@ void TFormMain::FormCreate() {
     fileOpen_->SetMenuRecent();
 
     Edit1->setText(kNoSearchHit);
-    for (TStatusBarPanels* bar : {StatusBar2, StatusBar3}) {
-        bar->setPanelText(5, QString());
-        bar->setPanelText(6, qs(st_.StrLoadChar));
-        bar->setPanelText(7, qs(st_.StrLoadReturn));
-        bar->setPanelText(8, QString());
-    }
+    bars_->set(StatusPanel::ReadOnly, QString());
+    bars_->set(StatusPanel::CharCode, qs(st_.StrLoadChar));
+    bars_->set(StatusPanel::LineEnd, qs(st_.StrLoadReturn));
+    bars_->set(StatusPanel::Notice, QString());
     StatusBar2->setShown(menuItem(MenuId::StatusBarBottomVisible)->isChecked());
     StatusBar3->setShown(menuItem(MenuId::StatusBarTopVisible)->isChecked());
     shown_->resetDisplayModes();
@@ -615,22 +613,8 @@ void TFormMain::resizeEvent(QResizeEvent* e) {
 }
 
 void TFormMain::FormResize() {
-    const int w = width();
-    // Panels widen to hold a longer text: the last one a notice, the line count the
-    // rows of the filter "N 行 / M 行".
-    auto holding = [this](int panel, int least) {
-        const QString text = StatusBar2->panelText(panel);
-        return std::max(least, fontMetrics().horizontalAdvance(text) + 12);
-    };
-    const int last = holding(8, 40);
-    const int count = holding(4, 70);
-    const int widths[TStatusBarPanels::kPanels] = {
-        w - 605 - count - last, 30, 70, 70, count, 120, 210, 120, last};
-    for (TStatusBarPanels* bar : {StatusBar2, StatusBar3}) {
-        for (int i = 0; i < TStatusBarPanels::kPanels; ++i)
-            bar->setPanelWidth(i, widths[i]);
-    }
-    Edit1->setFixedWidth(std::max(w - 370, 0));
+    bars_->layOut();
+    Edit1->setFixedWidth(std::max(width() - 370, 0));
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* e) {
@@ -732,14 +716,6 @@ bool TFormMain::FormKeyDown(QKeyEvent* e) {
 }
 
 // ---- loading and display --------------------------------------------------------
-
-void TFormMain::setPanelText(int panel, const QString& text) {
-    StatusBar2->setPanelText(panel, text);
-    StatusBar3->setPanelText(panel, text);
-    if (panel == 8 || panel == 4) {
-        FormResize();
-    }
-}
 
 void TFormMain::showNotice(const QString& text) {
     dialogs().showMessage(this, text);

@@ -45,6 +45,7 @@ class LongWork;
 class MenuOptions;
 class CopyCommands;
 class RowViewCommands;
+class StatusBars;
 class TStatusBarPanels;
 
 class TFormMain : public QMainWindow, public MainWindowView {
@@ -65,9 +66,7 @@ class TFormMain : public QMainWindow, public MainWindowView {
     bool listBusy() const override;
     QAction* menuItem(MenuId id) const override;
     QAction* menuItem(const QString& name) const override;
-    TStatusBarPanels& topStatusBar() override { return *StatusBar3; }
-    TStatusBarPanels& bottomStatusBar() override { return *StatusBar2; }
-    void setPanelText(int panel, const QString& text) override;
+    StatusBars& statusBars() override { return *bars_; }
     void SetListData() override;
     void showPage(int start, int end) override;
     void SetLoadIndexFromMenu() override;
@@ -154,6 +153,7 @@ class TFormMain : public QMainWindow, public MainWindowView {
     vorn::IniSeen settingsSeen_;
     CsvTableModel* model_ = nullptr;
     std::unique_ptr<ListLook> listLook_;
+    std::unique_ptr<StatusBars> bars_;
     FileOpenCommands* fileOpen_ = nullptr;
     FileWatchCommands* fileWatch_ = nullptr;
     LauncherCommands* launcher_ = nullptr;

@@ -18,7 +18,7 @@ namespace vornui {
 
 class CsvTableModel;
 class ListLook;
-class TStatusBarPanels;
+class StatusBars;
 
 class MainWindowView {
   public:
@@ -42,10 +42,8 @@ class MainWindowView {
     virtual QAction* menuItem(MenuId id) const = 0;
     virtual QAction* menuItem(const QString& name) const = 0;
 
-    // The status bars; setPanelText sets a panel's text on both.
-    virtual TStatusBarPanels& topStatusBar() = 0;
-    virtual TStatusBarPanels& bottomStatusBar() = 0;
-    virtual void setPanelText(int panel, const QString& text) = 0;
+    // The status bars, top and bottom, and their panels.
+    virtual StatusBars& statusBars() = 0;
 
     // Builds the rows of the list anew from the state (page or all lines).
     virtual void SetListData() = 0;

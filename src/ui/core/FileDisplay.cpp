@@ -11,7 +11,7 @@
 #include "common/MainWindowView.h"
 #include "common/QtText.h"
 #include "common/SideFileTrouble.h"
-#include "common/TStatusBarPanels.h"
+#include "common/StatusBars.h"
 #include "common/path_text.h"
 #include "core/BackgroundLoad.h"
 #include "core/FileOpenCommands.h"
@@ -48,8 +48,7 @@ void FileDisplay::SetLoadIndexFromMenu() {
     }
     st.StrLoadChar = u16(charCodeChoiceText(index));
     st.IntLoadCharIndex = index;
-    view_.bottomStatusBar().setPanelText(6, qs(st.StrLoadChar));
-    view_.topStatusBar().setPanelText(6, qs(st.StrLoadChar));
+    view_.statusBars().set(StatusPanel::CharCode, qs(st.StrLoadChar));
     st.StrLoadReturn = u"Cr+Lf(Windows) ";
 }
 
@@ -66,12 +65,13 @@ bool FileDisplay::LoadFile() {
         // Panel 0 is the one that widens with the window and holds nothing else.
         BackgroundLoad load(view_.widget(), [this](std::uint64_t done, std::uint64_t total) {
             const auto percent = total == 0 ? 0 : done * 100 / total;
-            view_.setPanelText(0, QStringLiteral("読込中 %1%").arg(percent));
+            view_.statusBars().set(StatusPanel::Progress,
+                                   QStringLiteral("読込中 %1%").arg(percent));
         });
         load_ = &load;
         prepared = load.run(st.StrLoadFileName, st.IntLoadCharIndex);
         load_ = nullptr;
-        view_.setPanelText(0, QString());
+        view_.statusBars().set(StatusPanel::Progress, QString());
         if (load.closeRequested()) {
             QTimer::singleShot(0, view_.widget(), &QWidget::close);
         }
@@ -106,11 +106,10 @@ bool FileDisplay::LoadFile() {
         p_.lfInLineNotice.start();
     if (report.unknownCharCodeNotice && !std::exchange(told_.unknownCode, true))
         p_.unknownCodeNotice.start();
-    for (TStatusBarPanels* bar : {&view_.bottomStatusBar(), &view_.topStatusBar()}) {
-        bar->setPanelText(5, qs(report.readOnlyPanel));
-        bar->setPanelText(6, qs(st.StrLoadChar));
-        bar->setPanelText(7, qs(st.StrLoadReturn));
-    }
+    StatusBars& bars = view_.statusBars();
+    bars.set(StatusPanel::ReadOnly, qs(report.readOnlyPanel));
+    bars.set(StatusPanel::CharCode, qs(st.StrLoadChar));
+    bars.set(StatusPanel::LineEnd, qs(st.StrLoadReturn));
     p_.rowViews.fileLoaded();
     p_.fileOpen.UpdateRecent();
     p_.fileOpen.SetMenuRecent();
@@ -142,8 +141,7 @@ void FileDisplay::SetListData() {
     p_.highlight.marksChanged();
     if (b.noLines) {
         view_.listModel()->clearRows();
-        view_.bottomStatusBar().setPanelText(4, qs(b.lineCountText));
-        view_.topStatusBar().setPanelText(4, qs(b.lineCountText));
+        view_.statusBars().set(StatusPanel::LineCount, qs(b.lineCountText));
         return;
     }
     // Rows are read from the line store when painted: no copy per row.
@@ -156,18 +154,16 @@ void FileDisplay::SetListData() {
         b.rows, [&st](std::int64_t r) { return vorn::tableLineIndex(st, r) + 1; }, lastLine,
         st.IntStrToCsvIndex, st.StrReturnMark);
     view_.listLook().fitLineNumberColumn(false);
-    for (TStatusBarPanels* bar : {&view_.bottomStatusBar(), &view_.topStatusBar()}) {
-        bar->setPanelText(4, qs(b.lineCountText));
-        bar->repaintNow();
-    }
+    view_.statusBars().set(StatusPanel::LineCount, qs(b.lineCountText));
+    view_.statusBars().repaintNow();
     if (b.rows > 0) {
         view_.list()->selectRow(0);
         view_.list()->setCurrentIndex(view_.listModel()->index(0, 0));
         view_.list()->scrollToTop();
     }
-    view_.setPanelText(2, qs(b.firstCaption));
-    view_.setPanelText(3, qs(b.lastCaption));
-    view_.setPanelText(4, qs(b.lineCountText));
+    view_.statusBars().set(StatusPanel::FirstLine, qs(b.firstCaption));
+    view_.statusBars().set(StatusPanel::LastLine, qs(b.lastCaption));
+    view_.statusBars().set(StatusPanel::LineCount, qs(b.lineCountText));
     if (!allLines && !rowView && b.lengthOver) {
         dialogs().showMessage(view_.widget(), qs(vorn::lengthOverMessage()));
     } else {

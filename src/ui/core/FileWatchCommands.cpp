@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/MainWindowView.h"
+#include "common/StatusBars.h"
 #include "common/utf.h"
 #include "table/CsvTableModel.h"
 #include "table/PagingCommands.h"
@@ -12,11 +13,6 @@
 #include "table/reload_position.h"
 
 namespace vornui {
-
-namespace {
-// Panel 8 stays empty otherwise; it widens to hold the notice.
-constexpr int kNoticePanel = 8;
-}  // namespace
 
 FileWatchCommands::FileWatchCommands(MainWindowView& window, PagingCommands& paging)
     : QObject(window.widget()), w_(window), paging_(paging), timer_(new QTimer(this)) {
@@ -41,7 +37,7 @@ void FileWatchCommands::checkNow() {
         return;
     }
     told_ = true;
-    w_.setPanelText(kNoticePanel, QStringLiteral("ファイルが更新されました"));
+    w_.statusBars().set(StatusPanel::Notice, QStringLiteral("ファイルが更新されました"));
 }
 
 void FileWatchCommands::loadStarted() {
@@ -51,7 +47,7 @@ void FileWatchCommands::loadStarted() {
 void FileWatchCommands::loadEnded() {
     loading_ = false;
     told_ = false;
-    w_.setPanelText(kNoticePanel, QString());
+    w_.statusBars().set(StatusPanel::Notice, QString());
 }
 
 void FileWatchCommands::MenuFileFollowClick(bool nowChecked) {

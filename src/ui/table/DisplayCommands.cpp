@@ -6,6 +6,7 @@
 #include "common/Dialogs.h"
 #include "common/MainWindowView.h"
 #include "common/QtText.h"
+#include "common/StatusBars.h"
 #include "common/TStatusBarPanels.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
@@ -81,7 +82,7 @@ void DisplayCommands::FileNameClick(MenuId item, bool nowChecked) {
 }
 
 void DisplayCommands::StatusBarVisibleClick(bool top, bool nowChecked) {
-    (top ? form_.topStatusBar() : form_.bottomStatusBar()).setShown(nowChecked);
+    (top ? form_.statusBars().top() : form_.statusBars().bottom()).setShown(nowChecked);
     const auto s =
         vorn::IniFile(vorn::settingsFilePath())
             .write(top ? k::StatusBar::PositionTop : k::StatusBar::PositionBottom, nowChecked);

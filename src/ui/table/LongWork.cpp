@@ -3,7 +3,7 @@
 #include <QTimer>
 
 #include "common/MainWindowView.h"
-#include "common/TStatusBarPanels.h"
+#include "common/StatusBars.h"
 #include "table/CsvTableModel.h"
 #include "table/EscStops.h"
 
@@ -61,7 +61,7 @@ void LongWork::nextSlice() {
     }
     const auto done = std::move(job_->done);
     job_.reset();
-    view_.setPanelText(0, QString());
+    view_.statusBars().set(StatusPanel::Progress, QString());
     if (done) {
         done();
     }
@@ -74,7 +74,7 @@ void LongWork::stop() {
     const auto stopped = std::move(job_->stopped);
     job_.reset();
     slices_->stop();
-    view_.setPanelText(0, QString());
+    view_.statusBars().set(StatusPanel::Progress, QString());
     if (stopped) {
         stopped();
     }
@@ -82,10 +82,9 @@ void LongWork::stop() {
 
 void LongWork::showProgress() {
     if (job_->progress) {
-        view_.setPanelText(0, job_->progress());
+        view_.statusBars().set(StatusPanel::Progress, job_->progress());
     }
-    view_.topStatusBar().repaintNow();
-    view_.bottomStatusBar().repaintNow();
+    view_.statusBars().repaintNow();
 }
 
 }  // namespace vornui

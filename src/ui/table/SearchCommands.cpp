@@ -11,7 +11,7 @@
 #include "common/MainWindowView.h"
 #include "common/QtText.h"
 #include "common/SideFileTrouble.h"
-#include "common/TStatusBarPanels.h"
+#include "common/StatusBars.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
 #include "table/CsvTableModel.h"
@@ -180,10 +180,10 @@ void SearchCommands::MenuCsvListSearchBeyondPageClick(bool nowChecked) {
 
 void SearchCommands::showProgress() {
     const auto& rows = *running_->rows;
-    form_.setPanelText(
-        0, QStringLiteral("検索中 %1 / %2 行").arg(rows.rowsPassed()).arg(rows.rowsToVisit()));
-    form_.bottomStatusBar().repaintNow();
-    form_.topStatusBar().repaintNow();
+    form_.statusBars().set(
+        StatusPanel::Progress,
+        QStringLiteral("検索中 %1 / %2 行").arg(rows.rowsPassed()).arg(rows.rowsToVisit()));
+    form_.statusBars().repaintNow();
 }
 
 void SearchCommands::stop() {
@@ -193,7 +193,7 @@ void SearchCommands::stop() {
     qApp->removeEventFilter(this);
     running_.reset();
     slices_->stop();
-    form_.setPanelText(0, QString());
+    form_.statusBars().set(StatusPanel::Progress, QString());
 }
 
 void SearchCommands::finish() {

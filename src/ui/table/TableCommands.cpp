@@ -14,7 +14,7 @@
 #include "common/Dialogs.h"
 #include "common/MainWindowView.h"
 #include "common/QtText.h"
-#include "common/TStatusBarPanels.h"
+#include "common/StatusBars.h"
 #include "table/CsvTableModel.h"
 #include "table/EscStops.h"
 #include "table/all_lines.h"
@@ -59,8 +59,7 @@ void TableCommands::letEventsRun(bool now) {
 }
 
 void TableCommands::repaintBars() {
-    form_.bottomStatusBar().repaintNow();
-    form_.topStatusBar().repaintNow();
+    form_.statusBars().repaintNow();
 }
 
 void TableCommands::postListKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
@@ -104,9 +103,9 @@ vorn::PageBuild TableCommands::buildAllLines() {
             return;
         }
         const QString at = qs(vorn::lineCaption(i + 1));
-        form_.setPanelText(2, at);
-        form_.setPanelText(3, at);
-        form_.setPanelText(4, count);
+        form_.statusBars().set(StatusPanel::FirstLine, at);
+        form_.statusBars().set(StatusPanel::LastLine, at);
+        form_.statusBars().set(StatusPanel::LineCount, count);
         repaintBars();
         letEventsRun(true);
     });
@@ -145,10 +144,9 @@ void TableCommands::MenuCsvListFitColumnWidthClick() {
     const int rows = model->rowCount();
     {
         EscStops esc;
-        const QString panel2 = form_.bottomStatusBar().panelText(2);
-        const QString panel3 = form_.topStatusBar().panelText(2);
+        const QString firstLine = form_.statusBars().text(StatusPanel::FirstLine);
         auto showRow = [&](std::int64_t r) {
-            form_.setPanelText(2, qs(vorn::lineCaption(r + 1)));
+            form_.statusBars().set(StatusPanel::FirstLine, qs(vorn::lineCaption(r + 1)));
             repaintBars();
             QApplication::processEvents();
             sinceEvents_.restart();
@@ -204,8 +202,7 @@ void TableCommands::MenuCsvListFitColumnWidthClick() {
         } else {
             offerRows([](std::int64_t k) { return k; }, rows);
         }
-        form_.bottomStatusBar().setPanelText(2, panel2);
-        form_.topStatusBar().setPanelText(2, panel3);
+        form_.statusBars().set(StatusPanel::FirstLine, firstLine);
         repaintBars();
         if (esc.stopped()) {
             list->setFocus();
@@ -217,7 +214,7 @@ void TableCommands::MenuCsvListFitColumnWidthClick() {
     for (int c = 1; c < CsvTableModel::kColumns; ++c) {
         letEventsRun(true);
         if (c % 10 == 1) {
-            form_.setPanelText(1, columnNumber(c));
+            form_.statusBars().set(StatusPanel::Column, columnNumber(c));
             repaintBars();
         }
         int cellsWidth = 0;
@@ -232,7 +229,7 @@ void TableCommands::MenuCsvListFitColumnWidthClick() {
         const int w = std::max(list->horizontalHeader()->sectionSizeHint(c), cellsWidth);
         list->setColumnWidth(c, w);
     }
-    form_.setPanelText(1, QStringLiteral("96"));
+    form_.statusBars().set(StatusPanel::Column, QStringLiteral("96"));
     repaintBars();
     list->setUpdatesEnabled(true);
     list->setFocus();
@@ -263,13 +260,13 @@ void TableCommands::headerFrame(bool fromRow) {
             c, fromRow ? number + QLatin1Char(' ') + model->cellText(row, c) : number);
         letEventsRun(true);
         if (c % 10 == 1) {
-            form_.setPanelText(1, number);
+            form_.statusBars().set(StatusPanel::Column, number);
             repaintBars();
         }
     }
     form_.list()->setFocus();
     // Panel 2 keeps the first line shown: the captions do not change the rows.
-    form_.setPanelText(1, QStringLiteral("96"));
+    form_.statusBars().set(StatusPanel::Column, QStringLiteral("96"));
     repaintBars();
 }
 
