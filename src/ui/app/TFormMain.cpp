@@ -32,6 +32,7 @@
 #include "filer/FilerCommands.h"
 #include "filer/window_list.h"
 #include "keys/KeyCommands.h"
+#include "keys/WindowKeys.h"
 #include "keys/command_catalogue.h"
 #include "launcher/LauncherCommands.h"
 #include "settings/ini_file.h"
@@ -61,19 +62,6 @@ const QString kNoSearchHit = QStringLiteral("行:      桁:  ");
 
 vorn::IniFile settings() {
     return vorn::IniFile(vorn::settingsFilePath());
-}
-
-// Home and End, with or without Ctrl, go to the first and last row; the columns in
-// view stay. By themselves a table's keys would move along the row, and with Ctrl
-// to its last column too. True when the key was taken.
-bool listKeyToRowEnds(QTableView& list, QEvent* e) {
-    const auto* k = static_cast<QKeyEvent*>(e);
-    if ((k->key() != Qt::Key_Home && k->key() != Qt::Key_End) ||
-        (k->modifiers() & Qt::AltModifier) != 0) {
-        return false;
-    }
-    selectRowKeepingColumns(list, k->key() == Qt::Key_Home ? 0 : list.model()->rowCount() - 1);
-    return true;
 }
 
 }  // namespace
@@ -116,11 +104,11 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
     resetSideFileReports();  // one message about the side files per start
     FormCreate();
     // Key preview: the window sees every key meant for its controls first.
-    qApp->installEventFilter(this);
+    keys_->watchApplication();
 }
 
 TFormMain::~TFormMain() {
-    qApp->removeEventFilter(this);
+    keys_.reset();
     FormDestroy();
     releaseStartNotices(this);
 }
@@ -183,7 +171,6 @@ void TFormMain::buildWindow() {
     ListView1->horizontalHeader()->setHighlightSections(false);
     // The width box goes down to 25 pixels whatever the font: Qt's own minimum follows it.
     ListView1->horizontalHeader()->setMinimumSectionSize(0);
-    ListView1->installEventFilter(this);
     v->addWidget(ListView1, 1);
 
     Panel1 = new QWidget(central);
@@ -267,8 +254,10 @@ void TFormMain::buildWindow() {
         showNotice(
             QStringLiteral("不正な文字を含んでいますので\r\n書き換え禁止ファイルとして扱います"));
     });
-    ComboBox1->installEventFilter(this);
-    ComboBox2->installEventFilter(this);
+    keys_ = std::make_unique<WindowKeys>(
+        *this, WindowKeys::Parts{*ListView1, *Panel1, {ComboBox1, ComboBox2}, [this] {
+                                     return rowViews_->leaveFilter();
+                                 }});
 }
 
 void TFormMain::wireControls() {
@@ -524,50 +513,19 @@ void TFormMain::FormShow() {
         }
     } else if (count == 2) {
         menuItem(MenuId::Open)->setEnabled(false);
-        const QString first = args_[0];
-        if (first.left(5).toUpper() == QStringLiteral("HWND=")) {
-            // "%h" and anything that is not a window handle mean no file manager.
-            st_.OlviHandle = vorn::handleFromArgument(u16(first.mid(5)));
-        }
+        filer_->takeHandleArgument(args_[0]);
         if (isRegularFile(args_[1])) {
             openFromCommandLine(args_[1]);
         }
     }
 
-    st_.StrListLog.clear();
-    st_.StrListLog.push_back(u"ParamCount");
-    st_.StrListLog.push_back(u16(QString::number(count)));
-    st_.StrListLog.push_back(u"");
-    for (int i = 0; i < count && count <= 2; ++i) {
-        st_.StrListLog.push_back(u16(QStringLiteral("ParamStr(%1)").arg(i + 1)));
-        st_.StrListLog.push_back(u16(args_[i]));
-        st_.StrListLog.push_back(u"");
-    }
-    logWindowsAtStart(st_.StrListLog, 20);
+    filer_->writeStartLog(args_);
 
     ListView1->setFocus();
     if (menuItem(MenuId::CloseWithFiler)->isChecked()) {
         Timer8->start();
     }
     startFile_ = {};  // opened: the file on display keeps its own mark
-}
-
-void TFormMain::logWindowsAtStart(std::vector<std::u16string> head, int triesLeft) {
-    st_.StrListLog = head;
-    filer_->logWindowsAtStart();
-    const std::u16string own = vorn::handleText(static_cast<std::uint32_t>(winId()));
-    const bool listed = std::find(st_.StrListLog.begin() + static_cast<std::ptrdiff_t>(head.size()),
-                                  st_.StrListLog.end(), own) != st_.StrListLog.end();
-    if (!listed && triesLeft > 0 && QGuiApplication::platformName() == QStringLiteral("xcb")) {
-        // An X11 window manager lists the window only once it manages it, after the
-        // first show: look again a moment later, for a second at most.
-        QTimer::singleShot(50, this,
-                           [this, head, triesLeft] { logWindowsAtStart(head, triesLeft - 1); });
-        return;
-    }
-    // Where settings and lists are kept: beside a portable copy or in the user's config.
-    st_.StrListLog.insert(st_.StrListLog.end(),
-                          {u"SideFileFolder", vorn::sideFileFolder().u16string(), u""});
 }
 
 void TFormMain::closeEvent(QCloseEvent* e) {
@@ -617,44 +575,6 @@ void TFormMain::FormResize() {
     Edit1->setFixedWidth(std::max(width() - 370, 0));
 }
 
-bool TFormMain::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::Shortcut && watched->parent() == Panel1) {
-        // A button's access key runs its command at once, each press: the click
-        // animation would swallow presses that come within its 100 ms.
-        auto* button = qobject_cast<QPushButton*>(watched);
-        if (button && !static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
-            button->click();
-            return true;
-        }
-    }
-    if (watched == ListView1 && e->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
-        static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier && rowViews_->leaveFilter()) {
-        return true;  // before the close on Esc: the filter is left first
-    }
-    if (watched == ListView1 && e->type() == QEvent::KeyPress && listKeyToRowEnds(*ListView1, e)) {
-        st_.IntSearchCol = -1;
-        return true;
-    }
-    // Keys for the menu bar (after Alt alone) or an open menu are theirs, not the window's.
-    const bool menuHasKeys = QApplication::activePopupWidget() != nullptr ||
-                             qobject_cast<QMenuBar*>(QApplication::focusWidget()) != nullptr;
-    if (e->type() == QEvent::KeyPress && !menuHasKeys && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this) {
-        if (FormKeyDown(static_cast<QKeyEvent*>(e))) {
-            return true;
-        }
-    }
-    if ((watched == ComboBox1 || watched == ComboBox2) && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        // Enter and Esc in the boxes are swallowed: no beep, no close.
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, e);
-}
-
 void TFormMain::dragEnterEvent(QDragEnterEvent* e) {
     if (e->mimeData()->hasUrls()) {
         e->acceptProposedAction();
@@ -676,43 +596,6 @@ void TFormMain::dropEvent(QDropEvent* e) {
     raise();
     activateWindow();
     fileOpen_->WMDropFiles(*e->mimeData());
-}
-
-// ---- keys -----------------------------------------------------------------------
-
-bool TFormMain::FormKeyDown(QKeyEvent* e) {
-    const auto mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    const bool alone = mods == Qt::NoModifier;
-    const int key = e->key();
-    auto closeIf = [this, alone](MenuId option) {
-        if (alone && menuItem(option)->isChecked()) {
-            close();
-            return true;
-        }
-        return false;
-    };
-    switch (key) {
-        case Qt::Key_Escape:
-            return closeIf(MenuId::CloseESCkey);
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return closeIf(MenuId::CloseENTERkey);
-        case Qt::Key_Q:
-            return closeIf(MenuId::CloseQkey);
-        case Qt::Key_X:
-            return closeIf(MenuId::CloseXkey);
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-            // The next search step starts again at the first field of the row.
-            st_.IntSearchCol = -1;
-            return false;
-        default:
-            return false;
-    }
 }
 
 // ---- loading and display --------------------------------------------------------

@@ -37,6 +37,7 @@ class DialogCommands;
 class DisplayCommands;
 class FilerCommands;
 class KeyCommands;
+class WindowKeys;
 class HighLightCommands;
 class PagingCommands;
 class SearchCommands;
@@ -118,7 +119,6 @@ class TFormMain : public QMainWindow, public MainWindowView {
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
@@ -137,12 +137,8 @@ class TFormMain : public QMainWindow, public MainWindowView {
     void FormDestroy();
     void FormResize();
     void openFromCommandLine(const QString& path);
-    // The windows found at start, with the window's own among them, after `head`.
-    void logWindowsAtStart(std::vector<std::u16string> head, int triesLeft);
     void showNotice(const QString& text);
     void releaseStartNotices(const QWidget* goingAway = nullptr);
-    // Key preview: runs before the focused control sees the key. True: key consumed.
-    bool FormKeyDown(QKeyEvent* e);
 
     QStringList args_;
     // The file named on the command line, from before the side files are first
@@ -154,6 +150,7 @@ class TFormMain : public QMainWindow, public MainWindowView {
     CsvTableModel* model_ = nullptr;
     std::unique_ptr<ListLook> listLook_;
     std::unique_ptr<StatusBars> bars_;
+    std::unique_ptr<WindowKeys> keys_;
     FileOpenCommands* fileOpen_ = nullptr;
     FileWatchCommands* fileWatch_ = nullptr;
     LauncherCommands* launcher_ = nullptr;

@@ -1,8 +1,10 @@
 #include "filer/FilerCommands.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 
 #include "common/Dialogs.h"
 #include "common/MainWindowView.h"
@@ -129,9 +131,46 @@ void FilerCommands::closeTimeStep() {
     bringToFront(static_cast<std::uint32_t>(h));
 }
 
-void FilerCommands::logWindowsAtStart() {
+void FilerCommands::takeHandleArgument(const QString& argument) {
+    if (argument.left(5).toUpper() == QStringLiteral("HWND=")) {
+        form_.state().OlviHandle = vorn::handleFromArgument(u16(argument.mid(5)));
+    }
+}
+
+void FilerCommands::writeStartLog(const QStringList& arguments) {
+    vorn::ViewerState& st = form_.state();
+    const int count = static_cast<int>(arguments.size());
+    st.StrListLog.clear();
+    st.StrListLog.push_back(u"ParamCount");
+    st.StrListLog.push_back(u16(QString::number(count)));
+    st.StrListLog.push_back(u"");
+    for (int i = 0; i < count && count <= 2; ++i) {
+        st.StrListLog.push_back(u16(QStringLiteral("ParamStr(%1)").arg(i + 1)));
+        st.StrListLog.push_back(u16(arguments[i]));
+        st.StrListLog.push_back(u"");
+    }
+    logWindowsAtStart(st.StrListLog, 20);
+}
+
+void FilerCommands::logWindowsAtStart(std::vector<std::u16string> head, int triesLeft) {
+    vorn::ViewerState& st = form_.state();
+    st.StrListLog = head;
     enumerateWindows(false);
-    vorn::appendWindowLog(form_.state());
+    vorn::appendWindowLog(st);
+    const std::u16string own =
+        vorn::handleText(static_cast<std::uint32_t>(form_.widget()->winId()));
+    const bool listed = std::find(st.StrListLog.begin() + static_cast<std::ptrdiff_t>(head.size()),
+                                  st.StrListLog.end(), own) != st.StrListLog.end();
+    if (!listed && triesLeft > 0 && QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        // An X11 window manager lists the window only once it manages it, after the
+        // first show: look again a moment later, for a second at most.
+        QTimer::singleShot(50, this,
+                           [this, head, triesLeft] { logWindowsAtStart(head, triesLeft - 1); });
+        return;
+    }
+    // Where settings and lists are kept: beside a portable copy or in the user's config.
+    st.StrListLog.insert(st.StrListLog.end(),
+                         {u"SideFileFolder", vorn::sideFileFolder().u16string(), u""});
 }
 
 void FilerCommands::MenuFilerSetFocusClick() {

@@ -5,7 +5,10 @@
 // rotation through the viewer windows. Owned by the main window; runs on the UI thread.
 
 #include <QObject>
+#include <QStringList>
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "common/MenuItems.h"
 
@@ -38,8 +41,12 @@ class FilerCommands : public QObject {
     void Timer8Timer();
     // From the main window's close handler, after the history update.
     void closeTimeStep();
-    // The start-up log's window lines: file-manager mode, filtered list into the log.
-    void logWindowsAtStart();
+    // The file manager's window handle from the first of two command-line arguments,
+    // "hwnd=..."; "%h" and anything that is not a window handle mean no file manager.
+    void takeHandleArgument(const QString& argument);
+    // The start-up log: the arguments, the windows found with the window's own among
+    // them, and where the side files are kept.
+    void writeStartLog(const QStringList& arguments);
 
   private:
     // Clears the window lists and enumerates; false when the window system cannot
@@ -49,6 +56,9 @@ class FilerCommands : public QObject {
     // False where the link cannot work, and then says why, once per run: in the log
     // and in a message.
     bool linkCanWork();
+    // The log after `head`; looks again a moment later, `triesLeft` times, while the
+    // window's own is not among the windows.
+    void logWindowsAtStart(std::vector<std::u16string> head, int triesLeft);
 
     MainWindowView& form_;
     QTimer& watch_;
