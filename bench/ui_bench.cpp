@@ -32,6 +32,7 @@
 #include "app/TFormMain.h"
 #include "common/Dialogs.h"
 #include "common/QtText.h"
+#include "core/FileDisplay.h"
 #include "loading/file_loader.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
@@ -264,7 +265,7 @@ void BM_AllLinesOn(benchmark::State& st) {
                          [&st](auto& w) {
                              st.counters["rows"] = w.listModel()->rowCount();
                              w.state().BoolLoadAll = false;
-                             w.SetListData();
+                             w.fileDisplay().SetListData();
                          }});
 }
 

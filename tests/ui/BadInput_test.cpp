@@ -16,6 +16,7 @@
 #include "table/CsvTableModel.h"
 
 #include "app/TFormMain.h"
+#include "core/FileDisplay.h"
 #include "keys/key_map_file.h"
 #include "loading/file_loader.h"
 #include "settings/ini_file.h"
@@ -78,10 +79,10 @@ TEST(BadInput, FilesOpenedInTheWindow) {
     struct Row {
         const char* what;
         std::function<fs::path(const TempHome&)> make;
-        QString refusal;     // the message of a refused file, else empty
-        std::size_t lines;   // of a shown file
-        QString codePanel;   // of a shown file
-        QString notice;      // a message that must come, or empty
+        QString refusal;             // the message of a refused file, else empty
+        std::size_t lines;           // of a shown file
+        QString codePanel;           // of a shown file
+        QString notice;              // a message that must come, or empty
         std::u16string last = u"?";  // the last line of a shown file, "?" for not checked
     };
     auto file = [](const char* name, std::string bytes) {
@@ -90,21 +91,48 @@ TEST(BadInput, FilesOpenedInTheWindow) {
     const QString binaryNotice =
         QStringLiteral("不正な文字を含んでいますので\r\n書き換え禁止ファイルとして扱います");
     const std::vector<Row> rows = {
-        {"missing file", [](const TempHome& h) { return h.path() / "gone.csv"; },
-         QStringLiteral("ファイルがありません"), 0, {}, {}},
-        {"a folder", [](const TempHome& h) { return h.path(); },
-         QStringLiteral("フォルダは開けません"), 0, {}, {}},
+        {"missing file",
+         [](const TempHome& h) { return h.path() / "gone.csv"; },
+         QStringLiteral("ファイルがありません"),
+         0,
+         {},
+         {}},
+        {"a folder",
+         [](const TempHome& h) { return h.path(); },
+         QStringLiteral("フォルダは開けません"),
+         0,
+         {},
+         {}},
         // Reading its own memory at offset 0 fails even for root.
-        {"a file that cannot be read", [](const TempHome&) { return fs::path("/proc/self/mem"); },
-         QStringLiteral("ファイルを読み込めません: Input/output error"), 0, {}, {}},
+        {"a file that cannot be read",
+         [](const TempHome&) { return fs::path("/proc/self/mem"); },
+         QStringLiteral("ファイルを読み込めません: Input/output error"),
+         0,
+         {},
+         {}},
         {"empty file", file("empty.csv", ""), {}, 0, QStringLiteral("Shift_JIS"), {}},
-        {"binary file", file("bin.dat", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\r\n\x03\0>\0", 16)),
-         {}, 2, QStringLiteral("バイナリファイル"), binaryNotice},
-        {"odd-length UTF-16 with mark", file("odd.txt", std::string("\xFF\xFE" "a\0\r\0\n\0b", 9)),
-         {}, 2, QStringLiteral("UTF16 [BOM有 LittleEndian]"), {}},
+        {"binary file",
+         file("bin.dat", std::string("\x7F"
+                                     "ELF\x02\x01\x01\0\0\0\r\n\x03\0>\0",
+                                     16)),
+         {},
+         2,
+         QStringLiteral("バイナリファイル"),
+         binaryNotice},
+        {"odd-length UTF-16 with mark",
+         file("odd.txt", std::string("\xFF\xFE"
+                                     "a\0\r\0\n\0b",
+                                     9)),
+         {},
+         2,
+         QStringLiteral("UTF16 [BOM有 LittleEndian]"),
+         {}},
         {"a 50 MB line",
-         file("long.csv", "a," + std::string(50'000'000, 'x') + "\r\nb\r\n"), {}, 2,
-         QStringLiteral("Shift_JIS"), QStringLiteral("１行の行数が 16384 文字を超えた行があります"),
+         file("long.csv", "a," + std::string(50'000'000, 'x') + "\r\nb\r\n"),
+         {},
+         2,
+         QStringLiteral("Shift_JIS"),
+         QStringLiteral("１行の行数が 16384 文字を超えた行があります"),
          u"b"},
         {"ten million empty lines",
          [](const TempHome& h) {
@@ -115,7 +143,11 @@ TEST(BadInput, FilesOpenedInTheWindow) {
              }
              return h.write("empty-lines.csv", s);
          },
-         {}, 10'000'000, QStringLiteral("Shift_JIS"), {}, u""},
+         {},
+         10'000'000,
+         QStringLiteral("Shift_JIS"),
+         {},
+         u""},
         {"a sparse file over 4 GiB",
          [](const TempHome& h) {
              const auto path = h.path() / "sparse.csv";
@@ -124,7 +156,11 @@ TEST(BadInput, FilesOpenedInTheWindow) {
              f << "last,line\r\nreally,last\r\n";
              return path;
          },
-         {}, 2, QStringLiteral("バイナリファイル"), binaryNotice, u"really,last"},
+         {},
+         2,
+         QStringLiteral("バイナリファイル"),
+         binaryNotice,
+         u"really,last"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -134,7 +170,7 @@ TEST(BadInput, FilesOpenedInTheWindow) {
         auto w = vorntest::startMainWindow({qpath(before)}, false);
         const QString caption = w->windowTitle();
         const fs::path path = row.make(home);
-        w->openFile(qpath(path), true);
+        w->fileDisplay().openFile(qpath(path), true);
         QTest::qWait(400);  // notices come a moment after the load
         if (!row.refusal.isEmpty()) {
             EXPECT_EQ(dialogs.messages, QStringList{row.refusal});

@@ -12,10 +12,11 @@
 #include <thread>
 #include <utility>
 
-#include "core/BackgroundLoad.h"
 #include "app/TFormMain.h"
 #include "common/QtText.h"
 #include "common/TStatusBarPanels.h"
+#include "core/BackgroundLoad.h"
+#include "core/FileDisplay.h"
 #include "settings/side_file_fault.h"
 #include "settings/side_files.h"
 #include "support/fake_dialogs.h"
@@ -80,7 +81,7 @@ TEST(CleanedCopy, EscWhileItIsWrittenKeepsThePreviousFileAndCopy) {
         }
     });
     watch.start();
-    w->openFile(large, true);
+    w->fileDisplay().openFile(large, true);
     watch.stop();
     released = true;
     vorn::setBeforeRenameHook({});

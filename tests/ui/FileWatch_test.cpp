@@ -20,6 +20,7 @@
 #include "common/QtText.h"
 #include "common/TStatusBarPanels.h"
 #include "core/BackgroundLoad.h"
+#include "core/FileDisplay.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
 #include "settings/side_file_fault.h"
@@ -98,7 +99,7 @@ TEST(FileWatch, FileChangedWhileShownShowsNoSplicedLines) {
         EXPECT_FALSE(noticeShown(*w));
 
         c.change(home, path);
-        w->showPage(90000, 90020);
+        w->fileDisplay().showPage(90000, 90020);
         EXPECT_TRUE(noticeShown(*w));
         ASSERT_EQ(w->listModel()->rowCount(), 21);
         for (int r = 0; r < 21; ++r) {
@@ -108,7 +109,7 @@ TEST(FileWatch, FileChangedWhileShownShowsNoSplicedLines) {
                 << r;
         }
         // The first page, read before the change, is still shown as it was.
-        w->showPage(0, 20);
+        w->fileDisplay().showPage(0, 20);
         EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("line1"));
         EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
     }
@@ -148,7 +149,7 @@ TEST(FileWatch, RowsOfATouchedOrChangedFileCopyAndSearch) {
         auto w = vorntest::startMainWindow({qpath(path)}, false);
         ASSERT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("line1"));
         c.change(path);
-        w->showPage(90000, 90020);
+        w->fileDisplay().showPage(90000, 90020);
         ASSERT_EQ(w->listModel()->rowCount(), 21);
         EXPECT_EQ(noticeShown(*w), !c.readable);
         const QString mark = QString::fromStdU16String(vorn::kUnreadableLineText);
@@ -209,7 +210,7 @@ TEST(FileWatch, RowsOfATouchedOrChangedFileCopyAndSearch) {
             // The reload reads what the file holds now.
             w->menuItem(QStringLiteral("MenuFileReload"))->trigger();
             EXPECT_FALSE(noticeShown(*w));
-            w->showPage(90000, 90020);
+            w->fileDisplay().showPage(90000, 90020);
             EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("LONE90001"));
         }
     }
@@ -240,7 +241,7 @@ TEST(FileWatch, ReloadOnlyWhenAskedKeepingTheLine) {
         if (c.allLines) {
             w->menuItem(QStringLiteral("MenuCsvListLoadAll"))->trigger();
         } else {
-            w->showPage(c.pageStart, c.pageStart + 20);
+            w->fileDisplay().showPage(c.pageStart, c.pageStart + 20);
         }
         w->ListView1->setCurrentIndex(w->listModel()->index(c.row, 0));
         home.write("log.csv", numbered("a", c.grownTo));
@@ -412,7 +413,7 @@ TEST(FileWatch, NoChangeToldWhileAnotherFileLoads) {
         QObject::connect(&watch, &QTimer::timeout,
                          [&] { changeTold = changeTold || noticeShown(*w); });
         watch.start();
-        w->openFile(qpath(next), true);
+        w->fileDisplay().openFile(qpath(next), true);
         watch.stop();
         vorn::setBeforeRenameHook({});
         vornui::BackgroundLoad::threshold = threshold;

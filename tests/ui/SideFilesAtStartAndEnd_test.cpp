@@ -10,6 +10,7 @@
 
 #include "app/TFormMain.h"
 #include "common/SideFileTrouble.h"
+#include "core/FileDisplay.h"
 #include "settings/ini_file.h"
 #include "settings/recent_history.h"
 #include "settings/side_file_fault.h"
@@ -83,7 +84,7 @@ TEST(SideFilesAtStart, UnwritableFolderIsToldOncePerRun) {
         auto w = vorntest::startMainWindow({qpath(binary)}, false);
         QTest::qWait(20);
         EXPECT_EQ(w->state().StrLoadFileName, binary.u16string());
-        w->openFile(qpath(other), true);
+        w->fileDisplay().openFile(qpath(other), true);
         EXPECT_EQ(w->state().StrLoadFileName, other.u16string());
         w->close();
     }

@@ -19,6 +19,7 @@
 #include "common/TStatusBarPanels.h"
 #include "controls/TDecEdit.h"
 #include "core/BackgroundLoad.h"
+#include "core/FileDisplay.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
 #include "support/fake_dialogs.h"
@@ -440,7 +441,7 @@ TEST_F(MainWindow, RefusedFileChangesNothing) {
     const QString caption = w->windowTitle();
     const auto fifo = home.path() / "pipe";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    w->openFile(qpath(fifo), true);
+    w->fileDisplay().openFile(qpath(fifo), true);
     EXPECT_EQ(dialogs.messages,
               QStringList{QStringLiteral("通常のファイルではないため開けません")});
     EXPECT_EQ(w->windowTitle(), caption);
@@ -490,7 +491,7 @@ TEST_F(MainWindow, LongLoadShowsItsProgressAndStopsOnEscOrTheCloseBox) {
                 w->close();
         });
         watch.start();
-        w->openFile(large, true);
+        w->fileDisplay().openFile(large, true);
         watch.stop();
         ASSERT_TRUE(progress.startsWith(QStringLiteral("読込中 "))) << qUtf8Printable(progress);
         EXPECT_TRUE(fits) << qUtf8Printable(progress);

@@ -17,6 +17,7 @@
 #include "app/TFormMain.h"
 #include "common/QtText.h"
 #include "common/TStatusBarPanels.h"
+#include "core/FileDisplay.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
 #include "settings/string_list_file.h"
@@ -300,7 +301,7 @@ TEST_F(TableTools, NarrowColumnCaptionsEndInAnEllipsis) {
 TEST_F(TableTools, AllLinesOnAnEmptyFileReportsNoLongLine) {
     auto w = open(std::string(16385, 'x') + "\r\n");
     ASSERT_EQ(dialogs.messages.size(), 1);  // the page build's report
-    w->openFile(qpath(home.write("empty.csv", "")), true);
+    w->fileDisplay().openFile(qpath(home.write("empty.csv", "")), true);
     QApplication::processEvents();
     dialogs.messages.clear();
     trigger(*w, "MenuCsvListLoadAll");

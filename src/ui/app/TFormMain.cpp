@@ -433,7 +433,7 @@ void TFormMain::FormCreate() {
     look_->uncheckWhenMissing();
     look_->SetSameAsOlviView();
 
-    SetLoadIndexFromMenu();
+    shown_->SetLoadIndexFromMenu();
     fileOpen_->SetMenuRecent();
 
     Edit1->setText(kNoSearchHit);
@@ -604,35 +604,10 @@ void TFormMain::showNotice(const QString& text) {
     dialogs().showMessage(this, text);
 }
 
-// The file and the rows shown are the display's; the features reach them through the view.
-void TFormMain::SetLoadIndexFromMenu() {
-    shown_->SetLoadIndexFromMenu();
-}
-
-bool TFormMain::LoadFile() {
-    return shown_->LoadFile();
-}
-
-void TFormMain::InformationUpDate() {
-    shown_->InformationUpDate();
-}
-
-void TFormMain::SetListData() {
-    shown_->SetListData();
-}
-
-void TFormMain::showPage(int start, int end) {
-    shown_->showPage(start, end);
-}
-
-void TFormMain::openFile(const QString& path, bool resetModes) {
-    shown_->openFile(path, resetModes);
-}
-
 void TFormMain::openFromCommandLine(const QString& path) {
     // A full path, as from the other ways of opening: the file manager, the history
     // and the launcher do not share the working folder it was named in.
-    openFile(qs(vorn::absoluteName(u16(path))), true);
+    shown_->openFile(qs(vorn::absoluteName(u16(path))), true);
 }
 
 void TFormMain::MenuCsvListCloseClick() {

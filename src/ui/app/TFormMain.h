@@ -68,12 +68,7 @@ class TFormMain : public QMainWindow, public MainWindowView {
     QAction* menuItem(MenuId id) const override;
     QAction* menuItem(const QString& name) const override;
     StatusBars& statusBars() override { return *bars_; }
-    void SetListData() override;
-    void showPage(int start, int end) override;
-    void SetLoadIndexFromMenu() override;
-    bool LoadFile() override;
-    void openFile(const QString& path, bool resetModes) override;
-    void InformationUpDate() override;
+    FileDisplay& fileDisplay() override { return *shown_; }
 
     // Feature commands.
     FileOpenCommands& fileOpen() { return *fileOpen_; }

@@ -17,6 +17,7 @@ class QTableView;
 namespace vornui {
 
 class CsvTableModel;
+class FileDisplay;
 class ListLook;
 class StatusBars;
 
@@ -45,20 +46,8 @@ class MainWindowView {
     // The status bars, top and bottom, and their panels.
     virtual StatusBars& statusBars() = 0;
 
-    // Builds the rows of the list anew from the state (page or all lines).
-    virtual void SetListData() = 0;
-    // Shows the lines [start, end] as the page.
-    virtual void showPage(int start, int end) = 0;
-
-    // The file on display. LoadFile is false when the file could not be shown (the
-    // message is out) or the load was stopped.
-    virtual void SetLoadIndexFromMenu() = 0;
-    virtual bool LoadFile() = 0;
-    // The load sequence: path, character code, load, first page, build, focus.
-    // `resetModes` also switches the all-lines display off and the CSV mode to automatic.
-    virtual void openFile(const QString& path, bool resetModes) = 0;
-    // The caption's file name as the menu asks.
-    virtual void InformationUpDate() = 0;
+    // The file on display and the rows shown of it.
+    virtual FileDisplay& fileDisplay() = 0;
 
   protected:
     ~MainWindowView() = default;

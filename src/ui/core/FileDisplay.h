@@ -34,11 +34,18 @@ class FileDisplay {
     };
     FileDisplay(MainWindowView& view, Parts parts) : view_(view), p_(parts) {}
 
+    // The character code the menu checks, for the next load.
     void SetLoadIndexFromMenu();
+    // False when the file could not be shown (the message is out) or the load was stopped.
     bool LoadFile();
+    // The caption's file name as the menu asks.
     void InformationUpDate();
+    // Builds the rows of the list anew from the state (page or all lines).
     void SetListData();
+    // Shows the lines [start, end] as the page.
     void showPage(int start, int end);
+    // The load sequence: path, character code, load, first page, build, focus.
+    // `resetModes` also switches the all-lines display off and the CSV mode to automatic.
     void openFile(const QString& path, bool resetModes);
     // The all-lines display off and the CSV mode automatic, as for a newly named file.
     void resetDisplayModes();

@@ -10,6 +10,7 @@
 #include "common/MainWindowView.h"
 #include "common/QtText.h"
 #include "common/SideFileTrouble.h"
+#include "core/FileDisplay.h"
 #include "settings/ini_file.h"
 #include "settings/recent_history.h"
 #include "settings/settings_schema.h"
@@ -49,7 +50,7 @@ void FileOpenCommands::WMDropFiles(const QMimeData& data) {
         missingNotice_.start();
         return;
     }
-    w_.openFile(path, false);
+    w_.fileDisplay().openFile(path, false);
 }
 
 void FileOpenCommands::MenuOpenClick() {
@@ -72,7 +73,7 @@ void FileOpenCommands::MenuOpenClick() {
     }
     st.StrLoadFolderFile = u16(*chosen);
     // A typed name that does not exist is reported by the load; the steps still run.
-    w_.openFile(*chosen, true);
+    w_.fileDisplay().openFile(*chosen, true);
 }
 
 void FileOpenCommands::UpdateRecent() {
@@ -106,7 +107,7 @@ void FileOpenCommands::MenuRecentClick(int n) {
         return;
     }
     UpdateHistory();
-    w_.openFile(path, true);
+    w_.fileDisplay().openFile(path, true);
 }
 
 }  // namespace vornui

@@ -7,6 +7,7 @@
 #include "common/MainWindowView.h"
 #include "common/StatusBars.h"
 #include "common/utf.h"
+#include "core/FileDisplay.h"
 #include "table/CsvTableModel.h"
 #include "table/PagingCommands.h"
 #include "table/page_builder.h"
@@ -60,16 +61,16 @@ void FileWatchCommands::MenuFileFollowClick(bool nowChecked) {
 
 void FileWatchCommands::followEnd() {
     vorn::ViewerState& st = w_.state();
-    w_.SetLoadIndexFromMenu();
+    w_.fileDisplay().SetLoadIndexFromMenu();
     followLoad_ = true;
-    const bool loaded = w_.LoadFile();
+    const bool loaded = w_.fileDisplay().LoadFile();
     followLoad_ = false;
     if (!loaded) {
         return;  // told; the lines on display stay
     }
     const auto at = vorn::followPosition(st.BoolLoadAll, st.IntLineStart, st.IntMoveNum,
                                          static_cast<int>(st.StrListLoadFile.size()));
-    w_.showPage(at.page.start, at.page.end);
+    w_.fileDisplay().showPage(at.page.start, at.page.end);
     paging_.centreOnRow(at.row);
 }
 
@@ -84,13 +85,13 @@ void FileWatchCommands::MenuFileReloadClick() {
     const int line = static_cast<int>(vorn::tableLineIndex(st, row));
     const int pageStart = st.IntLineStart;
     // As a reload in another character code: the display and CSV modes stay.
-    w_.SetLoadIndexFromMenu();
-    if (!w_.LoadFile()) {
+    w_.fileDisplay().SetLoadIndexFromMenu();
+    if (!w_.fileDisplay().LoadFile()) {
         return;  // told; the lines on display stay
     }
     const auto at = vorn::reloadPosition(st.BoolLoadAll, pageStart, line, st.IntMoveNum,
                                          static_cast<int>(st.StrListLoadFile.size()));
-    w_.showPage(at.page.start, at.page.end);
+    w_.fileDisplay().showPage(at.page.start, at.page.end);
     paging_.centreOnRow(at.row);
     w_.list()->setFocus();
 }

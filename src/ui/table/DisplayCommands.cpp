@@ -8,6 +8,7 @@
 #include "common/QtText.h"
 #include "common/StatusBars.h"
 #include "common/TStatusBarPanels.h"
+#include "core/FileDisplay.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
 #include "settings/side_files.h"
@@ -39,14 +40,15 @@ void DisplayCommands::MenuReadClick(int index, bool nowChecked) {
         return;
     }
     checkInGroup(Choice::CharCode, item);
-    form_.SetLoadIndexFromMenu();
+    form_.fileDisplay().SetLoadIndexFromMenu();
     auto& st = form_.state();
     if (st.StrLoadFileName.empty()) {
         return;
     }
-    form_.LoadFile();  // the previous lines stay when it fails, shown from their first page
+    form_.fileDisplay()
+        .LoadFile();  // the previous lines stay when it fails, shown from their first page
     const auto p = vorn::pageAfterLoad(st.IntMoveNum, static_cast<int>(st.StrListLoadFile.size()));
-    form_.showPage(p.start, p.end);
+    form_.fileDisplay().showPage(p.start, p.end);
     form_.list()->setFocus();
 }
 
@@ -68,7 +70,7 @@ void DisplayCommands::RetMarkClick(MenuId item, bool nowChecked) {
         // The all-lines command again, question included; a No keeps the old texts.
         table_.MenuCsvListLoadAllClick();
     } else {
-        form_.SetListData();
+        form_.fileDisplay().SetListData();
     }
 }
 
@@ -78,7 +80,7 @@ void DisplayCommands::FileNameClick(MenuId item, bool nowChecked) {
         return;
     }
     checkInGroup(Choice::FileName, item);
-    form_.InformationUpDate();
+    form_.fileDisplay().InformationUpDate();
 }
 
 void DisplayCommands::StatusBarVisibleClick(bool top, bool nowChecked) {
@@ -119,7 +121,7 @@ void DisplayCommands::MenuCsvAutoClick(bool) {
     }
     checkInGroup(Choice::CsvMode, MenuId::CsvAuto);
     st.IntStrToCsvIndex = 0;
-    form_.SetListData();
+    form_.fileDisplay().SetListData();
 }
 
 void DisplayCommands::MenuCsvEx1Click(bool) {
@@ -130,7 +132,7 @@ void DisplayCommands::MenuCsvEx1Click(bool) {
     }
     checkInGroup(Choice::CsvMode, MenuId::CsvEx1);
     st.IntStrToCsvIndex = 1;
-    form_.SetListData();
+    form_.fileDisplay().SetListData();
 }
 
 }  // namespace vornui

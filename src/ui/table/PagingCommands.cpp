@@ -6,6 +6,7 @@
 #include "common/Dialogs.h"
 #include "common/MainWindowView.h"
 #include "common/QtText.h"
+#include "core/FileDisplay.h"
 #include "table/CsvTableModel.h"
 #include "table/TFormJump.h"
 #include "table/TableCommands.h"
@@ -42,7 +43,7 @@ void PagingCommands::turn(
         return;
     }
     if (auto p = page(windowOf(st), st.IntMoveNum, lineCount(st))) {
-        form_.showPage(p->start, p->end);
+        form_.fileDisplay().showPage(p->start, p->end);
     }
 }
 
@@ -73,7 +74,7 @@ void PagingCommands::ComboBox1Change(int index) {
         return;
     }
     const auto p = vorn::pageRowsChanged(windowOf(st), st.IntMoveNum, lineCount(st));
-    form_.showPage(p.start, p.end);
+    form_.fileDisplay().showPage(p.start, p.end);
 }
 
 void PagingCommands::MenuCsvListJumpClick() {
@@ -105,7 +106,7 @@ void PagingCommands::MenuCsvListJumpClick() {
         centreOnRow(index);
     } else {
         const auto p = vorn::pageAt(index, st.IntMoveNum, lineCount(st));
-        form_.showPage(p.start, p.end);
+        form_.fileDisplay().showPage(p.start, p.end);
     }
     form_.list()->setFocus();
 }

@@ -8,6 +8,7 @@
 #include "common/Dialogs.h"
 #include "common/MainWindowView.h"
 #include "common/QtText.h"
+#include "core/FileDisplay.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
 #include "table/CsvTableModel.h"
@@ -44,7 +45,7 @@ void RowViewCommands::showRows(std::int64_t line) {
     const vorn::ViewerState& st = view_.state();
     rowsBox_.setEnabled(!st.BoolLoadAll && !st.rowView.on());
     const int column = view_.list()->currentIndex().column();
-    view_.SetListData();
+    view_.fileDisplay().SetListData();
     if (const auto row = vorn::tableRowOfLine(st, line); row >= 0) {
         centreOnRowShowing(*view_.list(), static_cast<int>(row), column > 0 ? column : -1);
         if (column > 0) {

@@ -12,6 +12,7 @@
 #include "common/QtText.h"
 #include "common/SideFileTrouble.h"
 #include "common/StatusBars.h"
+#include "core/FileDisplay.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
 #include "table/CsvTableModel.h"
@@ -219,7 +220,7 @@ void SearchCommands::finish() {
         // The hit is on a page after (or before) this one: the page commands' page.
         const auto p = vorn::pageHolding({st.IntLineStart, st.IntLineEnd}, row, st.IntMoveNum,
                                          static_cast<int>(st.StrListLoadFile.size()));
-        form_.showPage(p.start, p.end);
+        form_.fileDisplay().showPage(p.start, p.end);
         row -= st.IntLineStart;
     }
     CsvTableModel* model = form_.listModel();

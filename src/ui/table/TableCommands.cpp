@@ -15,6 +15,7 @@
 #include "common/MainWindowView.h"
 #include "common/QtText.h"
 #include "common/StatusBars.h"
+#include "core/FileDisplay.h"
 #include "table/CsvTableModel.h"
 #include "table/EscStops.h"
 #include "table/all_lines.h"
@@ -84,7 +85,7 @@ void TableCommands::MenuCsvListLoadAllClick() {
     st.IntStrToCsvIndex = 0;
     form_.menuItem(MenuId::CsvAuto)->setChecked(true);
     form_.menuItem(MenuId::CsvEx1)->setChecked(false);
-    form_.SetListData();
+    form_.fileDisplay().SetListData();
     form_.list()->setFocus();
     if (st.BoolStrLengthOver) {
         dialogs().showMessage(form_.widget(), qs(vorn::lengthOverMessage()));
