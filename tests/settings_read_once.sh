@@ -11,21 +11,7 @@ printf '\xff\xfe[\0L\0a\0u\0n\0c\0h\0e\0r\0\r\0\n\0' >"$work/VornCsv.ini"
 VORNCSV_HOME="$work" QT_QPA_PLATFORM=offscreen strace -f -qq -y -e trace=openat,flock \
   -o "$work/trace" timeout -s KILL 60 "$1" "$work/shown.csv" >/dev/null 2>&1 &
 tracer=$!
-# The key map is read at the first show, once the window's start is over.
-shown=""
-for _ in $(seq 1 300); do
-  shown=$(grep -m1 'VornCsv-KeyMap\.txt"' "$work/trace" 2>/dev/null || true)
-  [ -n "$shown" ] && break
-  sleep 0.1
-done
-if [ -z "$shown" ]; then
-  kill "$tracer" 2>/dev/null || true
-  echo "the viewer did not reach its first show"
-  exit 1
-fi
-sleep 1
-kill -KILL "${shown%% *}"  # the viewer: strace names the process on each line
-wait "$tracer" || true
+kill_at_first_show "$work/trace" "$tracer"
 reads=$(grep -cE 'openat\(.*/VornCsv\.ini", O_RDONLY' "$work/trace" || true)
 locked=$(grep -cE 'flock\([0-9]+<.*/VornCsv\.ini\.lock>, LOCK_EX' "$work/trace" || true)
 if [ $((reads - locked)) -ne 1 ]; then

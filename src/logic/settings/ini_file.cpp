@@ -504,6 +504,12 @@ bool IniBatch::changed(const ColourKey& k, Colour v) const {
     return !was || (*was ? textToColour(**was, k.def) : k.def) != v;
 }
 
+void IniBatch::append(const IniBatch& other) {
+    changes_.insert(changes_.end(), other.changes_.begin(), other.changes_.end());
+    if (!error_)
+        error_ = other.error_;
+}
+
 Status IniBatch::commit(const IniFile& file) const {
     Status written;
     if (!changes_.empty())

@@ -29,6 +29,10 @@ namespace vorn {
 // What a read makes of an integer beyond a bound.
 enum class Beyond : std::uint8_t { Nearest, Default };
 
+// When a key reaches the file (see SettingsWrites): in the viewer's one merged write at
+// the end of its run, or at once, as the feature that owns it changes it.
+enum class WriteWhen : std::uint8_t { AtClose, Now };
+
 struct IntKey {
     const char16_t* section;
     const char16_t* key;
@@ -37,11 +41,13 @@ struct IntKey {
     int hi = std::numeric_limits<int>::max();
     Beyond below = Beyond::Nearest;
     Beyond above = Beyond::Nearest;
+    WriteWhen when = WriteWhen::AtClose;
 };
 struct BoolKey {
     const char16_t* section;
     const char16_t* key;
     bool def;
+    WriteWhen when = WriteWhen::AtClose;
 };
 // The most a one-line text box holds.
 inline constexpr std::size_t kLineEditMaxLength = 32767;
@@ -51,11 +57,13 @@ struct StringKey {
     const char16_t* key;
     const char16_t* def;
     std::size_t maxLength = kLineEditMaxLength;  // a longer value reads as the default
+    WriteWhen when = WriteWhen::AtClose;
 };
 struct ColourKey {
     const char16_t* section;
     const char16_t* key;
     Colour def;
+    WriteWhen when = WriteWhen::AtClose;
 };
 
 // Decimal with an optional sign, or hexadecimal after "0x", "0X" or "$" (up to eight
@@ -208,6 +216,10 @@ class IniBatch {
     bool changed(const BoolKey& k, bool v) const;
     bool changed(const StringKey& k, std::u16string_view v) const;
     bool changed(const ColourKey& k, Colour v) const;
+
+    // The changes of `other` after these.
+    void append(const IniBatch& other);
+    bool empty() const { return changes_.empty() && !error_; }
 
     // Nothing is written when there is nothing to change; a bad name or value is
     // skipped and reported after the rest is written.

@@ -29,6 +29,10 @@ inline constexpr int kScreenMax = 32767;
 
 namespace keys {
 
+// A key states when it is written (WriteWhen): unmarked keys wait for the end of the
+// run, those marked Now are written as they change.
+inline constexpr WriteWhen Now = WriteWhen::Now;
+
 namespace CsvList {
 inline constexpr char16_t kSection[] = u"CsvList";
 // A negative index selects the first item, one beyond the last the default.
@@ -48,10 +52,10 @@ inline constexpr BoolKey ReadUTF16BomBe{kSection, u"ReadUTF16BomBe", false};
 inline constexpr BoolKey ReadUTF16Be{kSection, u"ReadUTF16Be", false};
 inline constexpr BoolKey ReadUTF16BomLe{kSection, u"ReadUTF16BomLe", false};
 inline constexpr BoolKey ReadUTF16Le{kSection, u"ReadUTF16Le", false};
-inline constexpr BoolKey CloseESCkey{kSection, u"CloseESCkey", true};
-inline constexpr BoolKey CloseENTERkey{kSection, u"CloseENTERkey", true};
-inline constexpr BoolKey CloseQkey{kSection, u"CloseQkey", true};
-inline constexpr BoolKey CloseXkey{kSection, u"CloseXkey", true};
+inline constexpr BoolKey CloseESCkey{kSection, u"CloseESCkey", true, Now};
+inline constexpr BoolKey CloseENTERkey{kSection, u"CloseENTERkey", true, Now};
+inline constexpr BoolKey CloseQkey{kSection, u"CloseQkey", true, Now};
+inline constexpr BoolKey CloseXkey{kSection, u"CloseXkey", true, Now};
 inline constexpr BoolKey TopToFiler{kSection, u"TopToFiler", true};
 inline constexpr BoolKey CloseWithFiler{kSection, u"CloseWithFiler", true};
 inline constexpr BoolKey ShowFileNameOnly{kSection, u"ShowFileNameOnly", true};
@@ -90,8 +94,8 @@ inline constexpr StringKey FileName{kSection, u"FileName", u"", kPathMaxLength};
 }  // namespace CsvListHighLight
 
 namespace StatusBar {
-inline constexpr BoolKey PositionTop{u"StatusBar", u"PositionTop", true};
-inline constexpr BoolKey PositionBottom{u"StatusBar", u"PositionBottom", true};
+inline constexpr BoolKey PositionTop{u"StatusBar", u"PositionTop", true, Now};
+inline constexpr BoolKey PositionBottom{u"StatusBar", u"PositionBottom", true, Now};
 }  // namespace StatusBar
 
 // Bounds and state of a window. Left ... Height are written only while State is "NORMAL".
@@ -103,25 +107,27 @@ struct FormKeys {
     StringKey State;
 };
 
-constexpr FormKeys formKeys(const char16_t* section, int width, int height) {
-    return {{section, u"Left", 0, kScreenMin, kScreenMax},
-            {section, u"Top", 0, kScreenMin, kScreenMax},
-            {section, u"Width", width, 0, kScreenMax},
-            {section, u"Height", height, 0, kScreenMax},
-            {section, u"State", u"NORMAL", 6}};
+constexpr FormKeys formKeys(const char16_t* section, int width, int height, WriteWhen when) {
+    const Beyond n = Beyond::Nearest;
+    return {{section, u"Left", 0, kScreenMin, kScreenMax, n, n, when},
+            {section, u"Top", 0, kScreenMin, kScreenMax, n, n, when},
+            {section, u"Width", width, 0, kScreenMax, n, n, when},
+            {section, u"Height", height, 0, kScreenMax, n, n, when},
+            {section, u"State", u"NORMAL", 6, when}};
 }
 
-inline constexpr FormKeys FormMain = formKeys(u"FormMain", 800, 480);
-inline constexpr FormKeys FormFind = formKeys(u"FormFind", 520, 235);
-inline constexpr FormKeys FormSetting = formKeys(u"FormSetting", 800, 480);
+// A dialog's bounds are written as it goes away, the main window's at the end.
+inline constexpr FormKeys FormMain = formKeys(u"FormMain", 800, 480, WriteWhen::AtClose);
+inline constexpr FormKeys FormFind = formKeys(u"FormFind", 520, 235, Now);
+inline constexpr FormKeys FormSetting = formKeys(u"FormSetting", 800, 480, Now);
 
 namespace Options {
-inline constexpr StringKey SearchWord{u"Options", u"SearchWord", u""};
-inline constexpr BoolKey SearchBeyondPage{u"Options", u"SearchBeyondPage", false};
+inline constexpr StringKey SearchWord{u"Options", u"SearchWord", u"", kLineEditMaxLength, Now};
+inline constexpr BoolKey SearchBeyondPage{u"Options", u"SearchBeyondPage", false, Now};
 }  // namespace Options
 
 namespace Editor {
-inline constexpr StringKey Jump{u"Editor", u"Jump", u"1"};
+inline constexpr StringKey Jump{u"Editor", u"Jump", u"1", kLineEditMaxLength, Now};
 }  // namespace Editor
 
 // Launcher slot n (1 ... 5) is entry n - 1.
@@ -131,32 +137,37 @@ struct LauncherKeys {
 };
 
 inline constexpr std::array<LauncherKeys, 5> Launcher{{
-    {{u"Launcher1", u"FolderFile", u"", kPathMaxLength}, {u"Launcher1", u"Options", u""}},
-    {{u"Launcher2", u"FolderFile", u"", kPathMaxLength}, {u"Launcher2", u"Options", u""}},
-    {{u"Launcher3", u"FolderFile", u"", kPathMaxLength}, {u"Launcher3", u"Options", u""}},
-    {{u"Launcher4", u"FolderFile", u"", kPathMaxLength}, {u"Launcher4", u"Options", u""}},
-    {{u"Launcher5", u"FolderFile", u"", kPathMaxLength}, {u"Launcher5", u"Options", u""}},
+    {{u"Launcher1", u"FolderFile", u"", kPathMaxLength, Now},
+     {u"Launcher1", u"Options", u"", kLineEditMaxLength, Now}},
+    {{u"Launcher2", u"FolderFile", u"", kPathMaxLength, Now},
+     {u"Launcher2", u"Options", u"", kLineEditMaxLength, Now}},
+    {{u"Launcher3", u"FolderFile", u"", kPathMaxLength, Now},
+     {u"Launcher3", u"Options", u"", kLineEditMaxLength, Now}},
+    {{u"Launcher4", u"FolderFile", u"", kPathMaxLength, Now},
+     {u"Launcher4", u"Options", u"", kLineEditMaxLength, Now}},
+    {{u"Launcher5", u"FolderFile", u"", kPathMaxLength, Now},
+     {u"Launcher5", u"Options", u"", kLineEditMaxLength, Now}},
 }};
 
 namespace Load {
-inline constexpr StringKey FolderFile{u"Load", u"FolderFile", u"", kPathMaxLength};
+inline constexpr StringKey FolderFile{u"Load", u"FolderFile", u"", kPathMaxLength, Now};
 }  // namespace Load
 
 namespace OlviFMFolder {
-inline constexpr StringKey Name{u"OlviFMFolder", u"Name", u"", kPathMaxLength};
+inline constexpr StringKey Name{u"OlviFMFolder", u"Name", u"", kPathMaxLength, Now};
 }  // namespace OlviFMFolder
 
 namespace OlviFMText {
-inline constexpr IntKey Index{u"OlviFMText", u"Index", 0};
+inline constexpr IntKey Index{.section = u"OlviFMText", .key = u"Index", .def = 0, .when = Now};
 }  // namespace OlviFMText
 
 namespace ShowKeyMapItem {
-inline constexpr BoolKey All{u"ShowKeyMapItem", u"All", true};
+inline constexpr BoolKey All{u"ShowKeyMapItem", u"All", true, Now};
 }  // namespace ShowKeyMapItem
 
 // Written each time the companion look is applied; nothing reads it back.
 namespace Csv {
-inline constexpr BoolKey SameAsOlviView{u"Csv", u"SameAsOlviView", false};
+inline constexpr BoolKey SameAsOlviView{u"Csv", u"SameAsOlviView", false, Now};
 }  // namespace Csv
 
 }  // namespace keys

@@ -18,6 +18,7 @@
 #include "common/FileNames.h"
 #include "common/QtText.h"
 #include "common/SavedBounds.h"
+#include "common/SettingsWrites.h"
 #include "common/SideFileTrouble.h"
 #include "common/StatusBars.h"
 #include "common/TStatusBarPanels.h"
@@ -59,10 +60,6 @@ namespace k = vorn::keys;
 namespace {
 
 const QString kNoSearchHit = QStringLiteral("行:      桁:  ");
-
-vorn::IniFile settings() {
-    return vorn::IniFile(vorn::settingsFilePath());
-}
 
 }  // namespace
 
@@ -385,6 +382,9 @@ void TFormMain::wireMenus() {
 // ---- lifecycle ----------------------------------------------------------------
 
 void TFormMain::FormCreate() {
+    // What the start writes (the file where it is missing, the keys it sets) goes out
+    // as one write at its end, or none when the file holds it all.
+    settingsWrites().hold();
     for (QTimer* t : {Timer2, Timer3, Timer4, Timer5, Timer8})
         t->stop();
     st_.OlviHandle = 0;
@@ -398,7 +398,6 @@ void TFormMain::FormCreate() {
     }
     // What viewers killed while writing left behind.
     vorn::removeStaleTemporaries(folder);
-    reportSideFile(this, settings().createIfMissing());
     // Read once: a large settings file is not parsed again for each key.
     vorn::IniSnapshot ini(vorn::settingsFilePath());
     st_.StrListHistory = vorn::loadHistory();
@@ -458,6 +457,7 @@ void TFormMain::FormCreate() {
     // After the main window, as at program start: this one never shows. It reads the
     // settings as the start read them.
     search_ = new SearchCommands(*this, *Edit1, ini);
+    reportSideFile(this, settingsWrites().release());
 }
 
 void TFormMain::setVisible(bool visible) {
@@ -551,18 +551,18 @@ void TFormMain::FormDestroy() {
     destroyed_ = true;
     // One write for all: only what this viewer changed, so that the changes of other
     // viewers closing at the same time stand.
-    vorn::IniBatch batch(&settingsSeen_);
-    batch.update(k::CsvList::DispNum, ComboBox1->currentIndex());
-    batch.update(k::CsvList::ColWidth, ComboBox2->currentIndex());
-    options_->write(batch);
-    batch.update(k::CsvListHighLight::FileName, st_.StrHighLightFileName);
-    listLook_->write(batch);
-
-    // The window's own place: the viewer closed last decides where the next one opens.
-    bounds_->write(batch, k::FormMain);
+    const vorn::Status written = settingsWrites().atClose(settingsSeen_, [this](auto& batch) {
+        batch.update(k::CsvList::DispNum, ComboBox1->currentIndex());
+        batch.update(k::CsvList::ColWidth, ComboBox2->currentIndex());
+        options_->write(batch);
+        batch.update(k::CsvListHighLight::FileName, st_.StrHighLightFileName);
+        listLook_->write(batch);
+        // The window's own place: the viewer closed last decides where the next one opens.
+        bounds_->write(batch, k::FormMain);
+    });
     // The lists were written at each use; the program is ending, so a message is the
     // only trace of a lost setting.
-    reportSideFile(nullptr, batch.commit(settings()));
+    reportSideFile(nullptr, written);
 }
 
 void TFormMain::resizeEvent(QResizeEvent* e) {

@@ -9,6 +9,7 @@
 #include "common/FileNames.h"
 #include "common/MainWindowView.h"
 #include "common/QtText.h"
+#include "common/SettingsWrites.h"
 #include "common/SideFileTrouble.h"
 #include "core/FileDisplay.h"
 #include "settings/ini_file.h"
@@ -67,8 +68,7 @@ void FileOpenCommands::MenuOpenClick() {
         dialogs().showMessage(w_.widget(), QStringLiteral("ファイル名が設定されていません"));
         return;
     }
-    const vorn::IniFile ini(vorn::settingsFilePath());
-    if (const vorn::Status s = ini.write(vorn::keys::Load::FolderFile, u16(*chosen))) {
+    if (const vorn::Status s = settingsWrites().now(vorn::keys::Load::FolderFile, u16(*chosen))) {
         dialogs().showMessage(w_.widget(), qs(s->message));
     }
     st.StrLoadFolderFile = u16(*chosen);

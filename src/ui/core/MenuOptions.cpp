@@ -7,6 +7,7 @@
 
 #include "common/MainWindowView.h"
 #include "common/MenuItems.h"
+#include "common/SettingsWrites.h"
 #include "common/SideFileTrouble.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
@@ -85,8 +86,7 @@ void MenuOptions::store(MenuId item, bool nowChecked) const {
     const vorn::BoolKey* key = menuRow(item).setting;
     Q_ASSERT(key != nullptr);
     if (key != nullptr) {
-        reportSideFile(view_.widget(),
-                       vorn::IniFile(vorn::settingsFilePath()).write(*key, nowChecked));
+        reportSideFile(view_.widget(), settingsWrites().now(*key, nowChecked));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "common/Dialogs.h"
 #include "common/QtText.h"
 #include "common/SavedBounds.h"
+#include "common/SettingsWrites.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
 
@@ -124,7 +125,7 @@ void TFormSetting::FormDestroy() {
     vorn::IniBatch batch;
     bounds_->write(batch, k::FormSetting);
     // A failed write loses only the dialog's place; no box at teardown.
-    (void)batch.commit(settings());
+    (void)settingsWrites().now(batch);
 }
 
 void TFormSetting::ButtonOlviFMClick() {
@@ -152,7 +153,7 @@ void TFormSetting::ButtonOKClick() {
         dialogs().showMessage(this, QStringLiteral("フォルダが在りません"));
         return;
     }
-    if (const auto s = settings().write(k::OlviFMFolder::Name, u16(Edit6->text()))) {
+    if (const auto s = settingsWrites().now(k::OlviFMFolder::Name, u16(Edit6->text()))) {
         // Not saved: say so and stay, rather than close as if it had been.
         dialogs().showMessage(this, qs(s->message));
         return;

@@ -7,6 +7,7 @@
 #include "common/Dialogs.h"
 #include "common/MainWindowView.h"
 #include "common/QtText.h"
+#include "common/SettingsWrites.h"
 #include "common/SideFileTrouble.h"
 #include "filer/companion_look.h"
 #include "settings/ini_file.h"
@@ -62,9 +63,7 @@ void CompanionLookCommands::SetSameAsOlviView() {
     // the parameter dialog would otherwise be changed by the viewer's own colours.
     form_.menuItem(MenuId::CsvListFontColor)->setEnabled(!on);
     form_.menuItem(MenuId::CsvListBackColor)->setEnabled(!on);
-    reportSideFile(
-        form_.widget(),
-        vorn::IniFile(vorn::settingsFilePath()).write(vorn::keys::Csv::SameAsOlviView, on));
+    reportSideFile(form_.widget(), settingsWrites().now(vorn::keys::Csv::SameAsOlviView, on));
     if (!on) {
         form_.listLook().applyListFont();
         form_.listLook().applyListColours();

@@ -9,6 +9,7 @@
 #include "common/Dialogs.h"
 #include "common/MainWindowView.h"
 #include "common/QtText.h"
+#include "common/SettingsWrites.h"
 #include "common/side_file_lock.h"
 #include "filer/TFormSelectFiler.h"
 #include "filer/WindowSystemAccess.h"
@@ -210,7 +211,7 @@ void FilerCommands::MenuTextSetFocusClick() {
         chosen = step->chosen;
         // Failing to keep the rotation only costs its order next time: nothing is shown,
         // as with every failure of the link.
-        (void)ini.write(vorn::keys::OlviFMText::Index, step->index);
+        (void)settingsWrites().now(vorn::keys::OlviFMText::Index, step->index);
         (void)vorn::writeStringListFile(vorn::rotationFilePath(), st.StrListOlviFMcsv);
     }
     if (const auto h = vorn::parseHandleText(chosen)) {

@@ -14,6 +14,7 @@
 #include "common/Dialogs.h"
 #include "common/MainWindowView.h"
 #include "common/QtText.h"
+#include "common/SettingsWrites.h"
 #include "keys/KeyCommands.h"
 #include "keys/TFormKeyMap.h"
 #include "keys/key_board_rules.h"
@@ -376,7 +377,7 @@ void TFormKeyBoard::ButtonShowDiffClick() {
 }
 
 void TFormKeyBoard::showKeyMap(bool all) {
-    report(vorn::IniFile(vorn::settingsFilePath()).write(vorn::keys::ShowKeyMapItem::All, all));
+    report(settingsWrites().now(vorn::keys::ShowKeyMapItem::All, all));
     TFormKeyMap viewer(this);
     viewer.exec();
 }

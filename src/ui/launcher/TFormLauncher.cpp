@@ -13,6 +13,7 @@
 
 #include "common/Dialogs.h"
 #include "common/QtText.h"
+#include "common/SettingsWrites.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
 
@@ -220,13 +221,13 @@ void TFormLauncher::ButtonOpenFileClick() {
 }
 
 void TFormLauncher::ButtonOKClick() {
-    const vorn::IniFile ini(vorn::settingsFilePath());
     vorn::Status failed;
     for (int n = 1; n <= 5; ++n) {
         const auto& keys = k::Launcher[static_cast<std::size_t>(n - 1)];
         const QTreeWidgetItem* row = ListView1->topLevelItem(n - 1);
-        for (const vorn::Status& s : {ini.write(keys.FolderFile, u16(row->text(kFileColumn))),
-                                      ini.write(keys.Options, u16(row->text(kOptionsColumn)))}) {
+        for (const vorn::Status& s :
+             {settingsWrites().now(keys.FolderFile, u16(row->text(kFileColumn))),
+              settingsWrites().now(keys.Options, u16(row->text(kOptionsColumn)))}) {
             if (s && !failed) {
                 failed = s;
             }

@@ -6,6 +6,7 @@
 #include "common/Dialogs.h"
 #include "common/MainWindowView.h"
 #include "common/QtText.h"
+#include "common/SettingsWrites.h"
 #include "common/StatusBars.h"
 #include "common/TStatusBarPanels.h"
 #include "core/FileDisplay.h"
@@ -85,9 +86,8 @@ void DisplayCommands::FileNameClick(MenuId item, bool nowChecked) {
 
 void DisplayCommands::StatusBarVisibleClick(bool top, bool nowChecked) {
     (top ? form_.statusBars().top() : form_.statusBars().bottom()).setShown(nowChecked);
-    const auto s =
-        vorn::IniFile(vorn::settingsFilePath())
-            .write(top ? k::StatusBar::PositionTop : k::StatusBar::PositionBottom, nowChecked);
+    const auto s = settingsWrites().now(
+        top ? k::StatusBar::PositionTop : k::StatusBar::PositionBottom, nowChecked);
     if (s)
         dialogs().showMessage(form_.widget(), qs(s->message));
 }

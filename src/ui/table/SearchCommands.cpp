@@ -10,6 +10,7 @@
 #include "common/Dialogs.h"
 #include "common/MainWindowView.h"
 #include "common/QtText.h"
+#include "common/SettingsWrites.h"
 #include "common/SideFileTrouble.h"
 #include "common/StatusBars.h"
 #include "core/FileDisplay.h"
@@ -175,8 +176,8 @@ bool SearchCommands::step() {
 }
 
 void SearchCommands::MenuCsvListSearchBeyondPageClick(bool nowChecked) {
-    reportSideFile(form_.widget(), vorn::IniFile(vorn::settingsFilePath())
-                                       .write(vorn::keys::Options::SearchBeyondPage, nowChecked));
+    reportSideFile(form_.widget(),
+                   settingsWrites().now(vorn::keys::Options::SearchBeyondPage, nowChecked));
 }
 
 void SearchCommands::showProgress() {

@@ -15,6 +15,7 @@
 #include "common/Dialogs.h"
 #include "common/QtText.h"
 #include "common/SavedBounds.h"
+#include "common/SettingsWrites.h"
 #include "common/SideFileTrouble.h"
 #include "keys/ShortCutBinding.h"
 #include "keys/key_map_file.h"
@@ -87,7 +88,7 @@ TFormFind::TFormFind(Search search, QWidget* parent, const vorn::IniReader* sett
     // FormCreate: the stored word is emptied, so only a search from the dialog sets it.
     const vorn::IniFile ini(vorn::settingsFilePath());
     ReadIniFileValue(settings != nullptr ? *settings : ini);
-    reportSideFile(this, ini.write(k::Options::SearchWord, u""));
+    reportSideFile(this, settingsWrites().now(k::Options::SearchWord, u""));
 }
 
 TFormFind::~TFormFind() {
@@ -103,8 +104,7 @@ void TFormFind::ReadIniFileValue(const vorn::IniReader& ini) {
 }
 
 void TFormFind::WriteIniFileValue() {
-    const vorn::IniFile ini(vorn::settingsFilePath());
-    vorn::Status s = ini.write(k::Options::SearchWord, StrSearchValue);
+    vorn::Status s = settingsWrites().now(k::Options::SearchWord, StrSearchValue);
     // The words of every viewer stay: the file is read again as the word is added.
     auto words = vorn::recordSearchWord(vorn::searchHistoryFilePath(), StrSearchValue);
     if (words) {
@@ -213,7 +213,7 @@ void TFormFind::FormDestroy() {
     }
     vorn::IniBatch batch;
     bounds_->write(batch, k::FormFind);
-    reportSideFile(nullptr, batch.commit(vorn::IniFile(vorn::settingsFilePath())));
+    reportSideFile(nullptr, settingsWrites().now(batch));
 }
 
 void TFormFind::keyPressEvent(QKeyEvent* event) {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "common/Dialogs.h"
+#include "common/SettingsWrites.h"
 #include "controls/TDecEdit.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
@@ -54,9 +55,8 @@ QString TFormJump::lineText() const {
 }
 
 void TFormJump::ButtonOkClick() {
-    const vorn::IniFile ini(vorn::settingsFilePath());
     const vorn::Status written =
-        ini.write(vorn::keys::Editor::Jump, DecEdit1->text().toStdU16String());
+        settingsWrites().now(vorn::keys::Editor::Jump, DecEdit1->text().toStdU16String());
     if (written) {
         dialogs().showMessage(this, QString::fromStdU16String(written->message));
     }

@@ -1,0 +1,11 @@
+#pragma once
+// What features call to keep a setting: every write of VornCsv.ini goes through the
+// one vorn::SettingsWrites of the process.
+
+#include "settings/settings_writes.h"
+
+namespace vornui {
+
+vorn::SettingsWrites& settingsWrites();
+
+}  // namespace vornui
