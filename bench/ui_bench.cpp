@@ -258,7 +258,7 @@ void BM_AllLinesOn(benchmark::State& st) {
     runTableRow(st, {.step =
                          [](auto& w) {
                              w.tableCommands()->MenuCsvListLoadAllClick();
-                             w.ListView1->viewport()->repaint();  // shown and painted
+                             w.list()->viewport()->repaint();  // shown and painted
                          },
                      // Each time from the page display, as the command is used.
                      .untimed =
@@ -271,10 +271,10 @@ void BM_AllLinesOn(benchmark::State& st) {
 
 void BM_AllLinesScrollEndAndBack(benchmark::State& st) {
     runTableRow(st, {.allLines = true, .step = [](auto& w) {
-                         w.ListView1->scrollToBottom();
-                         w.ListView1->viewport()->repaint();
-                         w.ListView1->scrollToTop();
-                         w.ListView1->viewport()->repaint();
+                         w.list()->scrollToBottom();
+                         w.list()->viewport()->repaint();
+                         w.list()->scrollToTop();
+                         w.list()->viewport()->repaint();
                      }});
     st.counters["frames"] =
         benchmark::Counter(2.0 * static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
@@ -287,7 +287,7 @@ void BM_AllLinesSearchThroughEveryRow(benchmark::State& st) {
                      .setup = [](auto&) { storeSearchWord(kAbsentWord); },
                      .step =
                          [](auto& w) {
-                             w.ListView1->selectRow(0);
+                             w.list()->selectRow(0);
                              w.state().IntSearchCol = -1;
                              w.searchCommands()->MenuCsvListSearchNextClick();
                              // A long search goes on in slices between window events.
@@ -396,7 +396,7 @@ void BM_Filter(benchmark::State& st) {
 void BM_Sort(benchmark::State& st) {
     const int column = 1 + static_cast<int>(st.range(0));
     auto toColumn = [column](vornui::TFormMain& w) {
-        w.ListView1->setCurrentIndex(w.listModel()->index(0, column));
+        w.list()->setCurrentIndex(w.listModel()->index(0, column));
     };
     runTableRow(st, {.setup = toColumn,
                      .step =
@@ -438,7 +438,7 @@ void waitForFirstPage(vornui::TFormMain& w) {
     while (w.listModel()->rowCount() == 0 && waited.elapsed() < 120000) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
-    w.ListView1->viewport()->repaint();
+    w.list()->viewport()->repaint();
 }
 
 // Opens `file` (named by `variable`) in a window: from the window's start to its first
@@ -486,7 +486,7 @@ void BM_HugeLineReload(benchmark::State& st) {
         StallWatch stall;
         w.menuItem(utf8 ? QStringLiteral("MenuReadUTF8") : QStringLiteral("MenuReadSJIS"))
             ->trigger();
-        w.ListView1->viewport()->repaint();
+        w.list()->viewport()->repaint();
         frozen = std::max(frozen, stall.longestMs());
         utf8 = !utf8;
     }

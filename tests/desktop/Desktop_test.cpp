@@ -133,7 +133,7 @@ TEST_F(WaylandSession, WaylandOnlySaysOnceThatTheLinkNeedsX11) {
     EXPECT_EQ(logged, 1);
 
     // Unable to look is not "gone": the watcher leaves the viewer open.
-    ASSERT_TRUE(w->Timer8->isActive());
+    ASSERT_TRUE(testView(*w).Timer8->isActive());
     QTest::qWait(2500);
     EXPECT_TRUE(w->isVisible());
 }

@@ -11,6 +11,53 @@
 #include <memory>
 
 #include "app/TFormMain.h"
+#include "common/StatusBars.h"
+#include "common/TStatusBarPanels.h"
+
+namespace vornui {
+
+// The tests' view of the main window's controls and timers, which are its own.
+class TFormMainTestView {
+  public:
+    explicit TFormMainTestView(TFormMain& w)
+        : Panel1(w.Panel1),
+          ComboBox1(w.ComboBox1),
+          ComboBox2(w.ComboBox2),
+          Edit1(w.Edit1),
+          ButtonPrev(w.ButtonPrev),
+          ButtonNext(w.ButtonNext),
+          ButtonSearchPrev(w.ButtonSearchPrev),
+          ButtonSearchNext(w.ButtonSearchNext),
+          ButtonFitColumnWidth(w.ButtonFitColumnWidth),
+          ButtonCancel(w.ButtonCancel),
+          Timer2(w.Timer2),
+          Timer3(w.Timer3),
+          Timer4(w.Timer4),
+          Timer5(w.Timer5),
+          Timer8(w.Timer8) {}
+    QWidget* const Panel1;
+    QComboBox* const ComboBox1;
+    QComboBox* const ComboBox2;
+    QLineEdit* const Edit1;
+    QPushButton* const ButtonPrev;
+    QPushButton* const ButtonNext;
+    QPushButton* const ButtonSearchPrev;
+    QPushButton* const ButtonSearchNext;
+    QPushButton* const ButtonFitColumnWidth;
+    QPushButton* const ButtonCancel;
+    QTimer* const Timer2;
+    QTimer* const Timer3;
+    QTimer* const Timer4;
+    QTimer* const Timer5;
+    QTimer* const Timer8;
+};
+
+// Found by argument lookup from the window.
+inline TFormMainTestView testView(TFormMain& w) {
+    return TFormMainTestView(w);
+}
+
+}  // namespace vornui
 
 namespace vorntest {
 

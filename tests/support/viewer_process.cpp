@@ -23,10 +23,10 @@ void makeChange(vornui::TFormMain& w, int change) {
     auto trigger = [&w](const char* item) { w.menuItem(QString::fromLatin1(item))->trigger(); };
     switch (change) {
         case 0:
-            w.ComboBox1->setCurrentIndex(9);
+            testView(w).ComboBox1->setCurrentIndex(9);
             break;
         case 1:
-            w.ComboBox2->setCurrentIndex(5);
+            testView(w).ComboBox2->setCurrentIndex(5);
             break;
         case 2:
             trigger("MenuSendTopToFiler");
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (QFileInfo::exists(go)) {
             poll.stop();
-            QTest::keyClick(w->ListView1, Qt::Key_Escape);
+            QTest::keyClick(w->list(), Qt::Key_Escape);
         }
     });
     poll.start(2);

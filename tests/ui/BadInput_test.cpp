@@ -180,7 +180,7 @@ TEST(BadInput, FilesOpenedInTheWindow) {
         } else {
             EXPECT_EQ(w->state().StrLoadFileName, path.u16string());
             EXPECT_EQ(w->state().StrListLoadFile.size(), row.lines);
-            EXPECT_EQ(w->StatusBar2->panelText(6), row.codePanel);
+            EXPECT_EQ(w->statusBars().bottom().panelText(6), row.codePanel);
             if (row.notice.isEmpty()) {
                 EXPECT_EQ(dialogs.messages, QStringList{});
             } else {

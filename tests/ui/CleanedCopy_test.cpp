@@ -60,7 +60,7 @@ TEST(CleanedCopy, EscWhileItIsWrittenKeepsThePreviousFileAndCopy) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
     PaintCount count;
-    w->ListView1->viewport()->installEventFilter(&count);
+    w->list()->viewport()->installEventFilter(&count);
     QString progress;
     int paintsWhenHeld = -1;
     bool repainted = false;
@@ -70,13 +70,13 @@ TEST(CleanedCopy, EscWhileItIsWrittenKeepsThePreviousFileAndCopy) {
         if (!held || released)
             return;
         if (progress.isEmpty()) {
-            progress = w->StatusBar2->panelText(0);
+            progress = w->statusBars().bottom().panelText(0);
         } else if (paintsWhenHeld < 0) {
             paintsWhenHeld = count.paints;
-            w->ListView1->viewport()->update();
+            w->list()->viewport()->update();
         } else if (count.paints > paintsWhenHeld) {
             repainted = true;
-            QTest::keyClick(w->ListView1, Qt::Key_Escape);
+            QTest::keyClick(w->list(), Qt::Key_Escape);
             released = true;
         }
     });

@@ -36,7 +36,7 @@ using vornui::TFormMain;
 
 QList<int> selectedRows(TFormMain& w) {
     QList<int> rows;
-    for (const QModelIndex& i : w.ListView1->selectionModel()->selectedRows())
+    for (const QModelIndex& i : w.list()->selectionModel()->selectedRows())
         rows << i.row();
     return rows;
 }
@@ -84,7 +84,7 @@ TEST_F(CopyAndFilter, RowAndCellCopiesTakeTheWholeTextAndKeepTheOneSelectedRow) 
     // Shift_JIS: 日本 and a field with a line feed inside its quotes.
     auto w = open("a,b\r\n\x93\xfa\x96\x7b,\"x\ny\"," + longField + "\r\nlast\r\n", true);
     ASSERT_TRUE(w->menuItem(QStringLiteral("MenuCsvListRetMarkNone"))->isChecked());
-    w->ListView1->setCurrentIndex(w->listModel()->index(1, 3));
+    w->list()->setCurrentIndex(w->listModel()->index(1, 3));
     ASSERT_TRUE(w->listModel()
                     ->data(w->listModel()->index(1, 3), Qt::DisplayRole)
                     .toString()
@@ -95,20 +95,20 @@ TEST_F(CopyAndFilter, RowAndCellCopiesTakeTheWholeTextAndKeepTheOneSelectedRow) 
     EXPECT_EQ(clipboard(), line);
     trigger(*w, "MenuCsvListCopyCell");
     EXPECT_EQ(clipboard(), QString::fromLatin1(longField));
-    w->ListView1->setCurrentIndex(w->listModel()->index(1, 2));
+    w->list()->setCurrentIndex(w->listModel()->index(1, 2));
     trigger(*w, "MenuCsvListCopyCell");
     EXPECT_EQ(clipboard(), QStringLiteral("\"x\ny\""));  // the field, not its mark
-    w->ListView1->setCurrentIndex(w->listModel()->index(1, 0));
+    w->list()->setCurrentIndex(w->listModel()->index(1, 0));
     trigger(*w, "MenuCsvListCopyCell");
     EXPECT_EQ(clipboard(), QStringLiteral("00002"));
 
     // Ctrl+C in the list is the row copy of both default key sets.
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    w->ListView1->setFocus();
-    QTest::keyClick(w->ListView1, Qt::Key_C, Qt::ControlModifier);
+    w->list()->setFocus();
+    QTest::keyClick(w->list(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clipboard(), line);
     EXPECT_EQ(selectedRows(*w), QList<int>{1});
-    EXPECT_EQ(w->ListView1->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(w->list()->selectionMode(), QAbstractItemView::SingleSelection);
 }
 
 TEST_F(CopyAndFilter, CopyAllTakesEveryRowShownJoinedByTheLineEnd) {
@@ -131,11 +131,11 @@ TEST_F(CopyAndFilter, CopyAllTakesEveryRowShownJoinedByTheLineEnd) {
     trigger(*big, "MenuCsvListCopyAll");
     ASSERT_TRUE(big->longWork().running());
     EXPECT_TRUE(big->listBusy());
-    EXPECT_TRUE(big->StatusBar2->panelText(0).startsWith(QStringLiteral("コピー中 ")));
-    QTest::keyClick(big->ListView1, Qt::Key_Escape);
+    EXPECT_TRUE(big->statusBars().bottom().panelText(0).startsWith(QStringLiteral("コピー中 ")));
+    QTest::keyClick(big->list(), Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !big->longWork().running(); }, 5000));
     EXPECT_EQ(clipboard(), QStringLiteral("before"));
-    EXPECT_TRUE(big->StatusBar2->panelText(0).isEmpty());
+    EXPECT_TRUE(big->statusBars().bottom().panelText(0).isEmpty());
     // Left to run it copies every line.
     trigger(*big, "MenuCsvListCopyAll");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !big->longWork().running(); }, 20000));
@@ -145,21 +145,21 @@ TEST_F(CopyAndFilter, CopyAllTakesEveryRowShownJoinedByTheLineEnd) {
 
 TEST_F(CopyAndFilter, FilterShowsTheRowsOfTheWholeFileThatHoldTheWordWithTheirLineNumbers) {
     auto w = open(lines(45, {{3, "a,HiT"}, {21, "Hit,x"}, {40, "x,\"h,it\""}, {44, "xhitx"}}));
-    w->ListView1->selectRow(5);  // line 6 of the page 1 ... 21
+    w->list()->selectRow(5);  // line 6 of the page 1 ... 21
     setWord(u"hit");
     trigger(*w, "MenuCsvListFilter");
     // Letters upper-cased as the search does; never across fields.
     EXPECT_EQ(captions(*w), (QStringList{QStringLiteral("00003"), QStringLiteral("00021"),
                                          QStringLiteral("00044")}));
-    EXPECT_EQ(w->StatusBar2->panelText(4), QStringLiteral("3 行 / 45 行"));
-    EXPECT_EQ(w->StatusBar2->panelText(2), QStringLiteral("00003"));
-    EXPECT_EQ(w->StatusBar2->panelText(3), QStringLiteral("00044"));
+    EXPECT_EQ(w->statusBars().bottom().panelText(4), QStringLiteral("3 行 / 45 行"));
+    EXPECT_EQ(w->statusBars().bottom().panelText(2), QStringLiteral("00003"));
+    EXPECT_EQ(w->statusBars().bottom().panelText(3), QStringLiteral("00044"));
     EXPECT_TRUE(w->menuItem(QStringLiteral("MenuCsvListFilter"))->isChecked());
-    EXPECT_FALSE(w->ComboBox1->isEnabled());
+    EXPECT_FALSE(testView(*w).ComboBox1->isEnabled());
 
     // Search, paging and the jump work on the rows shown.
     trigger(*w, "MenuCsvListSearchNext");
-    EXPECT_EQ(w->Edit1->text(), QStringLiteral("行:00021 桁:01"));
+    EXPECT_EQ(testView(*w).Edit1->text(), QStringLiteral("行:00021 桁:01"));
     trigger(*w, "MenuCsvListTop");
     EXPECT_TRUE(QTest::qWaitFor([&] { return selectedRows(*w) == QList<int>{0}; }, 2000));
     QTimer::singleShot(0, [] {
@@ -177,8 +177,8 @@ TEST_F(CopyAndFilter, FilterShowsTheRowsOfTheWholeFileThatHoldTheWordWithTheirLi
     EXPECT_EQ(w->listModel()->rowCount(), 21);
     EXPECT_EQ(w->listModel()->cellText(0, 0), QStringLiteral("00001"));
     EXPECT_EQ(selectedRows(*w), QList<int>{5});
-    EXPECT_EQ(w->StatusBar2->panelText(4), QStringLiteral("00045"));
-    EXPECT_TRUE(w->ComboBox1->isEnabled());
+    EXPECT_EQ(w->statusBars().bottom().panelText(4), QStringLiteral("00045"));
+    EXPECT_TRUE(testView(*w).ComboBox1->isEnabled());
 
     // A word no line holds: told, and the display stays.
     setWord(u"nowhere");
@@ -193,45 +193,45 @@ TEST_F(CopyAndFilter, EscInTheListLeavesTheFilterBeforeItClosesTheWindow) {
     auto w = open(lines(30, {{25, "hit"}}));
     trigger(*w, "MenuCsvListLoadAll");
     w->menuItem(QStringLiteral("MenuCloseESCkey"))->setChecked(true);
-    w->ListView1->selectRow(7);
+    w->list()->selectRow(7);
     setWord(u"hit");
     trigger(*w, "MenuCsvListFilter");
     ASSERT_EQ(captions(*w), QStringList{QStringLiteral("00025")});
-    QTest::keyClick(w->ListView1, Qt::Key_Escape);
+    QTest::keyClick(w->list(), Qt::Key_Escape);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->listModel()->rowCount(), 30);
     EXPECT_EQ(selectedRows(*w), QList<int>{7});
-    EXPECT_FALSE(w->ComboBox1->isEnabled());  // the all-lines display is back
-    QTest::keyClick(w->ListView1, Qt::Key_Escape);
+    EXPECT_FALSE(testView(*w).ComboBox1->isEnabled());  // the all-lines display is back
+    QTest::keyClick(w->list(), Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(CopyAndFilter, EscStopsALongFilterAndTheDisplayStaysAsItWas) {
     auto w = open(lines(20000, {{19990, "hit"}}));  // more than one skip of the bytes test
     w->longWork().setSliceLength(std::chrono::milliseconds(0));
-    w->ListView1->selectRow(4);
+    w->list()->selectRow(4);
     setWord(u"hit");
     trigger(*w, "MenuCsvListFilter");
     ASSERT_TRUE(w->longWork().running());
-    EXPECT_TRUE(w->StatusBar2->panelText(0).startsWith(QStringLiteral("絞り込み中 ")));
-    EXPECT_TRUE(w->StatusBar2->panelText(0).endsWith(QStringLiteral(" / 20000 行")));
+    EXPECT_TRUE(w->statusBars().bottom().panelText(0).startsWith(QStringLiteral("絞り込み中 ")));
+    EXPECT_TRUE(w->statusBars().bottom().panelText(0).endsWith(QStringLiteral(" / 20000 行")));
     trigger(*w, "MenuCsvListNext");  // no command runs under it
     QApplication::processEvents();
-    QTest::keyClick(w->ListView1, Qt::Key_Escape);
+    QTest::keyClick(w->list(), Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w->longWork().running(); }, 5000));
     EXPECT_FALSE(w->state().rowView.on());
     EXPECT_FALSE(w->menuItem(QStringLiteral("MenuCsvListFilter"))->isChecked());
     EXPECT_EQ(w->listModel()->cellText(0, 0), QStringLiteral("00001"));
     EXPECT_EQ(selectedRows(*w), QList<int>{4});
     EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(w->StatusBar2->panelText(0).isEmpty());
+    EXPECT_TRUE(w->statusBars().bottom().panelText(0).isEmpty());
 }
 
 TEST_F(CopyAndFilter, SortByTheCurrentColumnCombinesWithTheFilter) {
     // Line 6 is "a,１０": full-width digits read as the number 10.
     auto w = open("b,10\r\na,9\r\nc,100\r\na,9.5\r\nb,\r\na,１０\r\n");
     auto sortBy = [&](int column, const char* item) {
-        w->ListView1->setCurrentIndex(w->listModel()->index(0, column));
+        w->list()->setCurrentIndex(w->listModel()->index(0, column));
         trigger(*w, item);
     };
     auto lineNumbers = [&] {
@@ -244,8 +244,8 @@ TEST_F(CopyAndFilter, SortByTheCurrentColumnCombinesWithTheFilter) {
     EXPECT_EQ(lineNumbers(), QStringLiteral("2 4 1 6 3 5"));  // numbers, stable, empty last
     EXPECT_EQ(w->listModel()->cellText(0, 0), QStringLiteral("00002"));
     EXPECT_TRUE(w->menuItem(QStringLiteral("MenuCsvListSortAsc"))->isChecked());
-    EXPECT_EQ(w->StatusBar2->panelText(4), QStringLiteral("6 行 / 6 行"));
-    EXPECT_EQ(w->ListView1->currentIndex().column(), 2);
+    EXPECT_EQ(w->statusBars().bottom().panelText(4), QStringLiteral("6 行 / 6 行"));
+    EXPECT_EQ(w->list()->currentIndex().column(), 2);
     sortBy(2, "MenuCsvListSortDesc");
     EXPECT_EQ(lineNumbers(), QStringLiteral("3 1 6 4 2 5"));
     EXPECT_FALSE(w->menuItem(QStringLiteral("MenuCsvListSortAsc"))->isChecked());
@@ -255,7 +255,7 @@ TEST_F(CopyAndFilter, SortByTheCurrentColumnCombinesWithTheFilter) {
     setWord(u"a");
     trigger(*w, "MenuCsvListFilter");
     EXPECT_EQ(lineNumbers(), QStringLiteral("6 4 2"));
-    EXPECT_EQ(w->StatusBar2->panelText(4), QStringLiteral("3 行 / 6 行"));
+    EXPECT_EQ(w->statusBars().bottom().panelText(4), QStringLiteral("3 行 / 6 行"));
     sortBy(1, "MenuCsvListSortAsc");  // all "a": equal keys keep the order they had
     EXPECT_EQ(lineNumbers(), QStringLiteral("6 4 2"));
     trigger(*w, "MenuCsvListSortOff");
@@ -268,22 +268,22 @@ TEST_F(CopyAndFilter, SortByTheCurrentColumnCombinesWithTheFilter) {
     trigger(*w, "MenuCsvListFilter");
     EXPECT_EQ(lineNumbers(), QStringLiteral("6 5 4 3 2 1"));
     EXPECT_FALSE(w->menuItem(QStringLiteral("MenuCsvListFilter"))->isChecked());
-    w->ListView1->selectRow(2);  // line 4
+    w->list()->selectRow(2);  // line 4
     trigger(*w, "MenuCsvListSortOff");
     EXPECT_EQ(lineNumbers(), QStringLiteral("1 2 3 4 5 6"));
     EXPECT_FALSE(w->state().rowView.on());
     EXPECT_EQ(selectedRows(*w), QList<int>{3});  // still on line 4
-    EXPECT_TRUE(w->ComboBox1->isEnabled());
+    EXPECT_TRUE(testView(*w).ComboBox1->isEnabled());
 }
 
 TEST_F(CopyAndFilter, EscStopsALongSortAndTheOrderStaysAsItWas) {
     auto w = open(lines(5000));
     w->longWork().setSliceLength(std::chrono::milliseconds(0));
-    w->ListView1->setCurrentIndex(w->listModel()->index(3, 1));
+    w->list()->setCurrentIndex(w->listModel()->index(3, 1));
     trigger(*w, "MenuCsvListSortDesc");
     ASSERT_TRUE(w->longWork().running());
-    EXPECT_TRUE(w->StatusBar2->panelText(0).startsWith(QStringLiteral("並べ替え中 ")));
-    QTest::keyClick(w->ListView1, Qt::Key_Escape);
+    EXPECT_TRUE(w->statusBars().bottom().panelText(0).startsWith(QStringLiteral("並べ替え中 ")));
+    QTest::keyClick(w->list(), Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w->longWork().running(); }, 5000));
     EXPECT_FALSE(w->state().rowView.on());
     EXPECT_FALSE(w->menuItem(QStringLiteral("MenuCsvListSortDesc"))->isChecked());

@@ -39,7 +39,7 @@ std::string lines(const std::string& tag, int n) {
 bool drop(TFormMain& w, const QList<QUrl>& urls) {
     QMimeData data;
     data.setUrls(urls);
-    const QPoint at = w.ListView1->geometry().center();
+    const QPoint at = w.list()->geometry().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&w, &enter);
     QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -104,7 +104,7 @@ TEST_F(FileDrop, RefusedDropsKeepTheDisplay) {
         EXPECT_EQ(dialogs.messages, QStringList{c.message});
         EXPECT_EQ(w->state().StrLoadFileName, vornui::u16(qpath(first)));
         EXPECT_EQ(w->listModel()->rowCount(), 3);
-        EXPECT_FALSE(w->Timer2->isActive());
+        EXPECT_FALSE(testView(*w).Timer2->isActive());
     }
 }
 
@@ -116,7 +116,7 @@ TEST_F(FileDrop, FolderOrMissingFileIsReportedAfterAMoment) {
         drop(*w, {fileUrl(target)});
         // Deferred: nothing yet while the drop is handled.
         EXPECT_TRUE(dialogs.messages.isEmpty());
-        EXPECT_TRUE(w->Timer2->isActive());
+        EXPECT_TRUE(testView(*w).Timer2->isActive());
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.isEmpty(); }, 3000));
         EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("ファイルがありません")});
         EXPECT_EQ(w->state().StrLoadFileName, vornui::u16(qpath(first)));

@@ -60,8 +60,9 @@ std::string told(const FakeDialogs& dialogs) {
     return dialogs.messages.join(u'|').toStdString();
 }
 
-bool noticeShown(const TFormMain& w) {
-    return w.StatusBar2->panelText(8) == kChanged && w.StatusBar3->panelText(8) == kChanged;
+bool noticeShown(TFormMain& w) {
+    return w.statusBars().bottom().panelText(8) == kChanged &&
+           w.statusBars().top().panelText(8) == kChanged;
 }
 
 // A page far into a file that was rewritten or cut while shown holds no line made of
@@ -162,7 +163,7 @@ TEST(FileWatch, RowsOfATouchedOrChangedFileCopyAndSearch) {
         EXPECT_EQ(colour.isValid(), !c.readable);
 
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-        w->ListView1->setCurrentIndex(w->listModel()->index(3, 1));
+        w->list()->setCurrentIndex(w->listModel()->index(3, 1));
         w->menuItem(QStringLiteral("MenuCsvListCopyLine"))->trigger();
         EXPECT_EQ(QGuiApplication::clipboard()->text(),
                   c.readable ? QStringLiteral("line90004,x") : QStringLiteral("before"));
@@ -177,11 +178,11 @@ TEST(FileWatch, RowsOfATouchedOrChangedFileCopyAndSearch) {
 
         vorn::IniFile(vorn::settingsFilePath())
             .write(vorn::keys::Options::SearchWord, u"line90010");
-        w->ListView1->setCurrentIndex(w->listModel()->index(0, 0));
+        w->list()->setCurrentIndex(w->listModel()->index(0, 0));
         w->menuItem(QStringLiteral("MenuCsvListSearchNext"))->trigger();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !w->listBusy(); }, 5000));
         if (c.readable) {
-            EXPECT_EQ(w->ListView1->currentIndex().row(), 9);
+            EXPECT_EQ(w->list()->currentIndex().row(), 9);
             EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
         } else {
             EXPECT_EQ(dialogs.messages,
@@ -243,23 +244,23 @@ TEST(FileWatch, ReloadOnlyWhenAskedKeepingTheLine) {
         } else {
             w->fileDisplay().showPage(c.pageStart, c.pageStart + 20);
         }
-        w->ListView1->setCurrentIndex(w->listModel()->index(c.row, 0));
+        w->list()->setCurrentIndex(w->listModel()->index(c.row, 0));
         home.write("log.csv", numbered("a", c.grownTo));
 
         // The watch finds the change by itself within its second.
         EXPECT_TRUE(QTest::qWaitFor([&] { return noticeShown(*w); }, 5000));
         EXPECT_EQ(w->state().StrListLoadFile.size(), 100u);
-        EXPECT_EQ(w->ListView1->currentIndex().row(), c.row);
+        EXPECT_EQ(w->list()->currentIndex().row(), c.row);
 
         w->menuItem(QStringLiteral("MenuFileReload"))->trigger();
         EXPECT_EQ(w->state().StrListLoadFile.size(), static_cast<std::size_t>(c.grownTo));
         EXPECT_EQ(w->state().BoolLoadAll, c.allLines);
-        const int row = w->ListView1->currentIndex().row();
+        const int row = w->list()->currentIndex().row();
         EXPECT_EQ(w->listModel()->cellText(row, 0),
                   QStringLiteral("%1").arg(c.lineAfter, 5, 10, QLatin1Char('0')));
         EXPECT_EQ(w->listModel()->cellText(row, 1), QStringLiteral("a%1").arg(c.lineAfter));
         EXPECT_FALSE(noticeShown(*w));
-        EXPECT_TRUE(w->StatusBar2->panelText(8).isEmpty());
+        EXPECT_TRUE(w->statusBars().bottom().panelText(8).isEmpty());
         EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
     }
 }
@@ -279,7 +280,7 @@ TEST(FileWatch, ReloadIsAFileMenuCommandWithAKey) {
     EXPECT_EQ(reload->shortcut(), QKeySequence(Qt::Key_R));
 
     home.write("k.csv", numbered("k", 12));
-    QTest::keyClick(w->ListView1, Qt::Key_R);
+    QTest::keyClick(w->list(), Qt::Key_R);
     EXPECT_EQ(w->state().StrListLoadFile.size(), 12u);
 }
 
@@ -329,7 +330,7 @@ TEST(FileWatch, FollowingShowsTheLastLineOfAGrownFileOnly) {
         if (c.followed) {
             ASSERT_TRUE(
                 QTest::qWaitFor([&] { return w->state().StrListLoadFile.size() == 102u; }, 5000));
-            const int row = w->ListView1->currentIndex().row();
+            const int row = w->list()->currentIndex().row();
             EXPECT_EQ(w->listModel()->cellText(row, 0), QStringLiteral("00102"));
             EXPECT_EQ(w->listModel()->cellText(row, 1), QStringLiteral("a102"));
             EXPECT_EQ(w->state().BoolLoadAll, c.allLines);
@@ -423,7 +424,7 @@ TEST(FileWatch, NoChangeToldWhileAnotherFileLoads) {
         EXPECT_EQ(dialogs.messages.size(), c.large ? 0 : 1) << told(dialogs);
         QTest::qWait(1200);
         EXPECT_FALSE(noticeShown(*w));
-        EXPECT_TRUE(w->StatusBar2->panelText(8).isEmpty());
+        EXPECT_TRUE(w->statusBars().bottom().panelText(8).isEmpty());
     }
 }
 

@@ -124,8 +124,8 @@ TEST_F(Filer, CloseBringsAMinimisedFilerBackWhenChecked) {
 TEST_F(Filer, WatcherClosesTheViewerWithinATickOfTheFilerGoing) {
     ws.open(kFiler, u"C:\\ - olviFM");
     auto w = start({QStringLiteral("hwnd=1234"), qpath(home.write("a.csv", "a\r\n"))});
-    ASSERT_TRUE(w->Timer8->isActive());
-    EXPECT_EQ(w->Timer8->interval(), 1000);
+    ASSERT_TRUE(testView(*w).Timer8->isActive());
+    EXPECT_EQ(testView(*w).Timer8->interval(), 1000);
     QTest::qWait(1100);
     EXPECT_TRUE(w->isVisible()) << "the file manager is still there";
     // Hidden into a tray it is no longer listed, but it is still there. The watcher
@@ -168,7 +168,7 @@ TEST_F(Filer, HostileHandleIsNoFileManager) {
         SCOPED_TRACE(arg);
         auto w = start({QString::fromLatin1(arg), path});
         EXPECT_EQ(w->state().OlviHandle, 0u);
-        ASSERT_TRUE(w->Timer8->isActive());
+        ASSERT_TRUE(testView(*w).Timer8->isActive());
         w->filer().Timer8Timer();
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->state().StrLoadFileName, u16(path));
@@ -179,11 +179,11 @@ TEST_F(Filer, CloseWithFilerItemSwitchesTheWatcher) {
     auto w = start({});
     QAction* a = item(*w, "MenuCloseWithFiler");
     ASSERT_TRUE(a->isChecked());
-    EXPECT_TRUE(w->Timer8->isActive()) << "runs also when not linked";
+    EXPECT_TRUE(testView(*w).Timer8->isActive()) << "runs also when not linked";
     a->trigger();
-    EXPECT_FALSE(w->Timer8->isActive());
+    EXPECT_FALSE(testView(*w).Timer8->isActive());
     a->trigger();
-    EXPECT_TRUE(w->Timer8->isActive());
+    EXPECT_TRUE(testView(*w).Timer8->isActive());
     w->close();
     w.reset();
     EXPECT_TRUE(ini().read(vorn::keys::CsvList::CloseWithFiler));
@@ -349,16 +349,16 @@ TEST_F(Filer, CompanionLookFollowsTheCheckAndTheFile) {
                                        u"olviViewColorBack=FFFFFF\r\n"));
     same->trigger();
     EXPECT_TRUE(same->isChecked());
-    EXPECT_EQ(w->ListView1->font().family(), QStringLiteral("Noto Sans CJK JP"));
-    EXPECT_EQ(w->ListView1->font().pointSize(), 12);
-    EXPECT_EQ(w->ListView1->palette().color(QPalette::Text), QColor(Qt::black));
-    EXPECT_EQ(w->ListView1->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(w->list()->font().family(), QStringLiteral("Noto Sans CJK JP"));
+    EXPECT_EQ(w->list()->font().pointSize(), 12);
+    EXPECT_EQ(w->list()->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(w->list()->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_FALSE(item(*w, "MenuCsvListFontColor")->isEnabled());
     EXPECT_EQ(ini().readValue(u"Csv", u"SameAsOlviView"), std::u16string(u"1"));
 
     same->trigger();  // back to the viewer's own look
-    EXPECT_EQ(w->ListView1->font().family(), w->listLook().FontDialog1Font.family());
-    EXPECT_EQ(w->ListView1->palette().color(QPalette::Base), w->listLook().ColorDialog1Color);
+    EXPECT_EQ(w->list()->font().family(), w->listLook().FontDialog1Font.family());
+    EXPECT_EQ(w->list()->palette().color(QPalette::Base), w->listLook().ColorDialog1Color);
     EXPECT_TRUE(item(*w, "MenuCsvListBackColor")->isEnabled());
 }
 
@@ -371,9 +371,9 @@ TEST_F(Filer, CompanionLookWithoutTheSectionAndWithABadColour) {
     // On from the start, as after the toggle: the viewer's own colours are not offered.
     EXPECT_FALSE(item(*w, "MenuCsvListFontColor")->isEnabled());
     EXPECT_FALSE(item(*w, "MenuCsvListBackColor")->isEnabled());
-    EXPECT_EQ(w->ListView1->font().pointSize(), 14);
-    EXPECT_EQ(w->ListView1->palette().color(QPalette::Text), QColor(Qt::white));
-    EXPECT_NE(w->ListView1->palette().color(QPalette::Base), QColor(0, 0, 0x40));
+    EXPECT_EQ(w->list()->font().pointSize(), 14);
+    EXPECT_EQ(w->list()->palette().color(QPalette::Text), QColor(Qt::white));
+    EXPECT_NE(w->list()->palette().color(QPalette::Base), QColor(0, 0, 0x40));
     EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("'$zz' は有効な整数ではありません")});
 }
 
@@ -471,7 +471,7 @@ TEST_F(Filer, ParameterOkWithoutOlviFmIniSwitchesTheCompanionLookOff) {
     item(*w, "MenuParameter")->trigger();
     EXPECT_FALSE(item(*w, "MenuSameAsOlviView")->isChecked());
     EXPECT_EQ(qs(w->state().StrOlviFMPath), qpath(empty) + QLatin1Char('/'));
-    EXPECT_EQ(w->ListView1->palette().color(QPalette::Base), w->listLook().ColorDialog1Color);
+    EXPECT_EQ(w->list()->palette().color(QPalette::Base), w->listLook().ColorDialog1Color);
     EXPECT_TRUE(item(*w, "MenuCsvListBackColor")->isEnabled());
 }
 

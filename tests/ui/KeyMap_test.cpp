@@ -64,13 +64,13 @@ TEST_F(Keys, FirstStartCreatesTheOlviFMKeyMap) {
     EXPECT_EQ(item(*w, "MenuReadUTF16Be")->shortcut(), QKeySequence(Qt::Key_0));
     EXPECT_TRUE(item(*w, "MenuOpen")->shortcut().isEmpty());
     EXPECT_TRUE(w->state().BoolKeyMapSame);
-    EXPECT_FALSE(w->Timer3->isActive());
+    EXPECT_FALSE(testView(*w).Timer3->isActive());
 }
 
 TEST_F(Keys, DefaultKeysRunTheirCommands) {
     const auto f = home.write("u.csv", "\xE3\x81\x82,b\r\nc,d\r\n");
     auto w = start({qpath(f)});
-    EXPECT_EQ(w->StatusBar2->panelText(6), QStringLiteral("UTF8  [BOM無]"));
+    EXPECT_EQ(w->statusBars().bottom().panelText(6), QStringLiteral("UTF8  [BOM無]"));
     QSignalSpy find(item(*w, "MenuCsvListSearchWord"), &QAction::triggered);
     QSignalSpy next(item(*w, "MenuCsvListSearchNext"), &QAction::triggered);
     QSignalSpy prev(item(*w, "MenuCsvListSearchPrev"), &QAction::triggered);
@@ -79,9 +79,9 @@ TEST_F(Keys, DefaultKeysRunTheirCommands) {
         if (QWidget* d = QApplication::activeModalWidget())
             d->close();
     });
-    QTest::keyClick(w->ListView1, Qt::Key_F);
-    QTest::keyClick(w->ListView1, Qt::Key_V);
-    QTest::keyClick(w->ListView1, Qt::Key_T);
+    QTest::keyClick(w->list(), Qt::Key_F);
+    QTest::keyClick(w->list(), Qt::Key_V);
+    QTest::keyClick(w->list(), Qt::Key_T);
     EXPECT_EQ(find.count(), 1);
     EXPECT_EQ(next.count(), 1);
     EXPECT_EQ(prev.count(), 1);
@@ -91,21 +91,21 @@ TEST_F(Keys, DefaultKeysRunTheirCommands) {
 
     // 3 forces Shift_JIS and reloads the file, keeping the CSV mode.
     item(*w, "MenuCsvEx1")->trigger();
-    QTest::keyClick(w->ListView1, Qt::Key_3);
+    QTest::keyClick(w->list(), Qt::Key_3);
     EXPECT_TRUE(item(*w, "MenuCsvEx1")->isChecked());
     EXPECT_EQ(w->state().IntStrToCsvIndex, 1);
     EXPECT_TRUE(item(*w, "MenuReadSJIS")->isChecked());
     EXPECT_FALSE(item(*w, "MenuReadAuto")->isChecked());
-    EXPECT_EQ(w->StatusBar2->panelText(6), QStringLiteral("Shift_JIS"));
-    EXPECT_EQ(w->StatusBar3->panelText(6), QStringLiteral("Shift_JIS"));
+    EXPECT_EQ(w->statusBars().bottom().panelText(6), QStringLiteral("Shift_JIS"));
+    EXPECT_EQ(w->statusBars().top().panelText(6), QStringLiteral("Shift_JIS"));
     EXPECT_NE(w->listModel()->cellText(0, 1), QStringLiteral("あ"));
 
     // The checked code again: no reload (a vanished file would be reported).
     std::filesystem::remove(f);
-    QTest::keyClick(w->ListView1, Qt::Key_3);
+    QTest::keyClick(w->list(), Qt::Key_3);
     EXPECT_TRUE(dialogs.messages.isEmpty());
     // A at last goes back to detection, and reloads.
-    QTest::keyClick(w->ListView1, Qt::Key_A);
+    QTest::keyClick(w->list(), Qt::Key_A);
     EXPECT_TRUE(item(*w, "MenuReadAuto")->isChecked());
     EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("ファイルがありません")});
 }
@@ -120,9 +120,9 @@ TEST_F(Keys, EveryCharacterCodeKeyChecksItsItem) {
         {Qt::Key_1, "MenuReadUTF16BomLe"}, {Qt::Key_2, "MenuReadUTF16Le"},
         {Qt::Key_A, "MenuReadAuto"}};
     for (const auto& [key, name] : keys) {
-        QTest::keyClick(w->ListView1, key);
+        QTest::keyClick(w->list(), key);
         EXPECT_TRUE(item(*w, name)->isChecked()) << name;
-        EXPECT_EQ(w->StatusBar2->panelText(6),
+        EXPECT_EQ(w->statusBars().bottom().panelText(6),
                   w->menuItem(QString::fromLatin1(name)) == item(*w, "MenuReadAuto")
                       ? QStringLiteral("自動検出")
                       : vornui::qs(vorn::charCodeText(w->state().IntLoadCharIndex)))
@@ -167,7 +167,7 @@ TEST_F(Keys, CloseKeys) {
         auto w = start();
         if (item(*w, c.option)->isChecked() != c.optionOn)
             item(*w, c.option)->trigger();
-        QTest::keyClick(w->ListView1, c.key, c.mods);
+        QTest::keyClick(w->list(), c.key, c.mods);
         EXPECT_EQ(!w->isVisible(), c.closes);
     }
 }
@@ -191,7 +191,7 @@ TEST_F(Keys, AKeyBoundToEscOverridesTheCloseOption) {
     auto w = start();
     QSignalSpy all(item(*w, "MenuCsvListLoadAll"), &QAction::triggered);
     ASSERT_TRUE(item(*w, "MenuCloseESCkey")->isChecked());
-    QTest::keyClick(w->ListView1, Qt::Key_Escape);
+    QTest::keyClick(w->list(), Qt::Key_Escape);
     EXPECT_EQ(all.count(), 1);
     EXPECT_TRUE(w->isVisible());
 }
@@ -228,8 +228,8 @@ TEST_F(Keys, TheNotepadKeySetStaysInUse) {
     EXPECT_TRUE(item(*w, "MenuReadSJIS")->shortcut().isEmpty());
     QSignalSpy next(item(*w, "MenuCsvListSearchNext"), &QAction::triggered);
     QSignalSpy prev(item(*w, "MenuCsvListSearchPrev"), &QAction::triggered);
-    QTest::keyClick(w->ListView1, Qt::Key_F3);
-    QTest::keyClick(w->ListView1, Qt::Key_F3, Qt::ShiftModifier);
+    QTest::keyClick(w->list(), Qt::Key_F3);
+    QTest::keyClick(w->list(), Qt::Key_F3, Qt::ShiftModifier);
     EXPECT_EQ(next.count(), 1);
     EXPECT_EQ(prev.count(), 1);
 }
@@ -237,9 +237,9 @@ TEST_F(Keys, TheNotepadKeySetStaysInUse) {
 TEST_F(Keys, NavigationKeysResetTheSearchColumn) {
     auto w = start({qpath(home.write("n.csv", "a\r\nb\r\n"))});
     w->state().IntSearchCol = 4;
-    QTest::keyClick(w->ListView1, Qt::Key_Down);
+    QTest::keyClick(w->list(), Qt::Key_Down);
     EXPECT_EQ(w->state().IntSearchCol, -1);
-    EXPECT_EQ(w->ListView1->currentIndex().row(), 1);  // the list still moved
+    EXPECT_EQ(w->list()->currentIndex().row(), 1);  // the list still moved
 }
 
 TEST(ShortCutBinding, ValuesToKeySequences) {

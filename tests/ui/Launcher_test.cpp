@@ -97,7 +97,7 @@ TEST_F(Launcher, StartsWithCurrentLineAndFileInTheProgramFolder) {
     setSlot(2, u16(qpath(exe)), u"/l $(CurLine) \"$(FileNameEx)\"");
     auto w = start({qpath(data)});
     w->menuItem(QStringLiteral("MenuCsvListNext"))->trigger();  // lines 21 ... 41
-    w->ListView1->selectRow(2);
+    w->list()->selectRow(2);
     const QString cwd = QDir::currentPath();
 
     w->menuItem(QStringLiteral("MenuLauncherAuto2"))->trigger();
@@ -109,14 +109,14 @@ TEST_F(Launcher, StartsWithCurrentLineAndFileInTheProgramFolder) {
     EXPECT_EQ(QDir::currentPath(), cwd);
 
     // No row selected: the first line shown.
-    w->ListView1->clearSelection();
+    w->list()->clearSelection();
     w->menuItem(QStringLiteral("MenuLauncherAuto2"))->trigger();
     ASSERT_EQ(starter.starts.size(), 2u);
     EXPECT_EQ(starter.starts[1].arguments, (Args{u"/l", u"21", u16(qpath(data))}));
 
     // In the all-lines display the row is the line, whatever page was shown before.
     w->state().BoolLoadAll = true;
-    w->ListView1->selectRow(4);
+    w->list()->selectRow(4);
     w->menuItem(QStringLiteral("MenuLauncherAuto2"))->trigger();
     ASSERT_EQ(starter.starts.size(), 3u);
     EXPECT_EQ(starter.starts[2].arguments, (Args{u"/l", u"5", u16(qpath(data))}));
@@ -173,7 +173,7 @@ TEST_F(Launcher, RealStartPassesArgumentsAsText) {
 
     auto w = vorntest::startMainWindow({qpath(data)}, false);
     ASSERT_EQ(w->listModel()->rowCount(), 4);
-    w->ListView1->selectRow(3);
+    w->list()->selectRow(3);
     w->menuItem(QStringLiteral("MenuLauncherAuto1"))->trigger();
 
     const QString record = qpath(home.path() / "tool dir" / "record.txt");
@@ -226,7 +226,7 @@ TEST_F(Launcher, RealStartPassesTheFileNameBytes) {
         char* argv[] = {program, arg.data(), nullptr};
         auto w = vorntest::startMainWindow(vornui::programArguments(2, argv), false);
         ASSERT_EQ(w->listModel()->rowCount(), 3) << path;
-        w->ListView1->selectRow(1);
+        w->list()->selectRow(1);
         for (const Template& t : templates) {
             SCOPED_TRACE(path + " | " + vorn::toUtf8(t.options));
             fs::remove(tools / "argv.bin");

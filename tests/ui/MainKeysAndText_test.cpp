@@ -35,7 +35,8 @@ std::string numberedLines(int n) {
 }
 
 QString page(TFormMain& w) {
-    return w.StatusBar2->panelText(2) + QLatin1Char('-') + w.StatusBar2->panelText(3);
+    return w.statusBars().bottom().panelText(2) + QLatin1Char('-') +
+           w.statusBars().bottom().panelText(3);
 }
 
 class MainKeys : public testing::Test {
@@ -48,21 +49,21 @@ TEST_F(MainKeys, AfterAltAloneTheCloseKeysBelongToTheMenuBar) {
     const QString f = qpath(home.write("a.csv", numberedLines(5)));
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Q, Qt::Key_X}) {
         auto w = vorntest::startMainWindow({f});
-        ASSERT_EQ(QApplication::focusWidget(), w->ListView1);
-        QTest::keyClick(w->ListView1, Qt::Key_Alt, Qt::AltModifier);
+        ASSERT_EQ(QApplication::focusWidget(), w->list());
+        QTest::keyClick(w->list(), Qt::Key_Alt, Qt::AltModifier);
         ASSERT_TRUE(qobject_cast<QMenuBar*>(QApplication::focusWidget())) << key;
         QTest::keyClick(QApplication::focusWidget(), key);
         QTest::qWait(10);
         EXPECT_TRUE(w->isVisible()) << key;
         // Leaving the menu, the same key closes as it always did.
-        for (int i = 0; i < 3 && QApplication::focusWidget() != w->ListView1; ++i) {
+        for (int i = 0; i < 3 && QApplication::focusWidget() != w->list(); ++i) {
             if (QWidget* popup = QApplication::activePopupWidget())
                 popup->close();
             if (QApplication::focusWidget())
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         }
-        ASSERT_EQ(QApplication::focusWidget(), w->ListView1) << key;
-        QTest::keyClick(w->ListView1, key);
+        ASSERT_EQ(QApplication::focusWidget(), w->list()) << key;
+        QTest::keyClick(w->list(), key);
         EXPECT_FALSE(w->isVisible()) << key;
     }
 }
@@ -77,13 +78,14 @@ TEST_F(MainKeys, SharedAltLetterOpensTheMenuFirstAndTheControlOnTheSecondPress) 
         const char* menu;
         QWidget* (*control)(TFormMain&);
     } cases[] = {
-        {Qt::Key_C, "文字コード(&C)", [](TFormMain& w) -> QWidget* { return w.ButtonCancel; }},
-        {Qt::Key_W, "拡張(&W)", [](TFormMain& w) -> QWidget* { return w.ComboBox2; }},
+        {Qt::Key_C, "文字コード(&C)",
+         [](TFormMain& w) -> QWidget* { return testView(w).ButtonCancel; }},
+        {Qt::Key_W, "拡張(&W)", [](TFormMain& w) -> QWidget* { return testView(w).ComboBox2; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.menu);
         auto w = vorntest::startMainWindow({f});
-        QTest::keyClick(w->ListView1, c.key, Qt::AltModifier);
+        QTest::keyClick(w->list(), c.key, Qt::AltModifier);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->title(), QString::fromUtf8(c.menu));
@@ -108,10 +110,10 @@ TEST_F(MainKeys, HomeAndEndGoToTheFirstAndLastRow) {
         {Qt::Key_End, Qt::ShiftModifier, last},
     };
     for (const auto& c : cases) {
-        w->ListView1->setCurrentIndex(w->listModel()->index(7, 2));
-        QTest::keyClick(w->ListView1, c.key, c.mods);
-        EXPECT_EQ(w->ListView1->currentIndex().row(), c.row) << c.key << " " << c.mods;
-        EXPECT_TRUE(w->ListView1->selectionModel()->isRowSelected(c.row, {}));
+        w->list()->setCurrentIndex(w->listModel()->index(7, 2));
+        QTest::keyClick(w->list(), c.key, c.mods);
+        EXPECT_EQ(w->list()->currentIndex().row(), c.row) << c.key << " " << c.mods;
+        EXPECT_TRUE(w->list()->selectionModel()->isRowSelected(c.row, {}));
     }
 }
 
@@ -121,11 +123,11 @@ TEST_F(MainKeys, EveryPressOfAPageButtonKeyTurnsThePage) {
     // Alt+E is the access key of "次ﾍﾟｰｼﾞ(&E)", Alt+R of "前ﾍﾟｰｼﾞ(&R)"; pressed faster than
     // a click animation lasts.
     for (int i = 0; i < 3; ++i)
-        QTest::keyClick(w->ListView1, Qt::Key_E, Qt::AltModifier);
+        QTest::keyClick(w->list(), Qt::Key_E, Qt::AltModifier);
     EXPECT_EQ(page(*w), QStringLiteral("00061-00081"));
-    QTest::keyPress(w->ListView1, Qt::Key_R, Qt::AltModifier);
-    QTest::keyPress(w->ListView1, Qt::Key_R, Qt::AltModifier);  // held: repeats
-    QTest::keyRelease(w->ListView1, Qt::Key_R, Qt::AltModifier);
+    QTest::keyPress(w->list(), Qt::Key_R, Qt::AltModifier);
+    QTest::keyPress(w->list(), Qt::Key_R, Qt::AltModifier);  // held: repeats
+    QTest::keyRelease(w->list(), Qt::Key_R, Qt::AltModifier);
     EXPECT_EQ(page(*w), QStringLiteral("00021-00041"));
 }
 
@@ -161,16 +163,16 @@ TEST_F(MainKeys, GoToLineReadsIntegerTextAsThePlatformDoes) {
 TEST_F(MainKeys, LineNumberColumnFitsTheWidestCaption) {
     auto w = vorntest::startMainWindow({qpath(home.write("big.csv", std::string(1234567, '\n')))},
                                        false);
-    const int fontWidth = w->ListView1->font().pointSize() * 60 / 12;
-    EXPECT_EQ(w->ListView1->columnWidth(0), fontWidth);  // five digits fit the font's width
+    const int fontWidth = w->list()->font().pointSize() * 60 / 12;
+    EXPECT_EQ(w->list()->columnWidth(0), fontWidth);  // five digits fit the font's width
     w->menuItem(QStringLiteral("MenuCsvListEnd"))->trigger();
     const QString caption = w->listModel()->cellText(0, 0);
     ASSERT_EQ(caption, QStringLiteral("1234567"));
-    const QFontMetrics metrics(w->ListView1->font());
-    const int textWidth = w->ListView1->columnWidth(0) - 7;  // the cell's margins and grid
+    const QFontMetrics metrics(w->list()->font());
+    const int textWidth = w->list()->columnWidth(0) - 7;  // the cell's margins and grid
     EXPECT_EQ(metrics.elidedText(caption, Qt::ElideRight, textWidth), caption)
-        << w->ListView1->columnWidth(0);
-    EXPECT_GT(w->ListView1->columnWidth(0), fontWidth);
+        << w->list()->columnWidth(0);
+    EXPECT_GT(w->list()->columnWidth(0), fontWidth);
 }
 
 }  // namespace

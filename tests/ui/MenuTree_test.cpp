@@ -205,14 +205,15 @@ struct Seen {
     std::string operator()(const QString& item) const {
         std::ostringstream out;
         out << menuTree(w, item).toStdString() << w.windowTitle().toStdString() << '\n'
-            << w.isVisible() << w.StatusBar2->isVisible() << w.StatusBar3->isVisible() << '\n';
+            << w.isVisible() << w.statusBars().bottom().isVisible()
+            << w.statusBars().top().isVisible() << '\n';
         for (int i = 0; i < 9; ++i)
-            out << w.StatusBar2->panelText(i).toStdString() << '|'
-                << w.StatusBar3->panelText(i).toStdString() << '\n';
+            out << w.statusBars().bottom().panelText(i).toStdString() << '|'
+                << w.statusBars().top().panelText(i).toStdString() << '\n';
         const auto* m = w.listModel();
         for (int c = 0; c < m->columnCount(); ++c)
             out << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString() << ':'
-                << w.ListView1->columnWidth(c) << ' ';
+                << w.list()->columnWidth(c) << ' ';
         for (int r = 0; r < m->rowCount(); ++r) {
             for (int c = 0; c < m->columnCount(); ++c)
                 out << m->cellText(r, c).toStdString() << ',';
@@ -223,8 +224,8 @@ struct Seen {
             << look.FontDialog1Color.name().toStdString()
             << look.ColorDialog1Color.name().toStdString()
             << look.ColorDialog2Color.name().toStdString() << '\n'
-            << w.ListView1->currentIndex().row() << ',' << w.ListView1->currentIndex().column()
-            << ' ' << w.Edit1->text().toStdString() << ' ' << w.Timer8->isActive()
+            << w.list()->currentIndex().row() << ',' << w.list()->currentIndex().column() << ' '
+            << testView(w).Edit1->text().toStdString() << ' ' << testView(w).Timer8->isActive()
             << w.state().IntSearchCol << w.state().rowView.on() << '\n'
             << QApplication::clipboard()->text().toStdString() << '\n'
             << dialogs.messages.join(u'|').toStdString() << dialogs.questions.size()
@@ -371,7 +372,7 @@ TEST(MainMenus, EveryCommandIsBoundFromTheKeyMapAndRunsItsHandler) {
         w->activateWindow();
         (void)QTest::qWaitForWindowActive(w.get());
         const std::string was = seen(name);
-        QTest::keyClick(w->ListView1, keyOfCommand(i).key(), keyOfCommand(i).keyboardModifiers());
+        QTest::keyClick(w->list(), keyOfCommand(i).key(), keyOfCommand(i).keyboardModifiers());
         // A started program takes its time.
         EXPECT_TRUE(QTest::qWaitFor([&] { return seen(name) != was; }, 3000))
             << name.toStdString() << " did nothing";
@@ -379,7 +380,7 @@ TEST(MainMenus, EveryCommandIsBoundFromTheKeyMapAndRunsItsHandler) {
     ASSERT_LT(closeAt, catalogue.size());
     w->activateWindow();
     (void)QTest::qWaitForWindowActive(w.get());
-    QTest::keyClick(w->ListView1, keyOfCommand(closeAt).key(),
+    QTest::keyClick(w->list(), keyOfCommand(closeAt).key(),
                     keyOfCommand(closeAt).keyboardModifiers());
     EXPECT_FALSE(w->isVisible());
 }

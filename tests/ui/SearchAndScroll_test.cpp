@@ -40,13 +40,13 @@ using vorntest::trigger;
 using vornui::TFormMain;
 
 int selectedRow(TFormMain& w) {
-    const auto rows = w.ListView1->selectionModel()->selectedRows();
+    const auto rows = w.list()->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 bool columnInView(TFormMain& w, int column) {
-    const int x = w.ListView1->columnViewportPosition(column);
-    return x >= 0 && x + w.ListView1->columnWidth(column) <= w.ListView1->viewport()->width();
+    const int x = w.list()->columnViewportPosition(column);
+    return x >= 0 && x + w.list()->columnWidth(column) <= w.list()->viewport()->width();
 }
 
 // `n` lines "nNNN,x", with `extra` put in place of the lines it names (1-based).
@@ -96,7 +96,7 @@ TEST_F(SearchAndScroll, FindsAWordJoinedAcrossALineFeedShownAsNothing) {
         ASSERT_EQ(w->listModel()->cellText(1, 2), QStringLiteral("\"ab\""));
         setWord(u"AB");
         trigger(*w, "MenuCsvListSearchNext");
-        EXPECT_EQ(w->Edit1->text(), QStringLiteral("行:00002 桁:02"));
+        EXPECT_EQ(testView(*w).Edit1->text(), QStringLiteral("行:00002 桁:02"));
         EXPECT_FALSE(notFound());
     }
 }
@@ -106,37 +106,37 @@ TEST_F(SearchAndScroll, TheHitColumnCountsOnlyInTheLineOfTheHit) {
     auto w = open(lines(45, {{3, "a,b,c,d,hit"}, {21, "hit,x"}}));
     setWord(u"hit");
     trigger(*w, "MenuCsvListSearchNext");
-    ASSERT_EQ(w->Edit1->text(), QStringLiteral("行:00003 桁:05"));
+    ASSERT_EQ(testView(*w).Edit1->text(), QStringLiteral("行:00003 桁:05"));
     trigger(*w, "MenuCsvListNext");
     trigger(*w, "MenuCsvListSearchNext");  // the new page's first row, from its first field
-    EXPECT_EQ(w->Edit1->text(), QStringLiteral("行:00021 桁:01"));
+    EXPECT_EQ(testView(*w).Edit1->text(), QStringLiteral("行:00021 桁:01"));
     trigger(*w, "MenuCsvListSearchNext");  // in the line of the hit it goes on after it
     EXPECT_TRUE(notFound());
 }
 
 TEST_F(SearchAndScroll, WithNoRowSelectedTheSearchStartsAtTheFirstRowShown) {
     auto w = open("a\r\nhit\r\nc\r\n");
-    QWidget* view = w->ListView1->viewport();
+    QWidget* view = w->list()->viewport();
     QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(5, view->height() - 5));  // below the rows
     ASSERT_EQ(selectedRow(*w), -1);
     setWord(u"hit");
     trigger(*w, "MenuCsvListSearchNext");
-    EXPECT_EQ(w->Edit1->text(), QStringLiteral("行:00002 桁:01"));
+    EXPECT_EQ(testView(*w).Edit1->text(), QStringLiteral("行:00002 桁:01"));
 
     // Scrolled down in the all-lines display, the first row shown is not row 0.
     auto all = open(lines(300, {{10, "hit"}, {250, "hit"}}));
     setWord(u"hit");  // the new window's start dialog emptied it
     trigger(*all, "MenuCsvListLoadAll");
-    all->ListView1->scrollTo(all->listModel()->index(200, 0), QAbstractItemView::PositionAtTop);
-    all->ListView1->clearSelection();
-    const int top = all->ListView1->rowAt(0);
+    all->list()->scrollTo(all->listModel()->index(200, 0), QAbstractItemView::PositionAtTop);
+    all->list()->clearSelection();
+    const int top = all->list()->rowAt(0);
     ASSERT_GT(top, 10);
     trigger(*all, "MenuCsvListSearchNext");
-    EXPECT_EQ(all->Edit1->text(), QStringLiteral("行:00250 桁:01"));
-    all->ListView1->clearSelection();
-    all->ListView1->scrollTo(all->listModel()->index(200, 0), QAbstractItemView::PositionAtTop);
+    EXPECT_EQ(testView(*all).Edit1->text(), QStringLiteral("行:00250 桁:01"));
+    all->list()->clearSelection();
+    all->list()->scrollTo(all->listModel()->index(200, 0), QAbstractItemView::PositionAtTop);
     trigger(*all, "MenuCsvListSearchPrev");
-    EXPECT_EQ(all->Edit1->text(), QStringLiteral("行:00010 桁:01"));
+    EXPECT_EQ(testView(*all).Edit1->text(), QStringLiteral("行:00010 桁:01"));
 }
 
 TEST_F(SearchAndScroll, AHitScrollsSidewaysToItsColumnOnly) {
@@ -144,24 +144,24 @@ TEST_F(SearchAndScroll, AHitScrollsSidewaysToItsColumnOnly) {
     trigger(*w, "MenuCsvListNext");  // lines 21 ... 41
     setWord(u"hit");
     trigger(*w, "MenuCsvListSearchNext");
-    ASSERT_EQ(w->Edit1->text(), QStringLiteral("行:00040 桁:40"));
+    ASSERT_EQ(testView(*w).Edit1->text(), QStringLiteral("行:00040 桁:40"));
     EXPECT_TRUE(columnInView(*w, 40));
     EXPECT_FALSE(columnInView(*w, 1));
     trigger(*w, "MenuCsvListNext");  // lines 41 ... 60
     // A hit in a column in view leaves the columns as they are.
-    w->ListView1->horizontalScrollBar()->setValue(1);
+    w->list()->horizontalScrollBar()->setValue(1);
     ASSERT_TRUE(columnInView(*w, 2));
-    const int sideways = w->ListView1->horizontalScrollBar()->value();
+    const int sideways = w->list()->horizontalScrollBar()->value();
     trigger(*w, "MenuCsvListSearchNext");
-    ASSERT_EQ(w->Edit1->text(), QStringLiteral("行:00045 桁:02"));
+    ASSERT_EQ(testView(*w).Edit1->text(), QStringLiteral("行:00045 桁:02"));
     EXPECT_TRUE(columnInView(*w, 2));
-    EXPECT_EQ(w->ListView1->horizontalScrollBar()->value(), sideways);
+    EXPECT_EQ(w->list()->horizontalScrollBar()->value(), sideways);
 }
 
 TEST_F(SearchAndScroll, KeysToTheEndsOfTheAllLinesDisplayKeepTheColumnsInView) {
     auto w = open(lines(120));
     trigger(*w, "MenuCsvListLoadAll");
-    QScrollBar* sideways = w->ListView1->horizontalScrollBar();
+    QScrollBar* sideways = w->list()->horizontalScrollBar();
     const int middle = sideways->maximum() / 2;
     ASSERT_GT(middle, 0);
     struct Case {
@@ -170,10 +170,10 @@ TEST_F(SearchAndScroll, KeysToTheEndsOfTheAllLinesDisplayKeepTheColumnsInView) {
         int row;
     };
     const Case cases[] = {
-        {"End", [&] { QTest::keyClick(w->ListView1, Qt::Key_End); }, 119},
-        {"Home", [&] { QTest::keyClick(w->ListView1, Qt::Key_Home); }, 0},
-        {"Ctrl+End", [&] { QTest::keyClick(w->ListView1, Qt::Key_End, Qt::ControlModifier); }, 119},
-        {"Ctrl+Home", [&] { QTest::keyClick(w->ListView1, Qt::Key_Home, Qt::ControlModifier); }, 0},
+        {"End", [&] { QTest::keyClick(w->list(), Qt::Key_End); }, 119},
+        {"Home", [&] { QTest::keyClick(w->list(), Qt::Key_Home); }, 0},
+        {"Ctrl+End", [&] { QTest::keyClick(w->list(), Qt::Key_End, Qt::ControlModifier); }, 119},
+        {"Ctrl+Home", [&] { QTest::keyClick(w->list(), Qt::Key_Home, Qt::ControlModifier); }, 0},
         {"移動→最後", [&] { trigger(*w, "MenuCsvListEnd"); }, 119},
         {"移動→先頭", [&] { trigger(*w, "MenuCsvListTop"); }, 0},
         {"行へ移動",
@@ -196,8 +196,8 @@ TEST_F(SearchAndScroll, KeysToTheEndsOfTheAllLinesDisplayKeepTheColumnsInView) {
             QApplication::processEvents();
             EXPECT_EQ(selectedRow(*w), c.row);
             EXPECT_EQ(sideways->value(), at);
-            const QRect cell = w->ListView1->visualRect(w->listModel()->index(c.row, 1));
-            EXPECT_TRUE(w->ListView1->viewport()->rect().contains(
+            const QRect cell = w->list()->visualRect(w->listModel()->index(c.row, 1));
+            EXPECT_TRUE(w->list()->viewport()->rect().contains(
                 cell.center().x() < 0 ? QPoint(1, cell.center().y()) : cell.center()));
         }
     }
@@ -233,27 +233,27 @@ TEST_F(SearchAndScroll, EscStopsALongSearchAndLeavesPositionAndWordAsBefore) {
     setWord(u"hit");
     trigger(*w, "MenuCsvListSearchNext");  // near: done at once
     ASSERT_FALSE(search->searching());
-    ASSERT_EQ(w->Edit1->text(), QStringLiteral("行:00003 桁:01"));
+    ASSERT_EQ(testView(*w).Edit1->text(), QStringLiteral("行:00003 桁:01"));
     auto& st = w->state();
     const int row = st.IntSearchRow, col = st.IntSearchCol;
 
     auto expectAsBefore = [&] {
         EXPECT_FALSE(search->searching());
-        EXPECT_EQ(w->Edit1->text(), QStringLiteral("行:00003 桁:01"));
+        EXPECT_EQ(testView(*w).Edit1->text(), QStringLiteral("行:00003 桁:01"));
         EXPECT_EQ(selectedRow(*w), 2);
         EXPECT_EQ(st.IntSearchRow, row);
         EXPECT_EQ(st.IntSearchCol, col);
         EXPECT_EQ(st.StrSearchValue, u"hit");
-        EXPECT_TRUE(w->StatusBar2->panelText(0).isEmpty());
+        EXPECT_TRUE(w->statusBars().bottom().panelText(0).isEmpty());
     };
     setWord(u"q");
     trigger(*w, "MenuCsvListSearchNext");
     ASSERT_TRUE(search->searching());
-    EXPECT_TRUE(w->StatusBar2->panelText(0).startsWith(QStringLiteral("検索中 ")));
-    EXPECT_TRUE(w->StatusBar2->panelText(0).endsWith(QStringLiteral(" / 2998 行")));
+    EXPECT_TRUE(w->statusBars().bottom().panelText(0).startsWith(QStringLiteral("検索中 ")));
+    EXPECT_TRUE(w->statusBars().bottom().panelText(0).endsWith(QStringLiteral(" / 2998 行")));
     trigger(*w, "MenuCsvListNext");  // no command runs under the search
     QApplication::processEvents();
-    QTest::keyClick(w->ListView1, Qt::Key_Escape);
+    QTest::keyClick(w->list(), Qt::Key_Escape);
     QTest::qWait(50);
     expectAsBefore();
     EXPECT_TRUE(w->isVisible());  // the Esc was the search's, not the window's
@@ -278,7 +278,7 @@ TEST_F(SearchAndScroll, EscStopsALongSearchAndLeavesPositionAndWordAsBefore) {
         // Left to run, the same search ends with the hit and stores the word.
         d->ButtonNextClick();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !search->searching(); }, 20000));
-        EXPECT_EQ(w->Edit1->text(), QStringLiteral("行:02990 桁:01"));
+        EXPECT_EQ(testView(*w).Edit1->text(), QStringLiteral("行:02990 桁:01"));
         EXPECT_EQ(ini.read(vorn::keys::Options::SearchWord), u"q");
         EXPECT_EQ(d->ComboBox1->itemText(0), QStringLiteral("q"));
         ran = true;
@@ -286,14 +286,14 @@ TEST_F(SearchAndScroll, EscStopsALongSearchAndLeavesPositionAndWordAsBefore) {
     });
     trigger(*w, "MenuCsvListSearchWord");
     EXPECT_TRUE(ran);
-    EXPECT_TRUE(w->StatusBar2->panelText(0).isEmpty());
+    EXPECT_TRUE(w->statusBars().bottom().panelText(0).isEmpty());
 }
 
 // With the option on, a search that reaches the end of the page goes on through the
 // following pages (the previous ones backward) and turns to the page of the hit.
 TEST_F(SearchAndScroll, SearchBeyondThePageTurnsToThePageOfTheHit) {
     auto w = open(lines(60, {{5, "x,hit"}, {45, "hit"}}));
-    w->ListView1->selectRow(10);  // line 11: past line 5
+    w->list()->selectRow(10);  // line 11: past line 5
     QAction* option = w->menuItem(QStringLiteral("MenuCsvListSearchBeyondPage"));
     ASSERT_NE(option, nullptr);
     EXPECT_FALSE(option->isChecked());
@@ -306,17 +306,17 @@ TEST_F(SearchAndScroll, SearchBeyondThePageTurnsToThePageOfTheHit) {
     ASSERT_TRUE(option->isChecked());
     EXPECT_TRUE(ini.read(vorn::keys::Options::SearchBeyondPage));
     dialogs.messages.clear();
-    w->ListView1->selectRow(10);
+    w->list()->selectRow(10);
     trigger(*w, "MenuCsvListSearchNext");
     EXPECT_FALSE(notFound());
-    EXPECT_EQ(w->Edit1->text(), QStringLiteral("行:00045 桁:01"));
+    EXPECT_EQ(testView(*w).Edit1->text(), QStringLiteral("行:00045 桁:01"));
     EXPECT_EQ(w->listModel()->cellText(0, 0), QStringLiteral("00041"));  // pages of 20 from 1
     EXPECT_EQ(selectedRow(*w), 4);
-    EXPECT_EQ(w->StatusBar2->panelText(2), QStringLiteral("00041"));
+    EXPECT_EQ(w->statusBars().bottom().panelText(2), QStringLiteral("00041"));
 
-    w->ListView1->selectRow(0);
+    w->list()->selectRow(0);
     trigger(*w, "MenuCsvListSearchPrev");
-    EXPECT_EQ(w->Edit1->text(), QStringLiteral("行:00005 桁:02"));
+    EXPECT_EQ(testView(*w).Edit1->text(), QStringLiteral("行:00005 桁:02"));
     EXPECT_EQ(w->listModel()->cellText(0, 0), QStringLiteral("00001"));
     EXPECT_EQ(selectedRow(*w), 4);
     trigger(*w, "MenuCsvListSearchPrev");  // nothing before: told, and the page stays
@@ -330,13 +330,13 @@ TEST_F(SearchAndScroll, SearchBeyondThePageTurnsToThePageOfTheHit) {
     setWord(u"hit");
     trigger(*big, "MenuCsvListSearchNext");
     ASSERT_TRUE(big->searchCommands()->searching());
-    QTest::keyClick(big->ListView1, Qt::Key_Escape);
+    QTest::keyClick(big->list(), Qt::Key_Escape);
     QTest::qWait(50);
     EXPECT_FALSE(big->searchCommands()->searching());
     EXPECT_EQ(big->listModel()->cellText(0, 0), QStringLiteral("00001"));
     trigger(*big, "MenuCsvListSearchNext");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !big->searchCommands()->searching(); }, 20000));
-    EXPECT_EQ(big->Edit1->text(), QStringLiteral("行:19990 桁:01"));
+    EXPECT_EQ(testView(*big).Edit1->text(), QStringLiteral("行:19990 桁:01"));
     EXPECT_EQ(big->listModel()->cellText(selectedRow(*big), 0), QStringLiteral("19990"));
 }
 

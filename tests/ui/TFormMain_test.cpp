@@ -50,8 +50,9 @@ std::unique_ptr<TFormMain> start(const QStringList& args) {
 }
 
 QString panel(TFormMain& w, int i) {
-    EXPECT_EQ(w.StatusBar2->panelText(i), w.StatusBar3->panelText(i)) << "panel " << i;
-    return w.StatusBar2->panelText(i);
+    EXPECT_EQ(w.statusBars().bottom().panelText(i), w.statusBars().top().panelText(i))
+        << "panel " << i;
+    return w.statusBars().bottom().panelText(i);
 }
 
 // First and last line numbers of the page on display, as the status bar shows them.
@@ -135,8 +136,8 @@ TEST_F(MainWindow, ShowsThePageWithCaptionsCellsAndPanels) {
     EXPECT_EQ(panel(*w, 5), QString());
     EXPECT_EQ(panel(*w, 6), QStringLiteral("Shift_JIS"));
     EXPECT_EQ(panel(*w, 7), QStringLiteral("Cr+Lf(Windows) "));
-    EXPECT_EQ(w->ListView1->currentIndex().row(), 0);
-    EXPECT_EQ(w->Edit1->text(), QStringLiteral("行:      桁:  "));
+    EXPECT_EQ(w->list()->currentIndex().row(), 0);
+    EXPECT_EQ(testView(*w).Edit1->text(), QStringLiteral("行:      桁:  "));
 
     // The comma-quoted mode unquotes.
     trigger(*w, "MenuCsvEx1");
@@ -160,16 +161,16 @@ TEST_F(MainWindow, PagesThroughAFile) {
         trigger(*w, item);
         EXPECT_EQ(page(*w), QString::fromLatin1(expected)) << item;
     }
-    QTest::mouseClick(w->ButtonNext, Qt::LeftButton);
+    QTest::mouseClick(testView(*w).ButtonNext, Qt::LeftButton);
     EXPECT_EQ(page(*w), QStringLiteral("00011-00021"));
     EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("line11"));
-    QTest::mouseClick(w->ButtonPrev, Qt::LeftButton);
+    QTest::mouseClick(testView(*w).ButtonPrev, Qt::LeftButton);
     EXPECT_EQ(page(*w), QStringLiteral("00001-00011"));
 
     // 10 -> 20 display rows on the page 11-21 keeps its first line.
     trigger(*w, "MenuCsvListNext");
-    w->ComboBox1->setCurrentIndex(5);
-    emit w->ComboBox1->activated(5);
+    testView(*w).ComboBox1->setCurrentIndex(5);
+    emit testView(*w).ComboBox1->activated(5);
     EXPECT_EQ(page(*w), QStringLiteral("00011-00025"));
     EXPECT_EQ(w->state().IntMoveNum, 20);
 }
@@ -206,8 +207,8 @@ TEST_F(MainWindow, GoToLine) {
 TEST_F(MainWindow, SettingsSurviveARestart) {
     {
         auto w = start({});
-        w->ComboBox1->setCurrentIndex(3);
-        w->ComboBox2->setCurrentIndex(7);
+        testView(*w).ComboBox1->setCurrentIndex(3);
+        testView(*w).ComboBox2->setCurrentIndex(7);
         trigger(*w, "MenuReadEUCJP");
         trigger(*w, "MenuCsvListRetMarkLf");
         trigger(*w, "MenuShowFileNameFull");
@@ -219,16 +220,16 @@ TEST_F(MainWindow, SettingsSurviveARestart) {
     ASSERT_GE(ini.size(), 2u);
     EXPECT_EQ(ini.substr(0, 2), std::string("\xFF\xFE", 2));
     auto w = start({});
-    EXPECT_EQ(w->ComboBox1->currentIndex(), 3);
+    EXPECT_EQ(testView(*w).ComboBox1->currentIndex(), 3);
     EXPECT_EQ(w->state().IntMoveNum, 16);
-    EXPECT_EQ(w->ComboBox2->currentIndex(), 7);
+    EXPECT_EQ(testView(*w).ComboBox2->currentIndex(), 7);
     EXPECT_TRUE(w->menuItem(QStringLiteral("MenuReadEUCJP"))->isChecked());
     EXPECT_FALSE(w->menuItem(QStringLiteral("MenuReadAuto"))->isChecked());
     EXPECT_EQ(w->state().IntLoadCharIndex, 3);
     EXPECT_EQ(panel(*w, 6), QStringLiteral("EUC-JP"));
     EXPECT_EQ(w->state().StrReturnMark, u"<Lf>");
     EXPECT_TRUE(w->menuItem(QStringLiteral("MenuShowFileNameFull"))->isChecked());
-    EXPECT_FALSE(w->StatusBar3->shownFull());
+    EXPECT_FALSE(w->statusBars().top().shownFull());
     EXPECT_EQ(w->listLook().ColorDialog2Color, QColor(1, 2, 3));
 }
 
@@ -241,15 +242,15 @@ TEST_F(MainWindow, GarbageSettingsFallBackToDefaults) {
     ini.writeString(u"CsvList", u"CloseQkey", u"yes");
     ini.writeString(u"FormMain", u"Left", u"-5000");
     auto w = start({});
-    EXPECT_EQ(w->ComboBox1->currentIndex(), 5);
+    EXPECT_EQ(testView(*w).ComboBox1->currentIndex(), 5);
     EXPECT_EQ(w->listLook().FontDialog1Font.pointSize(), 14);
     EXPECT_EQ(w->listLook().ColorDialog1Color, QColor(Qt::white));
     EXPECT_TRUE(w->menuItem(QStringLiteral("MenuCloseQkey"))->isChecked());
     // Off the virtual screen: the fixed default bounds.
     EXPECT_EQ(w->pos(), QPoint(0, 0));
     EXPECT_EQ(w->size(), QSize(800, 480));
-    EXPECT_EQ(w->ListView1->columnWidth(0), 70);
-    EXPECT_EQ(w->ListView1->columnWidth(1), 75);
+    EXPECT_EQ(w->list()->columnWidth(0), 70);
+    EXPECT_EQ(w->list()->columnWidth(1), 75);
 }
 
 // Values no dialog offers: the window uses what the dialogs could have chosen, and
@@ -320,9 +321,9 @@ TEST_F(MainWindow, ClosingMaximisedKeepsTheBounds) {
 TEST_F(MainWindow, StatusPanelsFollowTheWidth) {
     auto w = start({});
     w->resize(800, 480);
-    EXPECT_EQ(w->StatusBar2->panelWidth(0), 85);
-    EXPECT_EQ(w->StatusBar3->panelWidth(6), 210);
-    EXPECT_EQ(w->Edit1->width(), 430);
+    EXPECT_EQ(w->statusBars().bottom().panelWidth(0), 85);
+    EXPECT_EQ(w->statusBars().top().panelWidth(6), 210);
+    EXPECT_EQ(testView(*w).Edit1->width(), 430);
 }
 
 TEST_F(MainWindow, RecentFilesAndHistory) {
@@ -357,7 +358,7 @@ TEST_F(MainWindow, RecentFilesAndHistory) {
 TEST_F(MainWindow, NoticesComeAfterTheLoad) {
     auto w = start({qpath(home.write("lf.csv", "a\nb\r\nc\r\n"))});
     EXPECT_TRUE(dialogs.messages.isEmpty());
-    EXPECT_TRUE(w->Timer4->isActive());
+    EXPECT_TRUE(testView(*w).Timer4->isActive());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.isEmpty(); }, 2000));
     EXPECT_EQ(dialogs.messages,
               QStringList{QStringLiteral("改行(CrLf)までに、さらに改行(Lf)があります")});
@@ -416,18 +417,18 @@ TEST_F(MainWindow, DisplayOptions) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("d.csv - VornCsv"));
 
     trigger(*w, "MenuStatusBarBottomVisible");
-    EXPECT_FALSE(w->StatusBar2->shownFull());
+    EXPECT_FALSE(w->statusBars().bottom().shownFull());
     EXPECT_FALSE(
         vorn::IniFile(vorn::settingsFilePath()).read(vorn::keys::StatusBar::PositionBottom));
 
     dialogs.fontAnswer =
         vornui::FontChoice{QFont(QStringLiteral("Noto Sans CJK JP"), 9), QColor(Qt::red)};
     trigger(*w, "MenuCsvListFontColor");
-    EXPECT_EQ(w->ListView1->columnWidth(0), 45);
-    EXPECT_EQ(w->ListView1->font().pointSize(), 9);
+    EXPECT_EQ(w->list()->columnWidth(0), 45);
+    EXPECT_EQ(w->list()->font().pointSize(), 9);
     dialogs.colourAnswer = QColor(Qt::yellow);
     trigger(*w, "MenuCsvListBackColor");
-    EXPECT_EQ(w->ListView1->palette().color(QPalette::Base), QColor(Qt::yellow));
+    EXPECT_EQ(w->list()->palette().color(QPalette::Base), QColor(Qt::yellow));
 }
 
 }  // namespace
@@ -484,9 +485,10 @@ TEST_F(MainWindow, LongLoadShowsItsProgressAndStopsOnEscOrTheCloseBox) {
             if (!progress.isEmpty() || panel(*w, 0).isEmpty())
                 return;
             progress = panel(*w, 0);
-            fits = panelTextFits(*w->StatusBar2, 0) && panelTextFits(*w->StatusBar3, 0);
+            fits = panelTextFits(w->statusBars().bottom(), 0) &&
+                   panelTextFits(w->statusBars().top(), 0);
             if (during == During::Esc)
-                QTest::keyClick(w->ListView1, Qt::Key_Escape);
+                QTest::keyClick(w->list(), Qt::Key_Escape);
             else if (during == During::CloseBox)
                 w->close();
         });
@@ -504,7 +506,7 @@ TEST_F(MainWindow, LongLoadShowsItsProgressAndStopsOnEscOrTheCloseBox) {
                 EXPECT_EQ(w->state().StrLoadFileName, vornui::u16(small));
                 EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("line1"));
                 // The file on display is Esc's again: it closes as the option says.
-                QTest::keyClick(w->ListView1, Qt::Key_Escape);
+                QTest::keyClick(w->list(), Qt::Key_Escape);
                 EXPECT_FALSE(w->isVisible());
                 break;
             case During::CloseBox:

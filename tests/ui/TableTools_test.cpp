@@ -53,12 +53,13 @@ void trigger(TFormMain& w, const char* item) {
 }
 
 QString panel(TFormMain& w, int i) {
-    EXPECT_EQ(w.StatusBar2->panelText(i), w.StatusBar3->panelText(i)) << "panel " << i;
-    return w.StatusBar2->panelText(i);
+    EXPECT_EQ(w.statusBars().bottom().panelText(i), w.statusBars().top().panelText(i))
+        << "panel " << i;
+    return w.statusBars().bottom().panelText(i);
 }
 
 int selectedRow(TFormMain& w) {
-    const auto rows = w.ListView1->selectionModel()->selectedRows();
+    const auto rows = w.list()->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
@@ -90,22 +91,22 @@ TEST_F(TableTools, SearchForwardBackwardAndWithoutHit) {
     trigger(*w, "MenuCsvListSearchNext");
     EXPECT_EQ(dialogs.messages.value(0),
               QStringLiteral("検索しましたが見つかりませんでした\r\nＨit"));
-    EXPECT_EQ(w->Edit1->text(), QStringLiteral("行:      桁:  "));
+    EXPECT_EQ(testView(*w).Edit1->text(), QStringLiteral("行:      桁:  "));
     EXPECT_EQ(selectedRow(*w), 0);
 
     setWord(u"ＨＩＴ");  // full-width upper case finds full-width lower case
     trigger(*w, "MenuCsvListSearchNext");
-    EXPECT_EQ(w->Edit1->text(), QStringLiteral("行:00002 桁:02"));
+    EXPECT_EQ(testView(*w).Edit1->text(), QStringLiteral("行:00002 桁:02"));
     setWord(u"hit");
-    QTest::mouseClick(w->ButtonSearchNext, Qt::LeftButton);  // goes on after column 2
-    EXPECT_EQ(w->Edit1->text(), QStringLiteral("行:00002 桁:04"));
+    QTest::mouseClick(testView(*w).ButtonSearchNext, Qt::LeftButton);  // goes on after column 2
+    EXPECT_EQ(testView(*w).Edit1->text(), QStringLiteral("行:00002 桁:04"));
     trigger(*w, "MenuCsvListSearchNext");
-    EXPECT_EQ(w->Edit1->text(), QStringLiteral("行:00004 桁:01"));
+    EXPECT_EQ(testView(*w).Edit1->text(), QStringLiteral("行:00004 桁:01"));
     EXPECT_EQ(selectedRow(*w), 3);
     EXPECT_EQ(w->state().IntSearchRow, 3);
     EXPECT_EQ(w->state().IntSearchCol, 0);
     trigger(*w, "MenuCsvListSearchPrev");
-    EXPECT_EQ(w->Edit1->text(), QStringLiteral("行:00002 桁:04"));
+    EXPECT_EQ(testView(*w).Edit1->text(), QStringLiteral("行:00002 桁:04"));
     EXPECT_EQ(dialogs.messages.size(), 1);
 
     // A click starts the row again from its first field.
@@ -144,13 +145,13 @@ TEST_F(TableTools, SearchDialogTypesBoundKeysKeepsHistoryAndEmptiesTheWord) {
         EXPECT_EQ(d.ComboBox1->currentText(), QStringLiteral("vt"));  // typed, not searched
         EXPECT_TRUE(dialogs.messages.isEmpty());
         QTest::keyClick(d.ComboBox1->lineEdit(), Qt::Key_Return);
-        EXPECT_EQ(w->Edit1->text(), QStringLiteral("行:00001 桁:01"));
+        EXPECT_EQ(testView(*w).Edit1->text(), QStringLiteral("行:00001 桁:01"));
         EXPECT_EQ(d.ComboBox1->itemText(0), QStringLiteral("vt"));
         EXPECT_EQ(d.ComboBox1->count(), 32);  // moved up, no duplicate
         // Elsewhere in the dialog the bound key searches.
         d.ButtonCancel->setFocus();
         QTest::keyClick(d.ButtonCancel, Qt::Key_V);
-        EXPECT_EQ(w->Edit1->text(), QStringLiteral("行:00002 桁:02"));
+        EXPECT_EQ(testView(*w).Edit1->text(), QStringLiteral("行:00002 桁:02"));
         d.ComboBox1->setEditText(QStringLiteral("brand new"));
         d.ButtonNextClick();  // a 33rd word pushes the oldest out
         ran = true;
@@ -198,7 +199,7 @@ TEST_F(TableTools, AllLinesAsksAbove500LinesAndPagesWithKeys) {
         }
         EXPECT_TRUE(w->state().BoolLoadAll);
         EXPECT_TRUE(w->menuItem(QStringLiteral("MenuCsvListLoadAll"))->isChecked());
-        EXPECT_FALSE(w->ComboBox1->isEnabled());
+        EXPECT_FALSE(testView(*w).ComboBox1->isEnabled());
         EXPECT_EQ(w->state().IntStrToCsvIndex, 0);
         EXPECT_TRUE(w->menuItem(QStringLiteral("MenuCsvAuto"))->isChecked());
         EXPECT_EQ(w->listModel()->rowCount(), n);
@@ -266,10 +267,10 @@ TEST_F(TableTools, HeaderCaptionsFromTheSelectedRowAndBack) {
     trigger(*w, "MenuCsvListNext");                    // page builds keep the captions
     EXPECT_EQ(m->columnCaption(1), QStringLiteral("01 a"));
 
-    w->ListView1->clearSelection();  // no row selected: nothing happens
+    w->list()->clearSelection();  // no row selected: nothing happens
     trigger(*w, "MenuInitHeader");
     EXPECT_EQ(m->columnCaption(1), QStringLiteral("01 a"));
-    w->ListView1->selectRow(0);
+    w->list()->selectRow(0);
     trigger(*w, "MenuInitHeader");
     EXPECT_EQ(m->columnCaption(1), QStringLiteral("01"));
     EXPECT_EQ(m->columnCaption(96), QStringLiteral("96"));
@@ -281,7 +282,7 @@ TEST_F(TableTools, NarrowColumnCaptionsEndInAnEllipsis) {
     auto w = open("WWWWWWWWWWWW,b\r\n");
     w->resize(800, 480);
     trigger(*w, "MenuAddHeader");
-    QHeaderView* header = w->ListView1->horizontalHeader();
+    QHeaderView* header = w->list()->horizontalHeader();
     header->resizeSection(1, 50);
     header->resizeSection(2, 50);
     w->listModel()->setColumnCaption(2, QStringLiteral("02"));
@@ -313,23 +314,22 @@ TEST_F(TableTools, FitColumnsAsksOnlyInTheAllLinesDisplay) {
     auto w = open("short," + std::string(60, 'W') + ",日本語日本語日本語日本語\r\n" +
                   numberedLines(600));
     w->tableCommands()->ComboBox2Change(1);
-    EXPECT_EQ(w->ListView1->columnWidth(1), 50);
+    EXPECT_EQ(w->list()->columnWidth(1), 50);
     trigger(*w, "MenuCsvListFitColumnWidth");  // page display: never asks
     EXPECT_TRUE(dialogs.questions.isEmpty());
-    const int w1 = w->ListView1->columnWidth(1);
-    const int w2 = w->ListView1->columnWidth(2);
+    const int w1 = w->list()->columnWidth(1);
+    const int w2 = w->list()->columnWidth(2);
     EXPECT_GT(w2, w1 * 3);
-    EXPECT_GE(w2,
-              QFontMetrics(w->ListView1->font()).horizontalAdvance(QString(60, QLatin1Char('W'))));
-    EXPECT_GE(w->ListView1->columnWidth(3),
-              QFontMetrics(w->ListView1->font())
+    EXPECT_GE(w2, QFontMetrics(w->list()->font()).horizontalAdvance(QString(60, QLatin1Char('W'))));
+    EXPECT_GE(w->list()->columnWidth(3),
+              QFontMetrics(w->list()->font())
                   .horizontalAdvance(QStringLiteral("日本語日本語日本語日本語")));
     EXPECT_EQ(panel(*w, 1), QStringLiteral("96"));
     // As wide as the view's own fitting makes them, so no text is cut short.
     for (int c : {1, 2, 3, 4}) {
-        const int fitted = w->ListView1->columnWidth(c);
-        w->ListView1->resizeColumnToContents(c);
-        EXPECT_EQ(fitted, w->ListView1->columnWidth(c)) << c;
+        const int fitted = w->list()->columnWidth(c);
+        w->list()->resizeColumnToContents(c);
+        EXPECT_EQ(fitted, w->list()->columnWidth(c)) << c;
     }
 
     trigger(*w, "MenuCsvListLoadAll");
@@ -435,15 +435,15 @@ TEST_F(TableTools, FitMeasuresTheWidestInAProportionalFont) {
         if (allLines) {
             trigger(*w, "MenuCsvListLoadAll");
         }
-        w->ListView1->setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
-        const QFontMetrics fm(w->ListView1->font());
+        w->list()->setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
+        const QFontMetrics fm(w->list()->font());
         ASSERT_GT(fm.horizontalAdvance(QStringLiteral("WWWWWWWWWWWW")),
                   fm.horizontalAdvance(QStringLiteral("iiiiiiiiiiiiiiii")));
         trigger(*w, "MenuCsvListFitColumnWidth");
         for (int c : {1, 2}) {
-            const int fitted = w->ListView1->columnWidth(c);
-            w->ListView1->resizeColumnToContents(c);
-            EXPECT_EQ(fitted, w->ListView1->columnWidth(c)) << c;
+            const int fitted = w->list()->columnWidth(c);
+            w->list()->resizeColumnToContents(c);
+            EXPECT_EQ(fitted, w->list()->columnWidth(c)) << c;
         }
     }
 }
@@ -456,14 +456,14 @@ TEST_F(TableTools, EscStopsTheFitLeavingTheWidths) {
         if (allLines) {
             trigger(*w, "MenuCsvListLoadAll");
         }
-        w->ListView1->setColumnWidth(1, 300);
-        QApplication::postEvent(w->ListView1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+        w->list()->setColumnWidth(1, 300);
+        QApplication::postEvent(w->list(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
         trigger(*w, "MenuCsvListFitColumnWidth");
-        EXPECT_EQ(w->ListView1->columnWidth(1), 300);
+        EXPECT_EQ(w->list()->columnWidth(1), 300);
         EXPECT_EQ(panel(*w, 2), QStringLiteral("00001"));
         EXPECT_FALSE(w->tableCommands()->busy());
         trigger(*w, "MenuCsvListFitColumnWidth");
-        EXPECT_LT(w->ListView1->columnWidth(1), 300);
+        EXPECT_LT(w->list()->columnWidth(1), 300);
     }
 }
 

@@ -146,9 +146,7 @@ void TFormMain::buildWindow() {
     v->setSpacing(0);
 
     bars_ = std::make_unique<StatusBars>(*this, central);
-    StatusBar3 = &bars_->top();
-    StatusBar2 = &bars_->bottom();
-    v->addWidget(StatusBar3);
+    v->addWidget(&bars_->top());
 
     ListView1 = new QTableView(central);
     ListView1->setObjectName(QStringLiteral("ListView1"));
@@ -226,7 +224,7 @@ void TFormMain::buildWindow() {
     row2->addStretch(1);
     v->addWidget(Panel1);
 
-    v->addWidget(StatusBar2);
+    v->addWidget(&bars_->bottom());
     setCentralWidget(central);
 
     auto makeTimer = [this](int ms, bool singleShot) {
@@ -440,8 +438,8 @@ void TFormMain::FormCreate() {
     bars_->set(StatusPanel::CharCode, qs(st_.StrLoadChar));
     bars_->set(StatusPanel::LineEnd, qs(st_.StrLoadReturn));
     bars_->set(StatusPanel::Notice, QString());
-    StatusBar2->setShown(menuItem(MenuId::StatusBarBottomVisible)->isChecked());
-    StatusBar3->setShown(menuItem(MenuId::StatusBarTopVisible)->isChecked());
+    bars_->bottom().setShown(menuItem(MenuId::StatusBarBottomVisible)->isChecked());
+    bars_->top().setShown(menuItem(MenuId::StatusBarTopVisible)->isChecked());
     shown_->resetDisplayModes();
 
     const vorn::WindowBounds saved = readBounds(ini, k::FormMain);

@@ -86,26 +86,6 @@ class TFormMain : public QMainWindow, public MainWindowView {
     CompanionLookCommands& companionLook() { return *look_; }
     KeyCommands* keyCommands() const { return keyCommands_; }
 
-    // Controls.
-    TStatusBarPanels* StatusBar3 = nullptr;  // top
-    TStatusBarPanels* StatusBar2 = nullptr;  // bottom
-    QTableView* ListView1 = nullptr;
-    QWidget* Panel1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;  // display rows
-    QComboBox* ComboBox2 = nullptr;  // column width
-    QLineEdit* Edit1 = nullptr;
-    QPushButton* ButtonPrev = nullptr;
-    QPushButton* ButtonNext = nullptr;
-    QPushButton* ButtonSearchPrev = nullptr;
-    QPushButton* ButtonSearchNext = nullptr;
-    QPushButton* ButtonFitColumnWidth = nullptr;
-    QPushButton* ButtonCancel = nullptr;
-    QTimer* Timer2 = nullptr;
-    QTimer* Timer3 = nullptr;
-    QTimer* Timer4 = nullptr;
-    QTimer* Timer5 = nullptr;
-    QTimer* Timer8 = nullptr;
-
   public slots:
     void MenuCsvListCloseClick();
 
@@ -134,6 +114,25 @@ class TFormMain : public QMainWindow, public MainWindowView {
     void openFromCommandLine(const QString& path);
     void showNotice(const QString& text);
     void releaseStartNotices(const QWidget* goingAway = nullptr);
+
+    // The controls and timers: the tests see them through their view of the window.
+    friend class TFormMainTestView;
+    QTableView* ListView1 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;  // display rows
+    QComboBox* ComboBox2 = nullptr;  // column width
+    QLineEdit* Edit1 = nullptr;
+    QPushButton* ButtonPrev = nullptr;
+    QPushButton* ButtonNext = nullptr;
+    QPushButton* ButtonSearchPrev = nullptr;
+    QPushButton* ButtonSearchNext = nullptr;
+    QPushButton* ButtonFitColumnWidth = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+    QTimer* Timer2 = nullptr;
+    QTimer* Timer3 = nullptr;
+    QTimer* Timer4 = nullptr;
+    QTimer* Timer5 = nullptr;
+    QTimer* Timer8 = nullptr;
 
     QStringList args_;
     // The file named on the command line, from before the side files are first
