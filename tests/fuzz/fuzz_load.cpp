@@ -38,8 +38,8 @@ void inBlocks(const std::uint8_t* b, std::size_t s, std::size_t block, Visit&& v
     }
 }
 
-void checkCutInBlocks(const std::uint8_t* data, std::size_t size, std::size_t block, int code,
-                      vorn::LineEnding ret) {
+void checkCutInBlocks(const std::uint8_t* data, std::size_t size, std::size_t block,
+                      vorn::CharCode code, vorn::LineEnding ret) {
     using Cuts = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
     Cuts all;
     vorn::forEachLine({data, size}, code, ret, [&](const std::uint8_t* p, std::size_t n) {
@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           : size == 1 ? data[0]
                                       : data[size - 1] | data[size - 2] << 8;
     const std::size_t block = 1 + (pick & 0x0F);
-    const int forced = 1 + static_cast<int>((pick >> 4) & 0x0F) % 10;
+    const auto forced = static_cast<vorn::CharCode>(1 + static_cast<int>((pick >> 4) & 0x0F) % 10);
     const auto forcedRet = static_cast<vorn::LineEnding>(static_cast<int>(pick >> 8) & 3);
     const bool fromDisk = (pick & 0x400) != 0;
     const bool cleanedCopy = (pick & 0x800) != 0;
@@ -143,8 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         opened.file = vorn::ShownFile::fromBytes({data, size});
     }
     opened.cleanedCopyWritten = !cleanedCopy;
-    st.IntLoadCharIndex = 0;
-    vorn::LoadReport report = vorn::applyLoad(st, vorn::prepareLoad(opened, 0));
+    st.IntLoadCharIndex = vorn::CharCode::Detect;
+    vorn::LoadReport report =
+        vorn::applyLoad(st, vorn::prepareLoad(opened, vorn::CharCode::Detect));
     checkLoaded(report, st, data, size);
     if (st.IntReadEncode1 != whole.charCode || st.IntReadReturn1 != whole.retCode ||
         st.BoolUnKnownCharCode != whole.unknownCharCode || st.BoolLfInLine != whole.lfInLine) {

@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (what == Append) {
         other.assign(1 + data[2] % 16, static_cast<char>(data[1]));
     }
-    const int forced = data[3] % 11;
+    const auto forced = static_cast<vorn::CharCode>(data[3] % 11);
 
     const auto path = vornfuzz::home().write("changing.txt", old);
     makeOld(path.c_str());
@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!r.warnings.empty()) {
             vornfuzz::fail("a load of bytes that were kept was cut short");
         }
-        if (forced == 0) {
+        if (forced == vorn::CharCode::Detect) {
             const vorn::CharCodeDetection d = vorn::detectCharCodeRetCode({bytes, indexed.size()});
             if (p.charCode != d.charCode || p.retCode != d.retCode) {
                 vornfuzz::fail("a file whose bytes were kept is detected otherwise");

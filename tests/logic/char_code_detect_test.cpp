@@ -119,7 +119,7 @@ TEST_P(DetectTable, DecidesCodeReturnAndFlags) {
                               std::size_t{7}}) {
         SCOPED_TRACE("block " + std::to_string(block));
         const auto d = block == 0 ? detect(c.bytes) : detectInBlocks(c.bytes, block);
-        EXPECT_EQ(d.charCode, c.charCode);
+        EXPECT_EQ(static_cast<int>(d.charCode), c.charCode);
         EXPECT_EQ(static_cast<int>(d.retCode), c.retCode);
         EXPECT_EQ(d.unknownCharCode, c.unknown);
         EXPECT_EQ(d.lfInLine, c.lfInLine);
@@ -145,7 +145,7 @@ TEST(CleanedCopy, KeepsTabCrLfAndDropsEscAndControls) {
 TEST(GetCharCodeRetCode, WritesCleanedCopyOnlyForEightBitFiles) {
     TempHome home;
     vorn::ViewerState st;
-    int code = 0;
+    vorn::CharCode code{};
     vorn::LineEnding ret{};
 
     // Empty file: nothing written.
@@ -179,12 +179,12 @@ TEST(GetCharCodeRetCode, MissingFileChangesNothing) {
     TempHome home;
     vorn::ViewerState st;
     st.BoolLfInLine = true;
-    int code = 7;
+    vorn::CharCode code = vorn::CharCode::Utf16BeBom;
     vorn::LineEnding ret = vorn::LineEnding::Lf;
     const auto r =
         vorn::GetCharCodeRetCode((home.path() / "nope.csv").u16string(), code, ret, st);
     EXPECT_FALSE(r.found);
-    EXPECT_EQ(code, 7);
+    EXPECT_EQ(code, vorn::CharCode::Utf16BeBom);
     EXPECT_EQ(ret, vorn::LineEnding::Lf);
     EXPECT_TRUE(st.BoolLfInLine);
 }
@@ -194,13 +194,13 @@ TEST(GetCharCodeRetCode, UnwritableCleanedCopyIsReportedAndDetectionGoesOn) {
     // A folder where the cleaned copy should go cannot be replaced by a file.
     std::filesystem::create_directory(home.path() / "VornCsv-UnKnown.txt");
     vorn::ViewerState st;
-    int code = 0;
+    vorn::CharCode code{};
     vorn::LineEnding ret{};
     const auto r = vorn::GetCharCodeRetCode(home.write("b.csv", "x\x03y\n").u16string(), code,
                                             ret, st);
     ASSERT_TRUE(r.cleanedCopyError.has_value());
     EXPECT_NE(r.cleanedCopyError->message.find(u"VornCsv-UnKnown.txt"), std::u16string::npos);
-    EXPECT_EQ(code, 1);
+    EXPECT_EQ(code, vorn::CharCode::ShiftJis);
     EXPECT_EQ(ret, vorn::LineEnding::Lf);
     EXPECT_TRUE(st.BoolUnKnownCharCode);
 }
@@ -208,14 +208,14 @@ TEST(GetCharCodeRetCode, UnwritableCleanedCopyIsReportedAndDetectionGoesOn) {
 TEST(GetCharCodeRetCode, FlagsOfAnEarlierLoadDoNotCarryOver) {
     TempHome home;
     vorn::ViewerState st;
-    int code = 0;
+    vorn::CharCode code{};
     vorn::LineEnding ret{};
     vorn::GetCharCodeRetCode(home.write("a.csv", "a\nb\r\n").u16string(), code, ret, st);
     EXPECT_TRUE(st.BoolLfInLine);
     vorn::GetCharCodeRetCode(home.write("w.txt", bytesOf({'a', 0, 0x0D, 0, 0x0A, 0})).u16string(),
                              code, ret, st);
     EXPECT_FALSE(st.BoolLfInLine);
-    EXPECT_EQ(code, 10);
+    EXPECT_EQ(code, vorn::CharCode::Utf16Le);
 }
 
 }  // namespace

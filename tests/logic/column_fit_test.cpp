@@ -106,7 +106,7 @@ TEST(ColumnFitScan, GivesTheWidestCellsOfReadingRowByRow) {
     for (const Case& c : cases) {
         vorn::ViewerState st;
         st.StrLoadFileName = home.write("f.txt", c.bytes).u16string();
-        st.IntLoadCharIndex = c.code;
+        st.IntLoadCharIndex = static_cast<vorn::CharCode>(c.code);
         ASSERT_EQ(vorn::LoadFile(st).outcome, vorn::LoadReport::Outcome::Loaded) << c.name;
         for (int csvIndex : {0, 1}) {
             for (int threads : {1, 3}) {

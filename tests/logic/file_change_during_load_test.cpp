@@ -129,7 +129,7 @@ TEST_P(ChangeDuringLoad, NeverCrashesNorSplicesNorBlanks) {
             change(c.what, path, old, other);
         }
     };
-    vorn::PreparedLoad p = vorn::prepareLoad(opened, 0, &progress);
+    vorn::PreparedLoad p = vorn::prepareLoad(opened, vorn::CharCode::Detect, &progress);
     ASSERT_TRUE(changed);
 
     const bool keepsBytes =

@@ -89,12 +89,12 @@ TEST_P(LoadTable, SplitsAndDecodes) {
     const LoadCase& c = GetParam();
     vorn::ViewerState st;
     st.StrLoadFileName = home.write("f.txt", c.bytes).u16string();
-    st.IntLoadCharIndex = c.forced;
+    st.IntLoadCharIndex = static_cast<vorn::CharCode>(c.forced);
     const auto report = vorn::LoadFile(st);
     ASSERT_EQ(report.outcome, Outcome::Loaded);
     EXPECT_TRUE(report.warnings.empty());
-    EXPECT_EQ(st.IntReadEncode1, c.code);
-    EXPECT_EQ(st.IntLoadCharIndex, c.code);
+    EXPECT_EQ(static_cast<int>(st.IntReadEncode1), c.code);
+    EXPECT_EQ(static_cast<int>(st.IntLoadCharIndex), c.code);
     EXPECT_EQ(static_cast<int>(st.IntReadReturn1), c.ret);
     EXPECT_EQ(linesOf(st), c.lines);
 }

@@ -29,7 +29,7 @@ std::u16string icuReference(UConverter* c, const std::string& bytes) {
 }
 
 TEST(Cp932Decoder, AgreesWithIcuOnRandomBytes) {
-    auto dec = vorn::LineDecoder::create(1);
+    auto dec = vorn::LineDecoder::create(vorn::CharCode::ShiftJis);
     ASSERT_TRUE(dec.ok());
     UErrorCode err = U_ZERO_ERROR;
     UConverter* c = ucnv_open(vorn::icuConverterName(932), &err);

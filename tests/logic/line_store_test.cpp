@@ -65,7 +65,7 @@ TEST(LineStore, LazyDecodingAgreesWithWholeFile) {
             SCOPED_TRACE(std::string(t.name) + ", forced code " + std::to_string(code));
             vorn::ViewerState st;
             st.StrLoadFileName = path.u16string();
-            st.IntLoadCharIndex = code;
+            st.IntLoadCharIndex = static_cast<vorn::CharCode>(code);
             ASSERT_EQ(vorn::LoadFile(st).outcome, Outcome::Loaded);
             vorn::DecodedLines whole;
             ASSERT_FALSE(vorn::decodeLines({data, t.bytes.size()}, st.IntReadEncode1,
@@ -97,7 +97,8 @@ TEST(LineCutter, BlocksOfAnySizeCutTheSameLines) {
     for (const auto& t : trickyInputs()) {
         const auto* b = reinterpret_cast<const std::uint8_t*>(t.bytes.data());
         const std::size_t s = t.bytes.size();
-        for (int code : {1, 5, 7, 9}) {
+        for (auto code : {vorn::CharCode::ShiftJis, vorn::CharCode::Utf8Bom,
+                          vorn::CharCode::Utf16BeBom, vorn::CharCode::Utf16LeBom}) {
             for (auto ret : {vorn::LineEnding::CrLf, vorn::LineEnding::Cr, vorn::LineEnding::Lf,
                              vorn::LineEnding::None}) {
                 Cuts whole;
@@ -105,7 +106,8 @@ TEST(LineCutter, BlocksOfAnySizeCutTheSameLines) {
                     whole.emplace_back(p - b, n);
                 });
                 for (std::size_t block : {1, 2, 3, 5}) {
-                    SCOPED_TRACE(std::string(t.name) + " code " + std::to_string(code) + " ret " +
+                    SCOPED_TRACE(std::string(t.name) + " code " +
+                                 std::to_string(static_cast<int>(code)) + " ret " +
                                  std::to_string(static_cast<int>(ret)) + " block " +
                                  std::to_string(block));
                     Cuts parts;

@@ -151,7 +151,7 @@ TEST(AllLinesBuild, LengthFlagAsIfEveryLineWereDecoded) {
         SCOPED_TRACE(c.name);
         vorn::ViewerState st;
         st.StrLoadFileName = home.write("f.txt", c.bytes).u16string();
-        st.IntLoadCharIndex = c.code;
+        st.IntLoadCharIndex = static_cast<vorn::CharCode>(c.code);
         ASSERT_EQ(vorn::LoadFile(st).outcome, vorn::LoadReport::Outcome::Loaded);
         bool decodedOver = false;
         std::u16string line;

@@ -28,7 +28,7 @@ Lines sortLines(const vorn::ViewerState& state, Lines lines, vorn::RowSortOrder 
 // The lines as a UTF-8 file without mark, loaded as the viewer loads it: its lines
 // are read from the file, so the filter's test on the bytes takes part.
 vorn::ViewerState loaded(const vorntest::TempHome& home, const std::vector<std::string>& lines,
-                         int code = 6) {
+                         vorn::CharCode code = vorn::CharCode::Utf8) {
     std::string bytes;
     for (const auto& l : lines)
         bytes += l + "\r\n";
@@ -91,8 +91,9 @@ TEST(RowFilter, KeepsTheLinesWhereSomeShownCellHoldsTheWordAsSearchFindsIt) {
 // In Shift_JIS a byte from 0x40 on may be the second byte of a character: "　" is 81 40.
 TEST(RowFilter, FindsAWordOfOneByteCharactersOnlyWhereTheyAreCharacters) {
     vorntest::TempHome home;
-    const vorn::ViewerState st = loaded(home, {"\x81\x40,1", "@,\x82\x50", "a\x81\x40"}, 1);
-    ASSERT_EQ(st.StrListLoadFile.charCode(), 1);
+    const vorn::ViewerState st =
+        loaded(home, {"\x81\x40,1", "@,\x82\x50", "a\x81\x40"}, vorn::CharCode::ShiftJis);
+    ASSERT_EQ(st.StrListLoadFile.charCode(), vorn::CharCode::ShiftJis);
     EXPECT_EQ(vorn::filterLines(st, u"@"), (Lines{1}));
     EXPECT_EQ(vorn::filterLines(st, u"1"), (Lines{0}));
     EXPECT_EQ(vorn::filterLines(st, u"１"), (Lines{1}));
@@ -149,7 +150,7 @@ TEST(RowView, RowsShowTheirLinesWithTheFilesLineNumbers) {
     // A new load ends the display: its rows were lines of the file before.
     vorntest::TempHome home;
     st.StrLoadFileName = home.write("g.txt", "x\r\n").u16string();
-    vorn::applyLoad(st, vorn::prepareLoad(st.StrLoadFileName, 0));
+    vorn::applyLoad(st, vorn::prepareLoad(st.StrLoadFileName, vorn::CharCode::Detect));
     EXPECT_FALSE(st.rowView.on());
     EXPECT_TRUE(st.rowView.lines.empty());
 }
@@ -320,14 +321,14 @@ TEST(RowSort, OrdersTheRowsGivenAsAStableSortOfTheirTexts) {
 // broken characters at a field's edge, a lone lead byte before a comma, tabs, quotes.
 TEST(RowSort, FieldsCutFromTheBytesSortAsCutFromTheText) {
     struct Case {
-        int code;
+        vorn::CharCode code;
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {6,
+        {vorn::CharCode::Utf8,
          {"b,\xE3\x81,x", "a,\xE3\x81\x82,y", "c,\xE3,z", "\xC3,\xE3\x81\x81", "d\te,\xEF\xBF\xBF",
           "\"q\",\"r\"", ",,", "", "e,\xF0\x9F\x98\x80,w", "e,\xED\xA0\x80,v"}},
-        {1,
+        {vorn::CharCode::ShiftJis,
          {"b,\x82,x", "a,\x82\xA0,y", "c,\x82\xA1", "\x82\t\x81\x40,\x82", "\"q\",\"r\"", ",,",
           "d,\xA0\xDF,u", "d,\x81\x7F,t"}},
     };
@@ -341,7 +342,7 @@ TEST(RowSort, FieldsCutFromTheBytesSortAsCutFromTheText) {
             for (const bool descending : {false, true}) {
                 EXPECT_EQ(sortLines(fromFile, {}, {field, descending}),
                           sortLines(inMemory, {}, {field, descending}))
-                    << c.code << " " << field << descending;
+                    << static_cast<int>(c.code) << " " << field << descending;
             }
         }
     }

@@ -169,10 +169,12 @@ std::string encoded(std::u16string_view text, int codePage) {
 // the word, in every case form and every byte form of its letters.
 TEST(ByteLineTest, NeverRejectsALineThatShowsTheWord) {
     struct Code {
-        int index;
+        vorn::CharCode index;
         int codePage;
     };
-    const Code codes[] = {{1, 932}, {3, 20932}, {6, 65001}};
+    const Code codes[] = {{vorn::CharCode::ShiftJis, 932},
+                          {vorn::CharCode::EucJp, 20932},
+                          {vorn::CharCode::Utf8, 65001}};
     const std::u16string texts[] = {
         u"東京,ｚｚｚ,123",
         u"abc,ＡＢＣ",
@@ -194,7 +196,7 @@ TEST(ByteLineTest, NeverRejectsALineThatShowsTheWord) {
         std::vector<std::string> lines;
         for (const auto& t : texts)
             lines.push_back(encoded(t, code.codePage));
-        if (code.index == 1) {
+        if (code.index == vorn::CharCode::ShiftJis) {
             lines.push_back("\x87\x90,\xFA\x40");  // ≒ and ⅰ in their NEC and IBM forms
         }
         int rejected = 0;
@@ -221,13 +223,13 @@ TEST(ByteLineTest, NeverRejectsALineThatShowsTheWord) {
     }
     // The words of the duplicate forms find both forms.
     const std::string nec = "\x87\x90", ibm = "\xFA\x40";
-    const vorn::ByteLineTest approx(SearchMatcher(u"≒"), 1);
+    const vorn::ByteLineTest approx(SearchMatcher(u"≒"), vorn::CharCode::ShiftJis);
     EXPECT_TRUE(approx.mayMatch(reinterpret_cast<const std::uint8_t*>(nec.data()), nec.size()));
-    const vorn::ByteLineTest roman(SearchMatcher(u"Ⅰ"), 1);
+    const vorn::ByteLineTest roman(SearchMatcher(u"Ⅰ"), vorn::CharCode::ShiftJis);
     EXPECT_TRUE(roman.mayMatch(reinterpret_cast<const std::uint8_t*>(ibm.data()), ibm.size()));
     // JIS and UTF-7 have shift states: no test there.
-    EXPECT_FALSE(vorn::ByteLineTest(SearchMatcher(u"東京"), 2).usable());
-    EXPECT_FALSE(vorn::ByteLineTest(SearchMatcher(u"東京"), 4).usable());
+    EXPECT_FALSE(vorn::ByteLineTest(SearchMatcher(u"東京"), vorn::CharCode::Jis).usable());
+    EXPECT_FALSE(vorn::ByteLineTest(SearchMatcher(u"東京"), vorn::CharCode::Utf7).usable());
 }
 
 TEST(SearchHistory, NewWordsGoFirstWithoutDuplicatesAndAtMost32) {

@@ -91,7 +91,7 @@ std::string denseBytes(const SparseCase& c) {
 
 struct Loaded {
     vorn::LoadReport::Outcome outcome;
-    int code;
+    vorn::CharCode code;
     vorn::LineEnding ret;
     bool unknown, lfInLine;
     std::vector<std::u16string> lines;
@@ -102,7 +102,7 @@ Loaded load(const TempHome& home, const std::filesystem::path& path, int forced)
     std::filesystem::remove(home.path() / "VornCsv-UnKnown.txt");
     vorn::ViewerState st;
     st.StrLoadFileName = path.u16string();
-    st.IntLoadCharIndex = forced;
+    st.IntLoadCharIndex = static_cast<vorn::CharCode>(forced);
     Loaded r{vorn::LoadFile(st).outcome,      st.IntReadEncode1, st.IntReadReturn1,
              st.BoolUnKnownCharCode,          st.BoolLfInLine,   {},
              home.read("VornCsv-UnKnown.txt")};
@@ -169,7 +169,7 @@ TEST_P(SparseLoad, SkipsHolesAndLoadsAsTheFullFile) {
     // A touch changes none of the bytes indexed, the holes' zeros included.
     vorn::ViewerState st;
     st.StrLoadFileName = sparse.u16string();
-    st.IntLoadCharIndex = c.forced;
+    st.IntLoadCharIndex = static_cast<vorn::CharCode>(c.forced);
     ASSERT_EQ(vorn::LoadFile(st).outcome, vorn::LoadReport::Outcome::Loaded);
     ASSERT_EQ(::utimensat(AT_FDCWD, sparse.c_str(), nullptr, 0), 0);
     std::vector<std::u16string> touched(st.StrListLoadFile.size());

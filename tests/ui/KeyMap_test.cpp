@@ -128,7 +128,7 @@ TEST_F(Keys, EveryCharacterCodeKeyChecksItsItem) {
                       : vornui::qs(vorn::charCodeText(w->state().IntLoadCharIndex)))
             << name;
     }
-    EXPECT_EQ(w->state().IntLoadCharIndex, 0);
+    EXPECT_EQ(w->state().IntLoadCharIndex, vorn::CharCode::Detect);
 }
 
 TEST_F(Keys, TheCatalogueTakesTheLauncherCaptions) {

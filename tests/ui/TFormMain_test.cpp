@@ -225,7 +225,7 @@ TEST_F(MainWindow, SettingsSurviveARestart) {
     EXPECT_EQ(testView(*w).ComboBox2->currentIndex(), 7);
     EXPECT_TRUE(w->menuItem(QStringLiteral("MenuReadEUCJP"))->isChecked());
     EXPECT_FALSE(w->menuItem(QStringLiteral("MenuReadAuto"))->isChecked());
-    EXPECT_EQ(w->state().IntLoadCharIndex, 3);
+    EXPECT_EQ(w->state().IntLoadCharIndex, vorn::CharCode::EucJp);
     EXPECT_EQ(panel(*w, 6), QStringLiteral("EUC-JP"));
     EXPECT_EQ(w->state().StrReturnMark, u"<Lf>");
     EXPECT_TRUE(w->menuItem(QStringLiteral("MenuShowFileNameFull"))->isChecked());

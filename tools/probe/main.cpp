@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
 
     ViewerState state;
     state.StrLoadFileName = vorn::fromUtf8(file);
-    state.IntLoadCharIndex = code;
+    state.IntLoadCharIndex = static_cast<vorn::CharCode>(code);
     const vorn::LoadReport report = vorn::LoadFile(state);
     if (report.outcome == vorn::LoadReport::Outcome::Missing) {
         complain(report.message);
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     const auto& lines = state.StrListLoadFile;
     std::string out;
     out.reserve(1 << 16);
-    out += "{\"code\":" + std::to_string(state.IntReadEncode1) + ",\"codeText\":";
+    out += "{\"code\":" + std::to_string(static_cast<int>(state.IntReadEncode1)) + ",\"codeText\":";
     appendJsonString(out, state.StrLoadChar);
     out += ",\"return\":" + std::to_string(static_cast<int>(state.IntReadReturn1)) +
            ",\"returnText\":";

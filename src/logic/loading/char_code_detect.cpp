@@ -47,14 +47,14 @@ bool jisPair(Byte a, Byte b) {
 }
 
 // A two-byte file without a byte-order mark.
-int twoByteCode(Byte a, Byte b) {
+CharCode twoByteCode(Byte a, Byte b) {
     if (eucPair(a, b))
-        return 3;
+        return CharCode::EucJp;
     if (sjisPair(a, b))
-        return 1;
+        return CharCode::ShiftJis;
     if (jisPair(a, b))
-        return 2;
-    return 1;
+        return CharCode::Jis;
+    return CharCode::ShiftJis;
 }
 
 // Calls test(i) at every i < limit where b[i] is one of `firsts`, in order, until
@@ -85,16 +85,17 @@ bool anyAt(const Byte* b, std::size_t limit, const Byte (&firsts)[N], Test&& tes
 }
 
 // Only the bytes seen count: a scan stopped before its first block has none.
-int markCode(const std::vector<Byte>& h) {
+// Detect: no mark.
+CharCode markCode(const std::vector<Byte>& h) {
     if (h.size() < 2)
-        return 0;
+        return CharCode::Detect;
     if (h.size() >= 3 && h[0] == 0xEF && h[1] == 0xBB && h[2] == 0xBF)
-        return 5;
+        return CharCode::Utf8Bom;
     if (h[0] == 0xFF && h[1] == 0xFE)
-        return 9;
+        return CharCode::Utf16LeBom;
     if (h[0] == 0xFE && h[1] == 0xFF)
-        return 7;
-    return 0;
+        return CharCode::Utf16BeBom;
+    return CharCode::Detect;
 }
 
 }  // namespace
@@ -144,38 +145,38 @@ void CharCodeScanner::scan(const Byte* w, std::uint64_t w0, std::size_t n, std::
     }
 
     // UTF-16 line ends: every pattern holds a zero byte, so without one nothing is found.
-    if ((phase1Code_ == 0 || phase2Code_ == 0) &&
+    if ((phase1Code_ == CharCode::Detect || phase2Code_ == CharCode::Detect) &&
         std::memchr(b, 0, std::min(n - at, span + 3)) != nullptr) {
         // Even positions: CR LF from 2 in a marked file, else from 0; single units from 0.
         const std::uint64_t first = (from + 1) & ~std::uint64_t{1};
-        if (phase1Code_ == 0 && s_ >= 4) {
+        if (phase1Code_ == CharCode::Detect && s_ >= 4) {
             const std::uint64_t start = std::max<std::uint64_t>(first, marked16_ ? 2 : 0);
             for (std::uint64_t i = start; i < to && i + 4 <= s_; i += 2) {
                 const Byte* q = w + (i - w0);
                 if (q[0] == 0x0D && q[1] == 0 && q[2] == 0x0A && q[3] == 0) {
-                    phase1Code_ = 10;
+                    phase1Code_ = CharCode::Utf16Le;
                     break;
                 }
                 if (q[0] == 0 && q[1] == 0x0D && q[2] == 0 && q[3] == 0x0A) {
-                    phase1Code_ = 8;
+                    phase1Code_ = CharCode::Utf16Be;
                     break;
                 }
             }
         }
-        if (phase2Code_ == 0) {
+        if (phase2Code_ == CharCode::Detect) {
             for (std::uint64_t i = first; i < to && i + 2 <= s_; i += 2) {
                 const Byte x = w[i - w0];
                 const Byte y = w[i - w0 + 1];
                 if (x == 0 && y == 0x0D) {
-                    phase2Ret_ = LineEnding::Cr, phase2Code_ = 8;
+                    phase2Ret_ = LineEnding::Cr, phase2Code_ = CharCode::Utf16Be;
                 } else if (x == 0x0D && y == 0) {
-                    phase2Ret_ = LineEnding::Cr, phase2Code_ = 10;
+                    phase2Ret_ = LineEnding::Cr, phase2Code_ = CharCode::Utf16Le;
                 } else if (x == 0 && y == 0x0A) {
-                    phase2Ret_ = LineEnding::Lf, phase2Code_ = 8;
+                    phase2Ret_ = LineEnding::Lf, phase2Code_ = CharCode::Utf16Be;
                 } else if (x == 0x0A && y == 0) {
-                    phase2Ret_ = LineEnding::Lf, phase2Code_ = 10;
+                    phase2Ret_ = LineEnding::Lf, phase2Code_ = CharCode::Utf16Le;
                 }
-                if (phase2Code_ != 0) {
+                if (phase2Code_ != CharCode::Detect) {
                     break;
                 }
             }
@@ -245,30 +246,30 @@ CharCodeDetection CharCodeScanner::finish() const {
         return d;
     }
     // Character code: marks, then the pattern scans in their order.
-    const int marked = markCode(head_);
+    const CharCode marked = markCode(head_);
     if (s == 1) {
-        d.charCode = 1;
-    } else if (marked != 0) {
+        d.charCode = CharCode::ShiftJis;
+    } else if (marked != CharCode::Detect) {
         d.charCode = marked;
     } else {
         // The kana patterns alone can be fooled: EUC-JP holds UTF-8-looking triples at
         // odd offsets, and UTF-8 kanji without kana match no pattern at all. Well-formed
         // UTF-8 with a byte of 80 or above settles it.
-        const int pairs = s == 2 && head_.size() == 2 ? twoByteCode(head_[0], head_[1])
-                          : sjisPair_                 ? 1
-                          : eucPair_                  ? 3
-                          : jisPair_                  ? 2
-                                                      : 1;
-        d.charCode = utf8_.wellFormed && utf8_.hasHighByte ? 6 : pairs;
+        const CharCode pairs = s == 2 && head_.size() == 2 ? twoByteCode(head_[0], head_[1])
+                               : sjisPair_                 ? CharCode::ShiftJis
+                               : eucPair_                  ? CharCode::EucJp
+                               : jisPair_                  ? CharCode::Jis
+                                                           : CharCode::ShiftJis;
+        d.charCode = utf8_.wellFormed && utf8_.hasHighByte ? CharCode::Utf8 : pairs;
     }
 
     // Line ending: UTF-16 CR LF, then single UTF-16 units, then byte counts.
-    const bool marked16 = d.charCode == 7 || d.charCode == 9;
-    if (phase1Code_ != 0) {
+    const bool marked16 = hasUtf16Mark(d.charCode);
+    if (phase1Code_ != CharCode::Detect) {
         d.retCode = LineEnding::CrLf;
         if (!marked16)
             d.charCode = phase1Code_;
-    } else if (phase2Code_ != 0) {
+    } else if (phase2Code_ != CharCode::Detect) {
         d.retCode = phase2Ret_;
         if (!marked16)
             d.charCode = phase2Code_;
@@ -284,7 +285,7 @@ CharCodeDetection CharCodeScanner::finish() const {
     }
     d.everyLfAfterCr = crLf_ == lf_;
 
-    if (d.charCode < 7 || d.charCode > 10) {
+    if (!isUtf16Code(d.charCode)) {
         d.unknownCharCode = std::any_of(head_.begin(), head_.end(), isControlByte);
         d.writesCleanedCopy = true;
     }

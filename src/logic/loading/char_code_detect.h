@@ -12,7 +12,7 @@
 namespace vorn {
 
 struct CharCodeDetection {
-    int charCode = 1;  // character-code index, 1 ... 10
+    CharCode charCode = CharCode::ShiftJis;
     LineEnding retCode = LineEnding::CrLf;
     bool unknownCharCode = false;
     bool lfInLine = false;
@@ -42,9 +42,9 @@ class CharCodeScanner {
     bool sjisPair_ = false;
     bool eucPair_ = false;
     bool jisPair_ = false;
-    bool marked16_ = false;  // a UTF-16 byte-order mark
-    int phase1Code_ = 0;     // UTF-16 CR LF found: 8 or 10
-    int phase2Code_ = 0;     // UTF-16 single unit found: 8 or 10
+    bool marked16_ = false;                   // a UTF-16 byte-order mark
+    CharCode phase1Code_ = CharCode::Detect;  // UTF-16 CR LF found: a code without mark
+    CharCode phase2Code_ = CharCode::Detect;  // UTF-16 single unit found: the same
     LineEnding phase2Ret_ = LineEnding::CrLf;
     std::uint64_t cr_ = 0;
     std::uint64_t lf_ = 0;

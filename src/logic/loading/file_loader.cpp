@@ -17,27 +17,27 @@
 namespace vorn {
 namespace fs = std::filesystem;
 
-std::u16string charCodeText(int charCode) {
+std::u16string charCodeText(CharCode charCode) {
     switch (charCode) {
-        case 1:
+        case CharCode::ShiftJis:
             return u"Shift_JIS";
-        case 2:
+        case CharCode::Jis:
             return u"JIS";
-        case 3:
+        case CharCode::EucJp:
             return u"EUC-JP";
-        case 4:
+        case CharCode::Utf7:
             return u"UTF7";
-        case 5:
+        case CharCode::Utf8Bom:
             return u"UTF8  [BOM有]";
-        case 6:
+        case CharCode::Utf8:
             return u"UTF8  [BOM無]";
-        case 7:
+        case CharCode::Utf16BeBom:
             return u"UTF16 [BOM有 BigEndian]";
-        case 8:
+        case CharCode::Utf16Be:
             return u"UTF16 [BOM無 BigEndian]";
-        case 9:
+        case CharCode::Utf16LeBom:
             return u"UTF16 [BOM有 LittleEndian]";
-        case 10:
+        case CharCode::Utf16Le:
             return u"UTF16 [BOM無 LittleEndian]";
         default:
             return u"不明";
@@ -128,14 +128,14 @@ struct FirstPass {
     CharCodeDetection detection;
     bool read = false;  // false: the file shrank while it was read
     bool cancelled = false;
-    std::optional<LineStore> lfLines;  // the LF index, when it could be made
-    int lfCode = 0;                    // the code it was cut for
-    bool lfAtStart = false;            // an LF right after the skipped mark
-    bool lastEndedByLf = false;        // the last line is followed by its separator
+    std::optional<LineStore> lfLines;    // the LF index, when it could be made
+    CharCode lfCode = CharCode::Detect;  // the code it was cut for
+    bool lfAtStart = false;              // an LF right after the skipped mark
+    bool lastEndedByLf = false;          // the last line is followed by its separator
     Status error;
 };
 
-FirstPass firstPass(const std::shared_ptr<ShownFile>& file, int forcedCode,
+FirstPass firstPass(const std::shared_ptr<ShownFile>& file, CharCode forcedCode,
                     IndexProgress* progress) {
     FirstPass r;
     CharCodeScanner scanner(file->size());
@@ -149,11 +149,13 @@ FirstPass firstPass(const std::shared_ptr<ShownFile>& file, int forcedCode,
     };
     // At the first visit: `head` holds the first bytes, as far as the file goes.
     auto start = [&](const std::uint8_t* head, std::size_t n) {
-        if (forcedCode != 0 && isUtf16Code(forcedCode)) {
+        if (isUtf16Code(forcedCode)) {
             return;
         }
         const bool mark = n >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF;
-        r.lfCode = forcedCode != 0 ? forcedCode : mark ? 5 : 1;
+        r.lfCode = forcedCode != CharCode::Detect ? forcedCode
+                   : mark                         ? CharCode::Utf8Bom
+                                                  : CharCode::ShiftJis;
         const std::size_t at = startOffsetFor(r.lfCode);
         r.lfAtStart = at < n && head[at] == 0x0A;
         r.lfLines = LineStore::indexOver(file);
@@ -207,7 +209,7 @@ FirstPass firstPass(const std::shared_ptr<ShownFile>& file, int forcedCode,
 }
 
 // A second pass that cuts the lines by the line ending found.
-Status secondPass(LineStore& lines, const ShownFile& file, int charCode, LineEnding retCode,
+Status secondPass(LineStore& lines, const ShownFile& file, CharCode charCode, LineEnding retCode,
                   IndexProgress* progress, bool& cancelled, bool& read) {
     LineCutter cutter(charCode, retCode, file.size());
     std::vector<std::uint8_t> block;
@@ -242,8 +244,8 @@ Status secondPass(LineStore& lines, const ShownFile& file, int charCode, LineEnd
 
 }  // namespace
 
-Status GetCharCodeRetCode(std::span<const std::uint8_t> bytes, int& CharCode, LineEnding& RetCode,
-                          ViewerState& state) {
+Status GetCharCodeRetCode(std::span<const std::uint8_t> bytes, CharCode& CharCode,
+                          LineEnding& RetCode, ViewerState& state) {
     const CharCodeDetection d = detectCharCodeRetCode(bytes);
     CharCode = d.charCode;
     RetCode = d.retCode;
@@ -253,7 +255,7 @@ Status GetCharCodeRetCode(std::span<const std::uint8_t> bytes, int& CharCode, Li
     return writeCleanedCopy(*ShownFile::fromBytes(bytes), d, {}, nullptr, cancelled);
 }
 
-CharCodeOutcome GetCharCodeRetCode(const std::u16string& FileName, int& CharCode,
+CharCodeOutcome GetCharCodeRetCode(const std::u16string& FileName, CharCode& CharCode,
                                    LineEnding& RetCode, ViewerState& state) {
     CharCodeOutcome out;
     const fs::path path = namePath(FileName);
@@ -270,7 +272,7 @@ CharCodeOutcome GetCharCodeRetCode(const std::u16string& FileName, int& CharCode
     }
     FirstPass pass;
     if (file) {
-        pass = firstPass(file, 0, nullptr);
+        pass = firstPass(file, vorn::CharCode::Detect, nullptr);
     }
     if (!file || !pass.read) {
         std::vector<std::uint8_t> zeros;
@@ -292,7 +294,7 @@ CharCodeOutcome GetCharCodeRetCode(const std::u16string& FileName, int& CharCode
     return out;
 }
 
-Status decodeLines(std::span<const std::uint8_t> bytes, int charCode, LineEnding retCode,
+Status decodeLines(std::span<const std::uint8_t> bytes, CharCode charCode, LineEnding retCode,
                    DecodedLines& lines) {
     lines.clear();
     auto decoder = LineDecoder::create(charCode);
@@ -345,12 +347,13 @@ OpenedForLoad openForLoad(const std::u16string& fileName) {
     return o;
 }
 
-PreparedLoad prepareLoad(const std::u16string& fileName, int forcedCode, IndexProgress* progress) {
+PreparedLoad prepareLoad(const std::u16string& fileName, CharCode forcedCode,
+                         IndexProgress* progress) {
     OpenedForLoad opened = openForLoad(fileName);
     return prepareLoad(opened, forcedCode, progress);
 }
 
-PreparedLoad prepareLoad(OpenedForLoad& opened, int forcedCode, IndexProgress* progress) {
+PreparedLoad prepareLoad(OpenedForLoad& opened, CharCode forcedCode, IndexProgress* progress) {
     PreparedLoad p;
     LoadReport& report = p.report;
     if (!opened.file) {
@@ -372,7 +375,7 @@ PreparedLoad prepareLoad(OpenedForLoad& opened, int forcedCode, IndexProgress* p
     const CharCodeDetection& d = first.detection;
     report.outcome = LoadReport::Outcome::Loaded;
     p.readOnlyAttribute = opened.readOnlyAttribute;
-    p.charCode = forcedCode != 0 ? forcedCode : d.charCode;
+    p.charCode = forcedCode != CharCode::Detect ? forcedCode : d.charCode;
     p.retCode = d.retCode;
     p.unknownCharCode = d.unknownCharCode;
     p.lfInLine = d.lfInLine;

@@ -19,7 +19,7 @@
 namespace vorn {
 
 // Texts of a character-code index and of a line-ending code as the status bar shows them.
-std::u16string charCodeText(int charCode);          // "不明" outside 1 ... 10
+std::u16string charCodeText(CharCode charCode);     // "不明" outside 1 ... 10
 std::u16string returnCodeText(LineEnding retCode);  // "Cr+Lf(Windows) " outside the four
 inline constexpr char16_t kBinaryFileText[] = u"バイナリファイル";
 inline constexpr char16_t kReadOnlyText[] = u"ファイル読取専用";
@@ -32,10 +32,10 @@ struct CharCodeOutcome {
 
 // Detection on bytes already in memory: sets the two results and the two flags of
 // the state, and writes the cleaned copy VornCsv-UnKnown.txt into the side-file folder.
-Status GetCharCodeRetCode(std::span<const std::uint8_t> bytes, int& CharCode, LineEnding& RetCode,
-                          ViewerState& state);
+Status GetCharCodeRetCode(std::span<const std::uint8_t> bytes, CharCode& CharCode,
+                          LineEnding& RetCode, ViewerState& state);
 // The same for a file on disk (it is read once, here).
-CharCodeOutcome GetCharCodeRetCode(const std::u16string& FileName, int& CharCode,
+CharCodeOutcome GetCharCodeRetCode(const std::u16string& FileName, CharCode& CharCode,
                                    LineEnding& RetCode, ViewerState& state);
 
 struct LoadReport {
@@ -71,13 +71,13 @@ struct IndexProgress {
 struct PreparedLoad {
     LoadReport report;
     bool readOnlyAttribute = false;
-    int charCode = 1;  // detected, or forced
+    CharCode charCode = CharCode::ShiftJis;  // detected, or forced
     LineEnding retCode = LineEnding::CrLf;
     bool unknownCharCode = false;
     bool lfInLine = false;
     LineStore lines;
 };
-PreparedLoad prepareLoad(const std::u16string& fileName, int forcedCode,
+PreparedLoad prepareLoad(const std::u16string& fileName, CharCode forcedCode,
                          IndexProgress* progress = nullptr);
 
 // prepareLoad in two steps: the lookup and the open, then the rest, which may run
@@ -91,13 +91,14 @@ struct OpenedForLoad {
     bool cleanedCopyWritten = false;
 };
 OpenedForLoad openForLoad(const std::u16string& fileName);
-PreparedLoad prepareLoad(OpenedForLoad& opened, int forcedCode, IndexProgress* progress = nullptr);
+PreparedLoad prepareLoad(OpenedForLoad& opened, CharCode forcedCode,
+                         IndexProgress* progress = nullptr);
 
 // Puts a prepared load into the state (UI thread). On Missing and Refused the state
 // keeps the previous file.
 LoadReport applyLoad(ViewerState& state, PreparedLoad&& prepared);
 
-// Loads state.StrLoadFileName in the code state.IntLoadCharIndex asks for (0 detects):
+// Loads state.StrLoadFileName in the code state.IntLoadCharIndex asks for (Detect detects):
 // prepareLoad, then applyLoad.
 LoadReport LoadFile(ViewerState& state);
 
@@ -109,7 +110,7 @@ std::int64_t GetLineHead(const ViewerState& state, std::int64_t index, std::uint
 
 // Decodes every line of bytes already in memory into `lines` (cleared first) in one
 // pass: the reference that the line store's lazy decoding must agree with.
-Status decodeLines(std::span<const std::uint8_t> bytes, int charCode, LineEnding retCode,
+Status decodeLines(std::span<const std::uint8_t> bytes, CharCode charCode, LineEnding retCode,
                    DecodedLines& lines);
 
 }  // namespace vorn

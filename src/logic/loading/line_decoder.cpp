@@ -356,37 +356,37 @@ const char* icuConverterName(int codePage) {
     }
 }
 
-Result<std::unique_ptr<LineDecoder>> LineDecoder::create(int charCode) {
+Result<std::unique_ptr<LineDecoder>> LineDecoder::create(CharCode charCode) {
     auto withIcu = [](int codePage) { return openConverter(icuConverterName(codePage)); };
     switch (charCode) {
-        case 2:
-        case 3: {
-            auto c = withIcu(charCode == 2 ? 50220 : 20932);
+        case CharCode::Jis:
+        case CharCode::EucJp: {
+            auto c = withIcu(charCode == CharCode::Jis ? 50220 : 20932);
             if (!c)
                 return c.error();
             return std::unique_ptr<LineDecoder>(
-                std::make_unique<IcuDecoder>(std::move(c.value()), charCode == 2));
+                std::make_unique<IcuDecoder>(std::move(c.value()), charCode == CharCode::Jis));
         }
-        case 4: {
+        case CharCode::Utf7: {
             auto c = withIcu(65000);
             if (!c)
                 return c.error();
             return std::unique_ptr<LineDecoder>(
                 std::make_unique<Utf7Decoder>(std::move(c.value())));
         }
-        case 5:
-        case 6: {
+        case CharCode::Utf8Bom:
+        case CharCode::Utf8: {
             auto c = withIcu(65001);
             if (!c)
                 return c.error();
             return std::unique_ptr<LineDecoder>(
                 std::make_unique<Utf8Decoder>(std::move(c.value())));
         }
-        case 7:
-        case 8:
+        case CharCode::Utf16BeBom:
+        case CharCode::Utf16Be:
             return std::unique_ptr<LineDecoder>(std::make_unique<Utf16Decoder>(true));
-        case 9:
-        case 10:
+        case CharCode::Utf16LeBom:
+        case CharCode::Utf16Le:
             return std::unique_ptr<LineDecoder>(std::make_unique<Utf16Decoder>(false));
         default: {
             const Cp932Table* t = cp932Table();

@@ -11,13 +11,14 @@
 
 #include "common/result.h"
 #include "loading/decoded_lines.h"
+#include "loading/text_codes.h"
 
 namespace vorn {
 
 class LineDecoder {
   public:
-    // charCode is a character-code index; anything outside 1 ... 10 decodes as Shift_JIS.
-    static Result<std::unique_ptr<LineDecoder>> create(int charCode);
+    // Anything but a named code from JIS on decodes as Shift_JIS.
+    static Result<std::unique_ptr<LineDecoder>> create(CharCode charCode);
     virtual ~LineDecoder() = default;
 
     // Appends one line to `out` and ends it. The caller has already cut the line at its

@@ -13,16 +13,12 @@ namespace vorn {
 
 // Bytes skipped at the start: the byte-order mark of the code, also when the code
 // was forced on a file without one.
-inline std::size_t startOffsetFor(int charCode) {
-    if (charCode == 5)
+inline std::size_t startOffsetFor(CharCode charCode) {
+    if (charCode == CharCode::Utf8Bom)
         return 3;
-    if (charCode == 7 || charCode == 9)
+    if (hasUtf16Mark(charCode))
         return 2;
     return 0;
-}
-
-inline bool isUtf16Code(int charCode) {
-    return charCode >= 7 && charCode <= 10;
 }
 
 // The length of a line's text: it ends at its first zero byte, or zero unit in UTF-16.
@@ -49,11 +45,11 @@ inline std::size_t textLength(const std::uint8_t* p, std::size_t n, bool wide) {
 // part of the last line.
 class LineCutter {
   public:
-    LineCutter(int charCode, LineEnding retCode, std::uint64_t size)
+    LineCutter(CharCode charCode, LineEnding retCode, std::uint64_t size)
         : s_(size),
           start_(startOffsetFor(charCode)),
           wide_(isUtf16Code(charCode)),
-          big_(charCode == 7 || charCode == 8),
+          big_(isBigEndianCode(charCode)),
           unit_(wide_ ? 2 : 1),
           retCode_(retCode),
           key_(retCode == LineEnding::Lf ? 0x0A : 0x0D),
@@ -143,7 +139,7 @@ class LineCutter {
 
 // Calls emit(const uint8_t* p, size_t n) for every line of bytes in memory.
 template <class Emit>
-void forEachLine(std::span<const std::uint8_t> bytes, int charCode, LineEnding retCode,
+void forEachLine(std::span<const std::uint8_t> bytes, CharCode charCode, LineEnding retCode,
                  Emit&& emit) {
     const std::uint8_t* b = bytes.data();
     LineCutter cut(charCode, retCode, bytes.size());

@@ -58,7 +58,7 @@ void LineStore::clear() {
     bytesCapacity_ = 0;
 }
 
-Result<LineStore> LineStore::overFile(std::shared_ptr<const ShownFile> file, int charCode,
+Result<LineStore> LineStore::overFile(std::shared_ptr<const ShownFile> file, CharCode charCode,
                                       std::uint32_t separatorBytes) {
     LineStore s;
     auto decoder = LineDecoder::create(charCode);
@@ -195,7 +195,7 @@ FileChange LineStore::checkChange(const std::filesystem::path& path) const {
 
 bool LineStore::isLineEnd(const std::uint8_t* b) const {
     const bool wide = isUtf16Code(charCode_);
-    const bool big = charCode_ == 7 || charCode_ == 8;
+    const bool big = isBigEndianCode(charCode_);
     for (std::uint32_t k = 0; k < sepBytes_; k += wide ? 2 : 1) {
         const std::uint8_t c = wide && big ? b[k + 1] : b[k];
         const std::uint8_t high = !wide ? 0 : big ? b[k] : b[k + 1];

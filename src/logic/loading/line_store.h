@@ -16,6 +16,7 @@
 #include "common/result.h"
 #include "loading/decoded_lines.h"
 #include "loading/shown_file.h"
+#include "loading/text_codes.h"
 
 namespace vorn {
 
@@ -32,7 +33,7 @@ class LineStore {
 
     // An empty index over `file`, whose lines decode in `charCode` and are parted by
     // separators of `separatorBytes` bytes. Runs on any thread.
-    static Result<LineStore> overFile(std::shared_ptr<const ShownFile> file, int charCode,
+    static Result<LineStore> overFile(std::shared_ptr<const ShownFile> file, CharCode charCode,
                                       std::uint32_t separatorBytes);
     // An index over `file` that cannot decode: it is built, then given to a store
     // made by overFile (takeIndex). Runs on any thread.
@@ -83,7 +84,7 @@ class LineStore {
     // Copies bytes [offset, offset + n) of the file; fewer when it has shrunk.
     std::uint64_t readBytes(std::uint64_t offset, std::uint64_t n, std::uint8_t* dst) const;
     bool inFile() const { return file_ != nullptr; }
-    int charCode() const { return charCode_; }
+    CharCode charCode() const { return charCode_; }
 
     void clear();
     // Lines held in memory instead of a file (built text, tests).
@@ -92,7 +93,7 @@ class LineStore {
   private:
     std::shared_ptr<const ShownFile> file_;
     std::unique_ptr<LineDecoder> decoder_;
-    int charCode_ = 1;
+    CharCode charCode_ = CharCode::ShiftJis;
     std::uint64_t* starts_ = nullptr;  // byte offset of each line; bigmem block
     std::uint64_t startsCapacity_ = 0;
     std::size_t count_ = 0;

@@ -16,7 +16,7 @@ std::span<const std::uint8_t> asBytes(const std::string& s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-std::u16string decodeWhole(std::span<const std::uint8_t> bytes, int charCode) {
+std::u16string decodeWhole(std::span<const std::uint8_t> bytes, CharCode charCode) {
     auto dec = LineDecoder::create(charCode);
     if (!dec) {
         return {};
@@ -31,18 +31,18 @@ std::u16string decodeWhole(std::span<const std::uint8_t> bytes, int charCode) {
 
 std::u16string decodeTextFile(std::span<const std::uint8_t> b, Unmarked unmarked) {
     if (b.size() >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
-        return decodeWhole(b.subspan(2), 9);
+        return decodeWhole(b.subspan(2), CharCode::Utf16LeBom);
     }
     if (b.size() >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
-        return decodeWhole(b.subspan(2), 7);
+        return decodeWhole(b.subspan(2), CharCode::Utf16BeBom);
     }
     if (b.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
-        return decodeWhole(b.subspan(3), 5);
+        return decodeWhole(b.subspan(3), CharCode::Utf8Bom);
     }
     if (unmarked == Unmarked::Utf16LittleEndian) {
-        return decodeWhole(b, 10);
+        return decodeWhole(b, CharCode::Utf16Le);
     }
-    return decodeWhole(b, checkUtf8(b).wellFormed ? 6 : 1);
+    return decodeWhole(b, checkUtf8(b).wellFormed ? CharCode::Utf8 : CharCode::ShiftJis);
 }
 
 void EntryViews::iterator::measure() {

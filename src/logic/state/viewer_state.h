@@ -65,9 +65,9 @@ struct ViewerState {
     int IntMoveNum = 0;
     int IntLineStart = 0;  // first line of the page, 0-based
     int IntLineEnd = 0;    // last line of the page, inclusive
-    int IntReadEncode1 = 0;
+    CharCode IntReadEncode1 = CharCode::Detect;
     LineEnding IntReadReturn1 = LineEnding::CrLf;
-    int IntLoadCharIndex = 0;
+    CharCode IntLoadCharIndex = CharCode::Detect;
     int IntStrToCsvIndex = 0;  // 1 = comma-quoted splitting, anything else automatic
     WindowHandle OlviHandle = 0;
 

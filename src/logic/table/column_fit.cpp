@@ -226,8 +226,8 @@ class LineEstimator {
 };
 
 // Codes the decoder reads as Shift_JIS.
-bool isSjisCode(int charCode) {
-    return charCode < 2 || charCode > 10;
+bool isSjisCode(CharCode charCode) {
+    return charCode < CharCode::Jis || charCode > CharCode::Utf16Le;
 }
 
 }  // namespace
@@ -313,7 +313,7 @@ bool WidestCellsScan::waitFor(std::chrono::milliseconds most) {
 
 void WidestCellsScan::run(Part& part) {
     AdvanceWidths advance(measure_());
-    const int code = lines_.charCode();
+    const CharCode code = lines_.charCode();
     const Cp932Table* sjis = isSjisCode(code) ? cp932Table() : nullptr;
     std::unique_ptr<LineDecoder> decoder;
     if (sjis == nullptr) {

@@ -56,8 +56,10 @@ std::optional<std::string_view> LineBytes::text(std::size_t i) {
         zero ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - b) : n);
 }
 
-char16_t ownByteLimit(int charCode) {
-    return charCode == 1 ? 0x40 : charCode == 5 || charCode == 6 ? 0x80 : 0;
+char16_t ownByteLimit(CharCode charCode) {
+    return charCode == CharCode::ShiftJis                                ? 0x40
+           : charCode == CharCode::Utf8Bom || charCode == CharCode::Utf8 ? 0x80
+                                                                         : 0;
 }
 
 }  // namespace vorn

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "loading/text_codes.h"
+
 namespace vorn {
 
 class LineStore;
@@ -32,7 +34,7 @@ class LineBytes {
 // Codes in which a byte below this is always a character of its own, never part of
 // another's bytes (Shift_JIS, UTF-8): there such bytes are found in the bytes of a line
 // where they are in its text. 0 for other codes.
-char16_t ownByteLimit(int charCode);
+char16_t ownByteLimit(CharCode charCode);
 
 // The one separator the automatic splitter cuts a line at (a tab where the line holds
 // one, else a comma; a line without either is one field), or nothing where it does more

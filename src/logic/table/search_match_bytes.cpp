@@ -31,9 +31,9 @@ std::u16string decodeAlone(LineDecoder& d, const Bytes& b) {
     return out;
 }
 
-std::unique_ptr<CodeForms> buildForms(int charCode) {
+std::unique_ptr<CodeForms> buildForms(CharCode charCode) {
     auto f = std::make_unique<CodeForms>();
-    if (charCode == 5 || charCode == 6) {
+    if (charCode == CharCode::Utf8Bom || charCode == CharCode::Utf8) {
         // The decoder takes well-formed UTF-8 only: one form per character.
         for (std::uint32_t c = 0; c < 0x10000; ++c) {
             if (U16_IS_SURROGATE(c)) {
@@ -88,7 +88,7 @@ std::unique_ptr<CodeForms> buildForms(int charCode) {
             }
         }
     }
-    if (charCode == 3) {  // EUC-JP: JIS X 0212 takes three bytes after 8F
+    if (charCode == CharCode::EucJp) {  // JIS X 0212 takes three bytes after 8F
         for (int x = 0; x < 256; ++x) {
             for (int y = 0; y < 256; ++y) {
                 const Bytes three{static_cast<char>(0x8F), static_cast<char>(x),
@@ -101,12 +101,13 @@ std::unique_ptr<CodeForms> buildForms(int charCode) {
     return f;
 }
 
-const CodeForms* formsOf(int charCode) {
-    if (charCode != 1 && charCode != 3 && charCode != 5 && charCode != 6) {
+const CodeForms* formsOf(CharCode charCode) {
+    if (charCode != CharCode::ShiftJis && charCode != CharCode::EucJp &&
+        charCode != CharCode::Utf8Bom && charCode != CharCode::Utf8) {
         return nullptr;
     }
     static std::mutex m;
-    static std::map<int, std::unique_ptr<CodeForms>> cache;
+    static std::map<CharCode, std::unique_ptr<CodeForms>> cache;
     const std::lock_guard<std::mutex> lock(m);
     auto& f = cache[charCode];
     if (!f) {
@@ -133,7 +134,7 @@ constexpr std::size_t kLongestAnchor = 64;
 
 }  // namespace
 
-ByteLineTest::ByteLineTest(const SearchMatcher& matcher, int charCode) {
+ByteLineTest::ByteLineTest(const SearchMatcher& matcher, CharCode charCode) {
     const std::u16string& word = matcher.word();
     const CodeForms* forms = formsOf(charCode);
     if (!forms || word.empty() || !matcher.judgesLines()) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "loading/text_codes.h"
 #include "table/search_match.h"
 
 namespace vorn {
@@ -20,7 +21,7 @@ class LineStore;
 
 class ByteLineTest {
   public:
-    ByteLineTest(const SearchMatcher& matcher, int charCode);
+    ByteLineTest(const SearchMatcher& matcher, CharCode charCode);
     // False when the word or the code allows no exact test (then every line may match).
     bool usable() const { return usable_; }
     // False only when the line whose bytes these are cannot show the word.

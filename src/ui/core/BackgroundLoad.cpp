@@ -15,7 +15,7 @@ std::uint64_t BackgroundLoad::threshold = std::uint64_t{32} << 20;
 BackgroundLoad::BackgroundLoad(QWidget* window, ShowProgress show)
     : window_(window), show_(std::move(show)) {}
 
-vorn::PreparedLoad BackgroundLoad::run(const std::u16string& fileName, int forcedCode) {
+vorn::PreparedLoad BackgroundLoad::run(const std::u16string& fileName, vorn::CharCode forcedCode) {
     vorn::PreparedLoad result;
     QEventLoop loop;
     std::atomic<bool> finished{false};

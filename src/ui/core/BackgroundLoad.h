@@ -23,7 +23,7 @@ class BackgroundLoad : public QObject {
     BackgroundLoad(QWidget* window, ShowProgress show);
 
     // Runs the load; returns once it is done or stopped.
-    vorn::PreparedLoad run(const std::u16string& fileName, int forcedCode);
+    vorn::PreparedLoad run(const std::u16string& fileName, vorn::CharCode forcedCode);
     bool running() const { return running_; }
     void stop();
     // Stops the load; the window is to close once run() has returned.

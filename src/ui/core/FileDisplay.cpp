@@ -32,7 +32,8 @@ namespace {
 
 // The text shown for the character-code choice of index 0 ... 10.
 QString charCodeChoiceText(int index) {
-    return index == 0 ? QStringLiteral("自動検出") : qs(vorn::charCodeText(index));
+    return index == 0 ? QStringLiteral("自動検出")
+                      : qs(vorn::charCodeText(static_cast<vorn::CharCode>(index)));
 }
 
 }  // namespace
@@ -47,7 +48,7 @@ void FileDisplay::SetLoadIndexFromMenu() {
         }
     }
     st.StrLoadChar = u16(charCodeChoiceText(index));
-    st.IntLoadCharIndex = index;
+    st.IntLoadCharIndex = static_cast<vorn::CharCode>(index);
     view_.statusBars().set(StatusPanel::CharCode, qs(st.StrLoadChar));
     st.StrLoadReturn = u"Cr+Lf(Windows) ";
 }
