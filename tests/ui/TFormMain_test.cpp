@@ -313,9 +313,11 @@ TEST_F(MainWindow, ClosingMaximisedKeepsTheBounds) {
     EXPECT_EQ(ini.read(vorn::keys::FormMain.Width), 812);
     {
         auto w = start({});
+        EXPECT_TRUE(w->isMaximized());  // it comes back as it was left
         w->close();
     }
-    EXPECT_EQ(ini.read(vorn::keys::FormMain.State), u"NORMAL");
+    EXPECT_EQ(ini.read(vorn::keys::FormMain.State), u"MAX");
+    EXPECT_EQ(ini.read(vorn::keys::FormMain.Width), 812);
 }
 
 TEST_F(MainWindow, StatusPanelsFollowTheWidth) {

@@ -75,6 +75,44 @@ TEST_P(SavedBoundsOnX11, ComesBackWhereItWasLeftStartAfterStart) {
     }
 }
 
+TEST_P(SavedBoundsOnX11, ClosedMaximisedComesBackMaximisedAndRestoresToTheSavedBounds) {
+    const Window& win = GetParam();
+    const vorn::IniFile ini(vorn::settingsFilePath());
+    ASSERT_FALSE(ini.createIfMissing());
+    ASSERT_FALSE(ini.write(win.keys.Left, 301));
+    ASSERT_FALSE(ini.write(win.keys.Top, 227));
+    ASSERT_FALSE(ini.write(win.keys.Width, 830));
+    ASSERT_FALSE(ini.write(win.keys.Height, 560));
+    ASSERT_FALSE(ini.write(win.keys.State, u"MAX"));
+    // The first start is closed maximised, the second restored.
+    for (int start = 1; start <= 2; ++start) {
+        std::unique_ptr<QWidget> w = win.make();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return w->isMaximized() && w->width() > 830 && w->height() > 560; }, 3000))
+            << "start " << start << ": " << w->width() << "x" << w->height();
+        if (start == 2) {
+            w->showNormal();
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return w->frameGeometry().topLeft() == QPoint(301, 227) &&
+                           w->size() == QSize(830, 560);
+                },
+                3000))
+                << "restored to " << w->frameGeometry().x() << "," << w->frameGeometry().y() << " "
+                << w->width() << "x" << w->height();
+        }
+        w->close();
+        w.reset();
+        EXPECT_EQ(ini.read(win.keys.State), start == 1 ? u"MAX" : u"NORMAL") << "start " << start;
+        EXPECT_EQ(ini.read(win.keys.Left), 301) << "start " << start;
+        EXPECT_EQ(ini.read(win.keys.Top), 227) << "start " << start;
+        EXPECT_EQ(ini.read(win.keys.Width), 830) << "start " << start;
+        EXPECT_EQ(ini.read(win.keys.Height), 560) << "start " << start;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EveryWindowWithBounds, SavedBoundsOnX11,
     testing::Values(Window{"MainWindow", k::FormMain,

@@ -477,6 +477,12 @@ void TFormMain::placeAtFirstShow() {
     st_.MonitorButtom = st_.MonitorTop + st_.MonitorHeight;
     placeAtBounds(*this, {st_.FormPosLeft, st_.FormPosTop, st_.FormPosWidth, st_.FormPosHeight},
                   {0, 0, 800, 480});
+    // Maximised before it is mapped: the window manager then keeps the bounds just given
+    // as the ones to restore to. A saved "MIN" is not applied; a viewer started hidden
+    // would look like one that failed to start.
+    if (st_.StrFormState == u"MAX") {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
 }
 
 void TFormMain::showEvent(QShowEvent* e) {
