@@ -243,6 +243,77 @@ TEST(RowSort, OrdersByTheFieldStablyWithEmptyCellsLast) {
     }
 }
 
+TEST(RowSort, KeepsTheHeaderLineOnTopOutOfTheNumberTest) {
+    struct Case {
+        const char* what;
+        std::vector<std::u16string> lines;
+        int field;
+        std::int64_t header;  // the header line set, -1 for none
+        Lines ascending, descending;
+    };
+    const Case cases[] = {
+        {"a caption above numbers",
+         {u"品名,価格", u"a,1370", u"b,137", u"c,1028"},
+         1,
+         -1,
+         {0, 2, 3, 1},
+         {0, 1, 3, 2}},
+        {"the caption set as header",
+         {u"品名,価格", u"a,1370", u"b,137"},
+         1,
+         0,
+         {0, 2, 1},
+         {0, 1, 2}},
+        {"a totals line sorts with the numbers",
+         {u"品名,数量", u"a,300", u"b,20", u"合計,320"},
+         1,
+         -1,
+         {0, 2, 1, 3},
+         {0, 3, 1, 2}},
+        {"full-width digits",
+         {u"価格", u"１０", u"９", u"１００"},
+         0,
+         -1,
+         {0, 2, 1, 3},
+         {0, 3, 1, 2}},
+        {"negative and decimal numbers",
+         {u"x,損益", u"a,-1.5", u"b,2", u"c,-10", u"d,0.25"},
+         1,
+         -1,
+         {0, 3, 1, 4, 2},
+         {0, 2, 4, 1, 3}},
+        {"empty cells last, the caption first",
+         {u"名前,点", u"a,", u"b,5", u"c", u"d,3"},
+         1,
+         -1,
+         {0, 4, 2, 1, 3},
+         {0, 2, 4, 1, 3}},
+        {"a number on the first line is a row", {u"2024", u"5", u"3"}, 0, -1, {2, 1, 0}, {0, 1, 2}},
+        {"a set header stays even as a number", {u"2024", u"5", u"3"}, 0, 0, {0, 2, 1}, {0, 1, 2}},
+        {"a set header below the first line",
+         {u"# export", u"ID", u"3", u"1"},
+         0,
+         1,
+         {1, 0, 3, 2},
+         {1, 2, 3, 0}},
+        {"above texts the first line is one of them",
+         {u"名前", u"b", u"a"},
+         0,
+         -1,
+         {2, 1, 0},
+         {0, 1, 2}},
+        {"the line number sort keeps no header", {u"x", u"1", u"2"}, -1, 0, {0, 1, 2}, {2, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        vorn::ViewerState st;
+        for (const auto& l : c.lines)
+            st.StrListLoadFile.append(l);
+        st.headerLine = c.header;
+        EXPECT_EQ(sortLines(st, {}, {c.field, false}), c.ascending) << c.what;
+        EXPECT_EQ(sortLines(st, {}, {c.field, true}), c.descending) << c.what;
+    }
+}
+
 TEST(RowSort, SortsTheLinesItIsGivenInStepsAsAtOnce) {
     vorn::ViewerState st;
     // Many equal first units, and more rows than one step of the quicksort sorts at once.

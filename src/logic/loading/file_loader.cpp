@@ -461,6 +461,7 @@ LoadReport applyLoad(ViewerState& state, PreparedLoad&& p) {
     state.StrListLoadFile = std::move(p.lines);
     // Its rows were lines of the file before.
     state.rowView = {};
+    state.headerLine = -1;
     return report;
 }
 

@@ -34,6 +34,8 @@ struct ViewerState {
     int MonitorButtom = 0;
     int MonitorWidth = 0;
     int MonitorHeight = 0;
+    // The line whose cells are the column captions; -1 for none. A sort keeps it on top.
+    std::int64_t headerLine = -1;
 
     // Flags.
     bool BoolStrLengthOver = false;

@@ -160,6 +160,10 @@ RowSorter::RowSorter(const ViewerState& state, const std::vector<std::uint32_t>*
             decoder_ = std::move(d.value());
         }
     }
+    if (order_.field >= 0) {
+        headSet_ = state.headerLine >= 0;
+        headLine_ = headSet_ ? state.headerLine : 0;
+    }
     // Rows given in another order than the file's are read in the file's.
     phase_ = in_ && !std::is_sorted(in_->begin(), in_->end()) ? -1 : 0;
 }
@@ -238,6 +242,10 @@ bool RowSorter::scan(Clock::time_point until) {
             e.setKey(numberKey(line));
         } else {
             const std::u16string& c = cell(line);
+            if (line == headLine_ && (headSet_ || (!c.empty() && !cellNumber(c)))) {
+                headPos_ = e.pos;
+                continue;
+            }
             if (c.empty()) {
                 empties_.push_back(e.pos);
                 continue;
@@ -254,6 +262,14 @@ bool RowSorter::scan(Clock::time_point until) {
             }
         }
         entries_.push_back(e);
+    }
+    if (headPos_ != kNone && !headSet_ && !numeric_) {
+        // Above a column of texts the first line is one of them.
+        Entry e;
+        e.pos = headPos_;
+        e.setKey(textKey(cell(lineAt(headPos_)), 0));
+        entries_.push_back(e);
+        headPos_ = kNone;
     }
     passed_ = rows_;
     return true;
@@ -458,8 +474,12 @@ void RowSorter::finish() {
     // The slots become the result: no third array.
     out_ = std::move(slot_);
     out_.resize(static_cast<std::size_t>(rows_));
+    const std::size_t top = headPos_ != kNone ? 1 : 0;
+    if (top != 0) {
+        out_[0] = lineAt(headPos_);
+    }
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        out_[i] = lineAt(entries_[i].pos);
+        out_[top + i] = lineAt(entries_[i].pos);
     }
     entries_ = {};
     // Read in file order: the given order of the empty cells is their places' order.

@@ -5,6 +5,8 @@
 // with equal keys keep their order (the sort is stable). It runs in steps, so that a
 // window can keep painting between them. It reads the lines in file order only, and
 // needs 16 bytes a row and a bit (4 bytes more to sort rows not in file order).
+// The header line stays on top and takes no part; with none set, the first line of the
+// file does the same when its cell is no number and every other non-empty cell is one.
 
 #include <chrono>
 #include <cstdint>
@@ -72,6 +74,9 @@ class RowSorter {
     const ViewerState& state_;
     const std::vector<std::uint32_t>* in_;  // null: line i is row i
     RowSortOrder order_;
+    std::int64_t headLine_ = -1;          // the line that may stay on top
+    bool headSet_ = false;                // it is the header line, not only the first
+    std::uint32_t headPos_ = UINT32_MAX;  // its place when it stays on top
     LineBytes blocks_;
     std::unique_ptr<LineDecoder> decoder_;  // where a field's bytes decode on their own
     std::int64_t rows_;

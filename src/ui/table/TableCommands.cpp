@@ -20,6 +20,7 @@
 #include "table/EscStops.h"
 #include "table/all_lines.h"
 #include "table/column_fit.h"
+#include "table/page_builder.h"
 
 namespace vornui {
 
@@ -255,6 +256,7 @@ void TableCommands::headerFrame(bool fromRow) {
     }
     BusyScope busy(*this);
     const int row = selected.first().row();
+    form_.state().headerLine = fromRow ? vorn::tableLineIndex(form_.state(), row) : -1;
     for (int c = 1; c < CsvTableModel::kColumns; ++c) {
         const QString number = columnNumber(c);
         model->setColumnCaption(
