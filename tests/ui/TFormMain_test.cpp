@@ -215,6 +215,8 @@ TEST_F(MainWindow, SettingsSurviveARestart) {
         trigger(*w, "MenuStatusBarTopVisible");
         w->listLook().ColorDialog2Color = QColor(1, 2, 3);
         w->close();
+        // Written at the close, while the window is still there.
+        EXPECT_EQ(vorn::IniFile(vorn::settingsFilePath()).read(vorn::keys::CsvList::ColWidth), 7);
     }
     const std::string ini = home.read("VornCsv.ini");
     ASSERT_GE(ini.size(), 2u);

@@ -106,7 +106,7 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
 
 TFormMain::~TFormMain() {
     keys_.reset();
-    FormDestroy();
+    writeSettingsAtEnd();  // a window destroyed without a close
     releaseStartNotices(this);
 }
 
@@ -540,6 +540,7 @@ void TFormMain::closeEvent(QCloseEvent* e) {
     if (!closedOnce_) {
         closedOnce_ = true;
         FormClose();
+        writeSettingsAtEnd();
     }
     e->accept();
 }
@@ -549,10 +550,10 @@ void TFormMain::FormClose() {
     filer_->closeTimeStep();
 }
 
-void TFormMain::FormDestroy() {
-    if (destroyed_)
+void TFormMain::writeSettingsAtEnd() {
+    if (settingsWritten_)
         return;
-    destroyed_ = true;
+    settingsWritten_ = true;
     // One write for all: only what this viewer changed, so that the changes of other
     // viewers closing at the same time stand.
     const vorn::Status written = settingsWrites().atClose(settingsSeen_, [this](auto& batch) {

@@ -109,7 +109,9 @@ class TFormMain : public QMainWindow, public MainWindowView {
     void FormShow();
     void placeAtFirstShow();
     void FormClose();
-    void FormDestroy();
+    // The end-of-run settings write, once: at the close, or when the window is destroyed
+    // without one.
+    void writeSettingsAtEnd();
     void FormResize();
     void openFromCommandLine(const QString& path);
     void showNotice(const QString& text);
@@ -169,7 +171,7 @@ class TFormMain : public QMainWindow, public MainWindowView {
     bool shownOnce_ = false;
     bool holdingNotices_ = true;  // start-up messages wait for the first show
     bool closedOnce_ = false;
-    bool destroyed_ = false;
+    bool settingsWritten_ = false;
 };
 
 }  // namespace vornui
