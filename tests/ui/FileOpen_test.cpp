@@ -6,15 +6,25 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/TFormMain.h"
 #include "common/Dialogs.h"
 #include "common/QtText.h"
 #include "common/TStatusBarPanels.h"
+#include "core/BackgroundLoad.h"
+#include "core/FileDisplay.h"
 #include "settings/ini_file.h"
 #include "settings/settings_schema.h"
+#include "settings/side_file_fault.h"
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"
 #include "support/temp_home.h"
@@ -205,6 +215,66 @@ TEST_F(OpenDialog, EmptyOrMissingChoice) {
     EXPECT_EQ(ini().read(vorn::keys::Load::FolderFile), vornui::u16(typed));
     EXPECT_EQ(w->state().StrLoadFileName, vornui::u16(qpath(shown)));
     EXPECT_EQ(w->listModel()->rowCount(), 3);
+}
+
+// The character-code panel tells the code asked for while a load runs; a load that
+// fails or is stopped leaves it telling the code of the file still shown.
+TEST(CodePanel, AFailedOrStoppedLoadKeepsTheShownFilesCode) {
+    struct Row {
+        const char* what;
+        std::function<std::filesystem::path(const TempHome&)> make;
+        bool pressEsc;
+    };
+    const std::vector<Row> rows = {
+        {"missing file", [](const TempHome& h) { return h.path() / "gone.csv"; }, false},
+        {"a folder", [](const TempHome& h) { return h.path(); }, false},
+        // A binary file's cleaned copy is held back until Esc has been pressed.
+        {"Esc during a long load",
+         [](const TempHome& h) { return h.write("b.bin", "\x01" + lines("b", 50000)); }, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempHome home;
+        FakeDialogs dialogs;
+        const auto shown = home.write("utf8.csv",
+                                      "\xEF\xBB\xBF"
+                                      "a,b\r\n");
+        auto w = vorntest::startMainWindow({qpath(shown)}, false);
+        const QString code = w->statusBars().bottom().panelText(6);
+        ASSERT_FALSE(code.isEmpty());
+        ASSERT_NE(code, QStringLiteral("自動検出"));
+        const auto next = row.make(home);
+
+        const auto threshold = std::exchange(vornui::BackgroundLoad::threshold, 1024);
+        std::atomic<bool> held{false};
+        std::atomic<bool> released{false};
+        vorn::setBeforeRenameHook([&](const std::filesystem::path&) {
+            held = true;
+            for (int i = 0; i < 10000 && !released; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        QTimer esc;
+        esc.setInterval(5);
+        QObject::connect(&esc, &QTimer::timeout, [&] {
+            if (held && !released) {
+                QTest::keyClick(w->list(), Qt::Key_Escape);
+                released = true;
+            }
+        });
+        esc.start();
+        w->fileDisplay().openFile(qpath(next), true);
+        esc.stop();
+        released = true;
+        vorn::setBeforeRenameHook({});
+        vornui::BackgroundLoad::threshold = threshold;
+
+        EXPECT_EQ(held.load(), row.pressEsc);
+        EXPECT_EQ(dialogs.messages.isEmpty(), row.pressEsc)
+            << qUtf8Printable(dialogs.messages.join(u'|'));
+        EXPECT_EQ(w->state().StrLoadFileName, vornui::u16(qpath(shown)));
+        EXPECT_EQ(w->statusBars().bottom().panelText(6), code);
+        w->close();
+    }
 }
 
 TEST(QtNameFilters, ProgramFilterInQtForm) {

@@ -77,6 +77,7 @@ bool FileDisplay::LoadFile() {
             QTimer::singleShot(0, view_.widget(), &QWidget::close);
         }
         if (load.closeRequested() || prepared.report.cancelled) {
+            keepShownCodes();
             return false;  // stopped: the previous file stays
         }
     } else {
@@ -84,6 +85,7 @@ bool FileDisplay::LoadFile() {
     }
     const vorn::LoadReport report = vorn::applyLoad(st, std::move(prepared));
     if (report.outcome != vorn::LoadReport::Outcome::Loaded) {
+        keepShownCodes();
         dialogs().showMessage(view_.widget(), qs(report.message));
         return false;
     }
@@ -111,10 +113,21 @@ bool FileDisplay::LoadFile() {
     bars.set(StatusPanel::ReadOnly, qs(report.readOnlyPanel));
     bars.set(StatusPanel::CharCode, qs(st.StrLoadChar));
     bars.set(StatusPanel::LineEnd, qs(st.StrLoadReturn));
+    shownCodes_ = {st.StrLoadChar, st.StrLoadReturn};
     p_.rowViews.fileLoaded();
     p_.fileOpen.UpdateRecent();
     p_.fileOpen.SetMenuRecent();
     return true;
+}
+
+void FileDisplay::keepShownCodes() {
+    if (shownCodes_.charCode.empty()) {
+        return;  // nothing shown yet: the panel keeps the code asked for
+    }
+    vorn::ViewerState& st = view_.state();
+    st.StrLoadChar = shownCodes_.charCode;
+    st.StrLoadReturn = shownCodes_.lineEnd;
+    view_.statusBars().set(StatusPanel::CharCode, qs(st.StrLoadChar));
 }
 
 void FileDisplay::InformationUpDate() {

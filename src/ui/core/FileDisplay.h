@@ -57,10 +57,17 @@ class FileDisplay {
 
   private:
     void setPage(int start, int end);
+    // After a load that failed or was stopped: the codes of the file still shown.
+    void keepShownCodes();
 
     MainWindowView& view_;
     Parts p_;
     BackgroundLoad* load_ = nullptr;  // while a large file loads
+    // The codes the panels told for the file on display; empty before the first.
+    struct ShownCodes {
+        std::u16string charCode;
+        std::u16string lineEnd;
+    } shownCodes_;
     // The load's notices the user saw for the file on display.
     struct Told {
         std::u16string file;
