@@ -1,5 +1,6 @@
 // Highlight words by the million: building the matcher from a word file of 1 M
-// words, looking for them in a field, and building a page with them in force. Run it alone so that peakMiB is its own.
+// words, looking for them in a field, and building a page with them in force. Run it alone so that
+// peakMiB is its own.
 //   build/default/bench/highlight_bench
 
 #include <benchmark/benchmark.h>
@@ -12,9 +13,9 @@
 #include <fstream>
 #include <string>
 
-#include "loading/file_loader.h"
-#include "table/highlight_marks.h"
-#include "table/page_builder.h"
+#include "logic/loading/file_loader.h"
+#include "logic/search/highlight_marks.h"
+#include "logic/table/page_builder.h"
 
 namespace {
 
@@ -34,8 +35,9 @@ const vorn::StringList& millionWords() {
             std::u16string s(3 + next() % 8, u' ');
             for (auto& c : s) {
                 const auto r = next() % 80;
-                c = r < 26 ? char16_t(u'a' + r) : r < 52 ? char16_t(u'A' + r - 26)
-                                                         : char16_t(u'ぁ' + r - 52);
+                c = r < 26   ? char16_t(u'a' + r)
+                    : r < 52 ? char16_t(u'A' + r - 26)
+                             : char16_t(u'ぁ' + r - 52);
             }
             w.push_back(std::move(s));
         }

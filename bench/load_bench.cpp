@@ -9,20 +9,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <string>
 #include <span>
+#include <string>
 
-#include "common/utf.h"
-#include "loading/char_code_detect.h"
-#include "loading/file_bytes.h"
-#include "loading/file_loader.h"
+#include "logic/common/utf.h"
+#include "logic/loading/char_code_detect.h"
+#include "logic/loading/file_bytes.h"
+#include "logic/loading/file_loader.h"
 
 namespace {
 
 const char* benchFile() {
     return std::getenv("VORNCSV_BENCH_FILE");
 }
-
 
 void BM_LoadFile(benchmark::State& st) {
     const char* file = benchFile();
@@ -81,8 +80,8 @@ void BM_WcL(benchmark::State& st) {
             return;
         }
     }
-    st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() *
-                                                   std::filesystem::file_size(file)));
+    st.SetBytesProcessed(
+        static_cast<std::int64_t>(st.iterations() * std::filesystem::file_size(file)));
 }
 
 BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "filer/window_list.h"
-#include "x11/x11_window_system.h"
+#include "logic/filer/window_list.h"
+#include "platform/x11/x11_window_system.h"
 
 namespace {
 

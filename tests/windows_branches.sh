@@ -19,13 +19,13 @@ while IFS= read -r f; do
   files+=("$f")
 done < <(cd "$src" && {
   grep -rl '_WIN32' --include='*.cpp' .
-  for h in $headers; do grep -rl "#include \"$h\"" --include='*.cpp' .; done
+  for h in $headers; do grep -rl "#include \"logic/$h\"" --include='*.cpp' .; done
 } | sed 's|^\./||' | sort -u)
 [ ${#files[@]} -gt 0 ] || { echo "no Windows code found under $src"; exit 1; }
 
 failed=0
 for f in "${files[@]}"; do
-  if ! "$cxx" -std=c++20 -fsyntax-only -Wall -Wextra -Werror -I"$src" -idirafter "$icu" \
+  if ! "$cxx" -std=c++20 -fsyntax-only -Wall -Wextra -Werror -I"$src/.." -idirafter "$icu" \
       "$src/$f"; then
     echo "does not compile for Windows: $f"
     failed=1

@@ -13,15 +13,15 @@
 #include <memory>
 #include <string>
 
-#include "app/StartArguments.h"
-#include "app/TFormMain.h"
-#include "common/QtText.h"
 #include "desktop/desktop_main.h"
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"
 #include "support/temp_home.h"
 #include "support/x11_stand_in.h"
-#include "table/CsvTableModel.h"
+#include "ui/app/StartArguments.h"
+#include "ui/app/TFormMain.h"
+#include "ui/common/QtText.h"
+#include "ui/table/CsvTableModel.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "app/StartArguments.h"
 #include "desktop/desktop_main.h"
 #include "support/selected_tests.h"
+#include "ui/app/StartArguments.h"
 
 namespace vorntest {
 int programArgc = 0;

@@ -1,7 +1,7 @@
 // The file manager's settings file olviFM.ini, which the viewer only reads.
 
-#include "filer/companion_look.h"
 #include "fuzz_support.h"
+#include "logic/filer/companion_look.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     (void)vorn::companionColour(vornfuzz::units(data, size));

@@ -1,7 +1,7 @@
 // Both ways of cutting a line into fields, on any UTF-16 text.
 
 #include "fuzz_support.h"
-#include "table/csv_split.h"
+#include "logic/table/csv_split.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The first byte picks a field limit (or none); all bytes are the line.

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "common/ascii_case.h"
 #include "fuzz_support.h"
-#include "settings/string_list_file.h"
-#include "table/highlight_marks.h"
+#include "logic/common/ascii_case.h"
+#include "logic/search/highlight_marks.h"
+#include "logic/settings/string_list_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) {
@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t fileSize = std::min<std::size_t>(size - 2, data[0] | (data[1] << 8));
     const auto* end = data + size;
     const auto* cut = data + 2 + fileSize;
-    const auto path = vornfuzz::home().write("VornCsv-HiLite.txt", vornfuzz::bytes(data + 2, fileSize));
+    const auto path =
+        vornfuzz::home().write("VornCsv-HiLite.txt", vornfuzz::bytes(data + 2, fileSize));
     const auto words = vorn::readStringListFile(path);
     if (!words) {
         vornfuzz::fail("a readable word file was not read");

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "fuzz_support.h"
-#include "settings/ini_file.h"
+#include "logic/settings/ini_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto path = vornfuzz::home().write("VornCsv.ini", vornfuzz::bytes(data, size));

@@ -2,9 +2,9 @@
 // ways, and binding the menu items from the file.
 
 #include "fuzz_support.h"
-#include "keys/key_map_file.h"
-#include "keys/key_map_line.h"
-#include "keys/key_text.h"
+#include "logic/keys/key_map_file.h"
+#include "logic/keys/key_map_line.h"
+#include "logic/keys/key_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const vorn::StringList lines = vorn::decodeKeyMapBytes({data, size});

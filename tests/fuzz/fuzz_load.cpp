@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "loading/char_code_detect.h"
-#include "loading/decoded_lines.h"
-#include "loading/file_loader.h"
-#include "loading/line_splitter.h"
-#include "loading/shown_file.h"
+#include "logic/loading/char_code_detect.h"
+#include "logic/loading/decoded_lines.h"
+#include "logic/loading/file_loader.h"
+#include "logic/loading/line_splitter.h"
+#include "logic/loading/shown_file.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The one-entry-per-line side files (recent, history, search words, titles,
 // rotation) and texts the user picks: any bytes, then a round trip of what was read.
 
-#include "filer/title_patterns.h"
 #include "fuzz_support.h"
-#include "settings/string_list_file.h"
+#include "logic/filer/title_patterns.h"
+#include "logic/settings/string_list_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     (void)vorn::decodeTextFile({data, size});

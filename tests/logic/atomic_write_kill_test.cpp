@@ -13,13 +13,13 @@
 #include <string>
 #include <thread>
 
-#include "common/utf.h"
-#include "keys/key_map_file.h"
-#include "loading/file_loader.h"
-#include "settings/ini_file.h"
-#include "settings/side_file_fault.h"
-#include "settings/side_files.h"
-#include "settings/string_list_file.h"
+#include "logic/common/utf.h"
+#include "logic/keys/key_map_file.h"
+#include "logic/loading/file_loader.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/side_file_fault.h"
+#include "logic/settings/side_files.h"
+#include "logic/settings/string_list_file.h"
 #include "support/temp_home.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "loading/char_code_detect.h"
+#include "logic/loading/char_code_detect.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "loading/file_loader.h"
+#include "logic/loading/file_loader.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -15,8 +15,7 @@ using vorntest::bytesOf;
 using vorntest::TempHome;
 
 vorn::CharCodeDetection detect(const std::string& s) {
-    return vorn::detectCharCodeRetCode(
-        {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()});
+    return vorn::detectCharCodeRetCode({reinterpret_cast<const std::uint8_t*>(s.data()), s.size()});
 }
 
 struct DetectCase {
@@ -50,8 +49,8 @@ const DetectCase kCases[] = {
     {"lone UTF-8 hiragana", bytesOf({0xE3, 0x81, 0x82}), 6, 3, false, false},
     {"two bytes UTF-8", bytesOf({0xC3, 0xA9}), 6, 3, false, false},
     // EUC-JP kanji can hold a UTF-8-looking triple (EF BC AC) at an odd offset.
-    {"EUC-JP with a UTF-8 triple inside", bytesOf({0xBC, 0xEF, 0xBC, 0xAC, 0xA4, 0xA2}) + "\n",
-     3, 2, false, false},
+    {"EUC-JP with a UTF-8 triple inside", bytesOf({0xBC, 0xEF, 0xBC, 0xAC, 0xA4, 0xA2}) + "\n", 3,
+     2, false, false},
     {"kanji-only UTF-8", bytesOf({0xE6, 0x9D, 0xB1, 0xE4, 0xBA, 0xAC}) + "\t1\n", 6, 2, false,
      false},
     {"kanji-only UTF-8 with JIS pair", bytesOf({0xE6, 0x9D, 0xB1}) + "#1\n", 6, 2, false, false},
@@ -60,8 +59,8 @@ const DetectCase kCases[] = {
     {"beyond U+10FFFF is no UTF-8", "a" + bytesOf({0xF4, 0x90, 0x80, 0x80}) + "\n", 1, 2, false,
      false},
     {"UTF-8 cut short at the end", "a\n" + bytesOf({0xE6, 0x9D}), 1, 2, false, false},
-    {"UTF-8 kana and a Shift_JIS pair", bytesOf({0xE3, 0x81, 0x82, 0x82, 0xA0}) + "\n", 1, 2,
-     false, false},
+    {"UTF-8 kana and a Shift_JIS pair", bytesOf({0xE3, 0x81, 0x82, 0x82, 0xA0}) + "\n", 1, 2, false,
+     false},
     {"UTF-8 hiragana", bytesOf({0xE3, 0x81, 0x82}) + "\r\n", 6, 0, false, false},
     {"UTF-8 full-width digit", "x" + bytesOf({0xEF, 0xBC, 0x91}) + "\n", 6, 2, false, false},
     // After 82 an E3-led triple looks like a Shift_JIS trail.
@@ -86,16 +85,25 @@ const DetectCase kCases[] = {
     {"UTF-16 BOM LE keeps 9", bytesOf({0xFF, 0xFE, 'a', 0, 0x0A, 0}), 9, 2, false, false},
     {"UTF-16 BOM BE keeps 7", bytesOf({0xFE, 0xFF, 0, 'a', 0, 0x0D, 0, 0x0A}), 7, 0, false, false},
     // A marked file looks for CR LF from offset 2 but single units from offset 0.
-    {"UTF-16 BOM LE CR LF right after the mark", bytesOf({0xFF, 0xFE, 0x0D, 0, 0x0A, 0}), 9, 0, false, false},
-    {"control byte", "a\x01" "b\r\n", 1, 0, true, false},
-    {"ESC is no control byte", "a\x1b" "b\r\n", 1, 0, false, false},
+    {"UTF-16 BOM LE CR LF right after the mark", bytesOf({0xFF, 0xFE, 0x0D, 0, 0x0A, 0}), 9, 0,
+     false, false},
+    {"control byte",
+     "a\x01"
+     "b\r\n",
+     1, 0, true, false},
+    {"ESC is no control byte",
+     "a\x1b"
+     "b\r\n",
+     1, 0, false, false},
     {"form feed at 4094", withFormFeedAt(4094), 1, 0, true, false},
     {"form feed at 4095", withFormFeedAt(4095), 1, 0, false, false},
-    {"UTF-16 control bytes are no binary", bytesOf({0xFF, 0xFE, 0x01, 0x00, 0x0A, 0}), 9, 2,
-     false, false},
+    {"UTF-16 control bytes are no binary", bytesOf({0xFF, 0xFE, 0x01, 0x00, 0x0A, 0}), 9, 2, false,
+     false},
 };
 
-void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DetectCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DetectTable : public testing::TestWithParam<DetectCase> {};
 
@@ -115,8 +123,8 @@ vorn::CharCodeDetection detectInBlocks(const std::string& s, std::size_t block) 
 
 TEST_P(DetectTable, DecidesCodeReturnAndFlags) {
     const DetectCase& c = GetParam();
-    for (std::size_t block : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3},
-                              std::size_t{7}}) {
+    for (std::size_t block :
+         {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}}) {
         SCOPED_TRACE("block " + std::to_string(block));
         const auto d = block == 0 ? detect(c.bytes) : detectInBlocks(c.bytes, block);
         EXPECT_EQ(static_cast<int>(d.charCode), c.charCode);
@@ -126,19 +134,21 @@ TEST_P(DetectTable, DecidesCodeReturnAndFlags) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, DetectTable, testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             }
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Bytes, DetectTable, testing::ValuesIn(kCases), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n) {
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    }
+    return n;
+});
 
 TEST(CleanedCopy, KeepsTabCrLfAndDropsEscAndControls) {
-    const std::string in = "a\tb\x01\x1b" "c\x0c\x1f\r\nd\x7f\n";
-    const auto out = vorn::cleanedCopyBytes({reinterpret_cast<const std::uint8_t*>(in.data()),
-                                             in.size()});
+    const std::string in =
+        "a\tb\x01\x1b"
+        "c\x0c\x1f\r\nd\x7f\n";
+    const auto out =
+        vorn::cleanedCopyBytes({reinterpret_cast<const std::uint8_t*>(in.data()), in.size()});
     EXPECT_EQ(std::string(out.begin(), out.end()), "a\tbc\r\nd\x7f\n");
 }
 
@@ -153,7 +163,11 @@ TEST(GetCharCodeRetCode, WritesCleanedCopyOnlyForEightBitFiles) {
     EXPECT_TRUE(r.found);
     EXPECT_FALSE(std::filesystem::exists(home.path() / "VornCsv-UnKnown.txt"));
 
-    r = vorn::GetCharCodeRetCode(home.write("bin.csv", "ab\x02" "c\r\n").u16string(), code, ret, st);
+    r = vorn::GetCharCodeRetCode(home.write("bin.csv",
+                                            "ab\x02"
+                                            "c\r\n")
+                                     .u16string(),
+                                 code, ret, st);
     EXPECT_TRUE(st.BoolUnKnownCharCode);
     EXPECT_FALSE(r.cleanedCopyError);
     EXPECT_EQ(home.read("VornCsv-UnKnown.txt"), "abc\r\n");
@@ -181,8 +195,7 @@ TEST(GetCharCodeRetCode, MissingFileChangesNothing) {
     st.BoolLfInLine = true;
     vorn::CharCode code = vorn::CharCode::Utf16BeBom;
     vorn::LineEnding ret = vorn::LineEnding::Lf;
-    const auto r =
-        vorn::GetCharCodeRetCode((home.path() / "nope.csv").u16string(), code, ret, st);
+    const auto r = vorn::GetCharCodeRetCode((home.path() / "nope.csv").u16string(), code, ret, st);
     EXPECT_FALSE(r.found);
     EXPECT_EQ(code, vorn::CharCode::Utf16BeBom);
     EXPECT_EQ(ret, vorn::LineEnding::Lf);
@@ -196,8 +209,8 @@ TEST(GetCharCodeRetCode, UnwritableCleanedCopyIsReportedAndDetectionGoesOn) {
     vorn::ViewerState st;
     vorn::CharCode code{};
     vorn::LineEnding ret{};
-    const auto r = vorn::GetCharCodeRetCode(home.write("b.csv", "x\x03y\n").u16string(), code,
-                                            ret, st);
+    const auto r =
+        vorn::GetCharCodeRetCode(home.write("b.csv", "x\x03y\n").u16string(), code, ret, st);
     ASSERT_TRUE(r.cleanedCopyError.has_value());
     EXPECT_NE(r.cleanedCopyError->message.find(u"VornCsv-UnKnown.txt"), std::u16string::npos);
     EXPECT_EQ(code, vorn::CharCode::ShiftJis);

@@ -1,4 +1,4 @@
-#include "table/column_fit.h"
+#include "logic/table/column_fit.h"
 
 #include <gtest/gtest.h>
 #include <unicode/ucnv.h>
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "loading/file_loader.h"
-#include "loading/line_decoder.h"
+#include "logic/loading/file_loader.h"
+#include "logic/loading/line_decoder.h"
+#include "logic/table/page_builder.h"
 #include "support/temp_home.h"
-#include "table/page_builder.h"
 
 namespace {
 

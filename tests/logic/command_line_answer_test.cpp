@@ -1,4 +1,4 @@
-#include "state/command_line_answer.h"
+#include "logic/state/command_line_answer.h"
 
 #include <gtest/gtest.h>
 

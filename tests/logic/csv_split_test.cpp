@@ -1,10 +1,10 @@
-#include "table/csv_split.h"
+#include "logic/table/csv_split.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "common/utf.h"
+#include "logic/common/utf.h"
 
 #include <string>
 #include <vector>
@@ -93,7 +93,8 @@ namespace {
 // With a limit, both splitters give the first fields of the whole cut, no more.
 TEST(CsvSplit, StopAfterTheFieldsShown) {
     const std::u16string_view lines[] = {
-        u"a,b,c,d", u"a\tb\tc", u"\"a\",\"b\",\"c\"", u"\"a,b\",c,\"d\"\"e\",f", u"x", u"a,\"b", u",,,",
+        u"a,b,c,d", u"a\tb\tc", u"\"a\",\"b\",\"c\"", u"\"a,b\",c,\"d\"\"e\",f", u"x",
+        u"a,\"b",   u",,,",
     };
     for (const auto line : lines) {
         for (std::size_t limit : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
@@ -108,8 +109,8 @@ TEST(CsvSplit, StopAfterTheFieldsShown) {
                     vorn::StringToCsvList(line, cut, limit);
                 }
                 all.resize(std::min(all.size(), limit));
-                EXPECT_EQ(cut, all) << vorn::toUtf8(line) << " limit " << limit << " quoted "
-                                    << quoted;
+                EXPECT_EQ(cut, all)
+                    << vorn::toUtf8(line) << " limit " << limit << " quoted " << quoted;
             }
         }
     }

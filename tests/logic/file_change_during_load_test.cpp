@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "common/utf.h"
-#include "loading/file_loader.h"
+#include "logic/common/utf.h"
+#include "logic/loading/file_loader.h"
 #include "support/temp_home.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "loading/file_loader.h"
+#include "logic/loading/file_loader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -43,44 +43,103 @@ const LoadCase kLoads[] = {
     {"no ending is one line", "abc", 0, 1, 3, {u"abc"}},
     {"one byte", "x", 0, 1, 3, {u"x"}},
     {"empty", "", 0, 1, 3, {}},
-    {"zero byte ends the line", bytesOf({'a', 0, 'b', '\r', '\n', 'c', '\r', '\n'}), 0, 1, 0,
+    {"zero byte ends the line",
+     bytesOf({'a', 0, 'b', '\r', '\n', 'c', '\r', '\n'}),
+     0,
+     1,
+     0,
      {u"a", u"c"}},
     {"Shift_JIS", bytesOf({0x82, 0xA0, ',', 0x83, 0x41, '\r', '\n'}), 0, 1, 0, {u"あ,ア"}},
-    {"Shift_JIS half-width katakana and backslash", bytesOf({0xB1, 0x5C, 0x7E, '\r', '\n'}), 1, 1, 0,
+    {"Shift_JIS half-width katakana and backslash",
+     bytesOf({0xB1, 0x5C, 0x7E, '\r', '\n'}),
+     1,
+     1,
+     0,
      {u"ｱ\\~"}},
-    {"Shift_JIS 1A 1C 7F are themselves", bytesOf({0x1A, 0x1C, 0x7F, '\n'}), 1, 1, 2,
+    {"Shift_JIS 1A 1C 7F are themselves",
+     bytesOf({0x1A, 0x1C, 0x7F, '\n'}),
+     1,
+     1,
+     2,
      {u"\x1a\x1c\x7f"}},
-    {"Shift_JIS unmappable is U+FFFD", bytesOf({0x85, 0x40, 'a', 0xA0, 0x81, 0x20, 0x81}), 1, 1, 3,
+    {"Shift_JIS unmappable is U+FFFD",
+     bytesOf({0x85, 0x40, 'a', 0xA0, 0x81, 0x20, 0x81}),
+     1,
+     1,
+     3,
      {u"\uFFFDa\uFFFD\uFFFD \uFFFD"}},
     {"Shift_JIS wave dash", bytesOf({0x81, 0x60}), 1, 1, 3, {u"\uFF5E"}},
     {"EUC-JP", bytesOf({0xA4, 0xA2, 0xA5, 0xA2, 0x8E, 0xB1, '\n'}), 0, 3, 2, {u"あアｱ"}},
-    {"EUC-JP wave dash follows JIS", bytesOf({0xA1, 0xC1, 0xA1, 0xC1, '\n'}), 3, 3, 2,
+    {"EUC-JP wave dash follows JIS",
+     bytesOf({0xA1, 0xC1, 0xA1, 0xC1, '\n'}),
+     3,
+     3,
+     2,
      {u"\u301C\u301C"}},
     {"EUC-JP invalid is U+FFFD", bytesOf({0xA4, 0xA2, 0xFF, 'a', '\n'}), 3, 3, 2, {u"あ\uFFFDa"}},
-    {"JIS escapes per line", bytesOf({0x1B, 0x24, 0x42, 0x24, 0x22, '\r', '\n', 0x24, 0x22, '\r', '\n'}),
-     2, 2, 0, {u"あ", u"$\""}},
+    {"JIS escapes per line",
+     bytesOf({0x1B, 0x24, 0x42, 0x24, 0x22, '\r', '\n', 0x24, 0x22, '\r', '\n'}),
+     2,
+     2,
+     0,
+     {u"あ", u"$\""}},
     {"UTF-7", "+MEIwpA-,~\\\r\n+-x\r\n", 4, 4, 0, {u"あイ,~\\", u"+x"}},
-    {"UTF-8 with BOM", bytesOf({0xEF, 0xBB, 0xBF, 0xE3, 0x81, 0x82, '\n', 'b'}), 0, 5, 2,
+    {"UTF-8 with BOM",
+     bytesOf({0xEF, 0xBB, 0xBF, 0xE3, 0x81, 0x82, '\n', 'b'}),
+     0,
+     5,
+     2,
      {u"あ", u"b"}},
     {"UTF-8 BOM read without BOM", bytesOf({0xEF, 0xBB, 0xBF, 'a', '\n'}), 6, 6, 2, {u"\uFEFFa"}},
     {"forced BOM loses three bytes", "abcdef\n", 5, 5, 2, {u"def"}},
-    {"UTF-8 four bytes and invalid", bytesOf({0xF0, 0x9F, 0x98, 0x80, 0xC0, 0xAF, 'x', 0xE3, 0x81}),
-     6, 6, 3, {u"\U0001F600\uFFFD\uFFFDx\uFFFD"}},
+    {"UTF-8 four bytes and invalid",
+     bytesOf({0xF0, 0x9F, 0x98, 0x80, 0xC0, 0xAF, 'x', 0xE3, 0x81}),
+     6,
+     6,
+     3,
+     {u"\U0001F600\uFFFD\uFFFDx\uFFFD"}},
     {"UTF-16 LE no BOM no final ending",
-     bytesOf({'a', 0, 0x0D, 0, 0x0A, 0, 0x0A, 0x4E, 'b', 0}), 0, 10, 0, {u"a", u"\u4E0Ab"}},
+     bytesOf({'a', 0, 0x0D, 0, 0x0A, 0, 0x0A, 0x4E, 'b', 0}),
+     0,
+     10,
+     0,
+     {u"a", u"\u4E0Ab"}},
     {"UTF-16 LE: 0A inside a character is no ending",
-     bytesOf({0xFF, 0xFE, 0x0A, 0x4E, 0x0A, 0x00, 'x', 0}), 0, 9, 2, {u"\u4E0A", u"x"}},
-    {"UTF-16 BE with BOM", bytesOf({0xFE, 0xFF, 0x30, 0x42, 0, 0x0D, 0, 0x0A, 0, 'b', 0, 0x0D, 0, 0x0A}),
-     0, 7, 0, {u"あ", u"b"}},
-    {"UTF-16 odd final byte ignored", bytesOf({0xFF, 0xFE, 'a', 0, 0x0A, 0, 'b', 0, 'c'}), 0, 9, 2,
+     bytesOf({0xFF, 0xFE, 0x0A, 0x4E, 0x0A, 0x00, 'x', 0}),
+     0,
+     9,
+     2,
+     {u"\u4E0A", u"x"}},
+    {"UTF-16 BE with BOM",
+     bytesOf({0xFE, 0xFF, 0x30, 0x42, 0, 0x0D, 0, 0x0A, 0, 'b', 0, 0x0D, 0, 0x0A}),
+     0,
+     7,
+     0,
+     {u"あ", u"b"}},
+    {"UTF-16 odd final byte ignored",
+     bytesOf({0xFF, 0xFE, 'a', 0, 0x0A, 0, 'b', 0, 'c'}),
+     0,
+     9,
+     2,
      {u"a", u"b"}},
-    {"UTF-16 zero unit ends the line", bytesOf({0xFF, 0xFE, 'a', 0, 0, 0, 'b', 0, 0x0A, 0, 'c', 0}),
-     0, 9, 2, {u"a", u"c"}},
-    {"UTF-16 surrogates kept as they are", bytesOf({0xFF, 0xFE, 0x00, 0xD8, 'a', 0}), 0, 9, 3,
-     {u"\xD800" u"a"}},
+    {"UTF-16 zero unit ends the line",
+     bytesOf({0xFF, 0xFE, 'a', 0, 0, 0, 'b', 0, 0x0A, 0, 'c', 0}),
+     0,
+     9,
+     2,
+     {u"a", u"c"}},
+    {"UTF-16 surrogates kept as they are",
+     bytesOf({0xFF, 0xFE, 0x00, 0xD8, 'a', 0}),
+     0,
+     9,
+     3,
+     {u"\xD800"
+      u"a"}},
 };
 
-void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LoadTable : public testing::TestWithParam<LoadCase> {};
 
@@ -102,7 +161,8 @@ TEST_P(LoadTable, SplitsAndDecodes) {
 INSTANTIATE_TEST_SUITE_P(Files, LoadTable, testing::ValuesIn(kLoads), [](const auto& info) {
     std::string n = info.param.name;
     for (char& ch : n) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
     }
     return n;
 });
@@ -123,18 +183,23 @@ TEST(LoadFile, TextsAndNoticesOfTheStatusBar) {
     EXPECT_FALSE(r.unknownCharCodeNotice);
     EXPECT_EQ(st.StrLoadReturn, u"Cr+Lf(Windows) ");
 
-    st.StrLoadFileName = home.write("bin.csv", "a\x05" "b\nc\n").u16string();
+    st.StrLoadFileName = home.write("bin.csv",
+                                    "a\x05"
+                                    "b\nc\n")
+                             .u16string();
     r = vorn::LoadFile(st);
     EXPECT_TRUE(r.unknownCharCodeNotice);
     EXPECT_EQ(st.StrLoadChar, u"バイナリファイル");
     EXPECT_EQ(r.readOnlyPanel, u"ファイル読取専用");
     EXPECT_TRUE(st.BoolFileReadOnly);
     // Still decoded by the detected code.
-    EXPECT_EQ(linesOf(st), (Lines{u"a\x05" u"b", u"c"}));
+    EXPECT_EQ(linesOf(st), (Lines{u"a\x05"
+                                  u"b",
+                                  u"c"}));
 
     const auto ro = home.write("ro.csv", "a\r\n");
-    std::filesystem::permissions(ro, std::filesystem::perms::owner_read |
-                                         std::filesystem::perms::group_read);
+    std::filesystem::permissions(
+        ro, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     st.StrLoadFileName = ro.u16string();
     r = vorn::LoadFile(st);
     EXPECT_EQ(r.readOnlyPanel, u"ファイル読取専用");

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "filer/companion_look.h"
-#include "filer/title_patterns.h"
-#include "filer/viewer_rotation.h"
-#include "filer/window_list.h"
-#include "settings/side_files.h"
+#include "logic/filer/companion_look.h"
+#include "logic/filer/title_patterns.h"
+#include "logic/filer/viewer_rotation.h"
+#include "logic/filer/window_list.h"
+#include "logic/settings/side_files.h"
 #include "support/temp_home.h"
 
 namespace {

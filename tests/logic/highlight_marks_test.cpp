@@ -1,11 +1,11 @@
-#include "table/highlight_marks.h"
+#include "logic/search/highlight_marks.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "table/column_fit.h"
-#include "table/page_builder.h"
+#include "logic/table/column_fit.h"
+#include "logic/table/page_builder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "settings/ini_file.h"
+#include "logic/settings/ini_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "settings/colour_text.h"
-#include "settings/settings_schema.h"
+#include "logic/settings/colour_text.h"
+#include "logic/settings/settings_schema.h"
 #include "support/temp_home.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "keys/command_catalogue.h"
+#include "logic/keys/command_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "keys/key_map_line.h"
+#include "logic/keys/key_map_line.h"
 
 namespace {
 

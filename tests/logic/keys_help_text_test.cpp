@@ -1,4 +1,4 @@
-#include "keys/help_text.h"
+#include "logic/keys/help_text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string>
 
-#include "common/utf.h"
-#include "keys/command_catalogue.h"
-#include "settings/string_list_file.h"
-#include "table/paging.h"
+#include "logic/common/utf.h"
+#include "logic/keys/command_catalogue.h"
+#include "logic/settings/string_list_file.h"
+#include "logic/table/paging.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "keys/key_board_rules.h"
+#include "logic/keys/key_board_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "common/utf.h"
-#include "keys/command_catalogue.h"
+#include "logic/common/utf.h"
+#include "logic/keys/command_catalogue.h"
 
 namespace {
 

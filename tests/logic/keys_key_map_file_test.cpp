@@ -1,4 +1,4 @@
-#include "keys/key_map_file.h"
+#include "logic/keys/key_map_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <map>
 #include <string>
 
-#include "keys/command_catalogue.h"
-#include "keys/key_map_line.h"
-#include "settings/string_list_file.h"
+#include "logic/keys/command_catalogue.h"
+#include "logic/keys/key_map_line.h"
+#include "logic/settings/string_list_file.h"
 #include "support/temp_home.h"
 
 namespace {

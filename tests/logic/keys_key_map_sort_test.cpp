@@ -1,11 +1,11 @@
-#include "keys/key_map_sort.h"
+#include "logic/keys/key_map_sort.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "common/utf.h"
-#include "keys/command_catalogue.h"
+#include "logic/common/utf.h"
+#include "logic/keys/command_catalogue.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "keys/key_text.h"
+#include "logic/keys/key_text.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "keys/key_map_line.h"
+#include "logic/keys/key_map_line.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "launcher/launcher_command.h"
+#include "logic/launcher/launcher_command.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "loading/line_decoder.h"
+#include "logic/loading/line_decoder.h"
 
 #include <gtest/gtest.h>
 #include <unicode/ucnv.h>
@@ -19,11 +19,12 @@ std::u16string icuReference(UConverter* c, const std::string& bytes) {
     std::u16string out(bytes.size() * 2 + 4, u'\0');
     UErrorCode err = U_ZERO_ERROR;
     ucnv_reset(c);
-    const int32_t n = ucnv_toUChars(c, out.data(), static_cast<int32_t>(out.size()),
-                                    bytes.data(), static_cast<int32_t>(bytes.size()), &err);
+    const int32_t n = ucnv_toUChars(c, out.data(), static_cast<int32_t>(out.size()), bytes.data(),
+                                    static_cast<int32_t>(bytes.size()), &err);
     out.resize(static_cast<std::size_t>(n));
     for (auto& u : out) {
-        if (u == 0x1A) u = 0xFFFD;
+        if (u == 0x1A)
+            u = 0xFFFD;
     }
     return out;
 }
@@ -41,7 +42,8 @@ TEST(Cp932Decoder, AgreesWithIcuOnRandomBytes) {
             int b;
             do {
                 // Mostly high bytes, so that pairs and broken pairs are frequent.
-                b = rng() % 3 == 0 ? static_cast<int>(rng() % 0x80) : 0x80 + static_cast<int>(rng() % 0x80);
+                b = rng() % 3 == 0 ? static_cast<int>(rng() % 0x80)
+                                   : 0x80 + static_cast<int>(rng() % 0x80);
             } while (b == 0 || b == 0x1A || b == 0x1C || b == 0x7F);
             ch = static_cast<char>(b);
         }

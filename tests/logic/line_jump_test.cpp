@@ -1,4 +1,4 @@
-#include "table/line_jump.h"
+#include "logic/table/line_jump.h"
 
 #include <gtest/gtest.h>
 

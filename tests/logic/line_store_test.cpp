@@ -1,4 +1,4 @@
-#include "loading/line_store.h"
+#include "logic/loading/line_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "common/utf.h"
-#include "loading/decoded_lines.h"
-#include "loading/file_loader.h"
-#include "loading/line_splitter.h"
+#include "logic/common/utf.h"
+#include "logic/loading/decoded_lines.h"
+#include "logic/loading/file_loader.h"
+#include "logic/loading/line_splitter.h"
 #include "support/temp_home.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/utf.h"
+#include "logic/common/utf.h"
 
 namespace {
 

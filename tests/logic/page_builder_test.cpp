@@ -1,10 +1,10 @@
-#include "table/page_builder.h"
+#include "logic/table/page_builder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "loading/file_loader.h"
+#include "logic/loading/file_loader.h"
 #include "support/temp_home.h"
 
 namespace {

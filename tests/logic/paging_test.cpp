@@ -1,4 +1,4 @@
-#include "table/paging.h"
+#include "logic/table/paging.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +30,22 @@ TEST(Paging, WalksAFileForwardAndBack) {
     for (const auto& s : steps) {
         std::optional<PageWindow> got;
         switch (s.command) {
-            case 'f': got = vorn::pageFirst(cur, n, c); break;
-            case 'n': got = vorn::pageNext(cur, n, c); break;
-            case 'p': got = vorn::pagePrev(cur, n, c); break;
-            case 'l': got = vorn::pageLast(cur, c); break;
+            case 'f':
+                got = vorn::pageFirst(cur, n, c);
+                break;
+            case 'n':
+                got = vorn::pageNext(cur, n, c);
+                break;
+            case 'p':
+                got = vorn::pagePrev(cur, n, c);
+                break;
+            case 'l':
+                got = vorn::pageLast(cur, c);
+                break;
         }
         EXPECT_EQ(got, s.expected) << "step " << i << " " << s.command;
-        if (got) cur = *got;
+        if (got)
+            cur = *got;
         ++i;
     }
 }

@@ -1,4 +1,4 @@
-#include "common/path_text.h"
+#include "logic/common/path_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "settings/recent_history.h"
+#include "logic/settings/recent_history.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "settings/string_list_file.h"
+#include "logic/settings/string_list_file.h"
 #include "support/temp_home.h"
 
 namespace {

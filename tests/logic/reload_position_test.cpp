@@ -1,4 +1,4 @@
-#include "table/reload_position.h"
+#include "logic/table/reload_position.h"
 
 #include <gtest/gtest.h>
 

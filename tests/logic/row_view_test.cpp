@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "common/utf.h"
-#include "loading/file_loader.h"
+#include "logic/common/utf.h"
+#include "logic/loading/file_loader.h"
+#include "logic/search/row_filter.h"
+#include "logic/table/page_builder.h"
+#include "logic/table/row_sort.h"
 #include "support/temp_home.h"
-#include "table/page_builder.h"
-#include "table/row_filter.h"
-#include "table/row_sort.h"
 
 namespace {
 

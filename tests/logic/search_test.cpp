@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "loading/decoded_lines.h"
-#include "loading/line_decoder.h"
+#include "logic/loading/decoded_lines.h"
+#include "logic/loading/line_decoder.h"
+#include "logic/search/search_history.h"
+#include "logic/search/search_match.h"
+#include "logic/search/search_match_bytes.h"
+#include "logic/table/page_builder.h"
 #include "support/temp_home.h"
-#include "table/page_builder.h"
-#include "table/search_history.h"
-#include "table/search_match.h"
-#include "table/search_match_bytes.h"
 
 #include <unicode/ucnv.h>
 

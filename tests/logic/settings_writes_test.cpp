@@ -1,4 +1,4 @@
-#include "settings/settings_writes.h"
+#include "logic/settings/settings_writes.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "settings/settings_schema.h"
+#include "logic/settings/settings_schema.h"
 #include "support/temp_home.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The file on display as it is opened: a pseudo-file that reports no size.
 
-#include "loading/shown_file.h"
+#include "logic/loading/shown_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

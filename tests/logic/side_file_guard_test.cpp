@@ -1,7 +1,7 @@
 // Side files that point where they must not be written, or hold what must not be read:
 // the file on display, a FIFO, a device, a file far larger than any side file.
 
-#include "common/side_file_guard.h"
+#include "logic/common/side_file_guard.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,13 +14,13 @@
 #include <string>
 #include <thread>
 
-#include "common/whole_file.h"
-#include "filer/title_patterns.h"
-#include "loading/shown_file.h"
-#include "settings/side_files.h"
-#include "settings/string_list_file.h"
+#include "logic/common/whole_file.h"
+#include "logic/filer/title_patterns.h"
+#include "logic/loading/shown_file.h"
+#include "logic/search/search_history.h"
+#include "logic/settings/side_files.h"
+#include "logic/settings/string_list_file.h"
 #include "support/temp_home.h"
-#include "table/search_history.h"
 
 namespace {
 namespace fs = std::filesystem;

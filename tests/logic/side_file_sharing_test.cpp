@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "common/side_file_lock.h"
-#include "settings/ini_file.h"
-#include "settings/recent_history.h"
-#include "settings/settings_schema.h"
-#include "settings/side_file_fault.h"
-#include "settings/side_files.h"
-#include "settings/string_list_file.h"
+#include "logic/common/side_file_lock.h"
+#include "logic/search/search_history.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/recent_history.h"
+#include "logic/settings/settings_schema.h"
+#include "logic/settings/side_file_fault.h"
+#include "logic/settings/side_files.h"
+#include "logic/settings/string_list_file.h"
 #include "support/temp_home.h"
-#include "table/search_history.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "settings/side_files.h"
+#include "logic/settings/side_files.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "loading/file_loader.h"
-#include "loading/shown_file.h"
+#include "logic/loading/file_loader.h"
+#include "logic/loading/shown_file.h"
 #include "support/temp_home.h"
 
 namespace {

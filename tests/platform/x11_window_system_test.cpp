@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
+#include "platform/x11/x11_data_message.h"
+#include "platform/x11/x11_window_system.h"
 #include "support/x11_stand_in.h"
-#include "x11/x11_data_message.h"
-#include "x11/x11_window_system.h"
 
 namespace {
 

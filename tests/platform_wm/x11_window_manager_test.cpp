@@ -6,8 +6,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/x11/x11_window_system.h"
 #include "support/x11_stand_in.h"
-#include "x11/x11_window_system.h"
 
 namespace {
 

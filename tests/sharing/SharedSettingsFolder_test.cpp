@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "common/utf.h"
-#include "settings/ini_file.h"
-#include "settings/recent_history.h"
+#include "logic/common/utf.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/recent_history.h"
 #include "support/main_window.h"
 #include "support/temp_home.h"
 

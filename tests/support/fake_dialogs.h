@@ -8,7 +8,7 @@
 #include <deque>
 #include <vector>
 
-#include "common/Dialogs.h"
+#include "ui/common/Dialogs.h"
 
 namespace vorntest {
 

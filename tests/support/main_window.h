@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/TFormMain.h"
-#include "common/StatusBars.h"
-#include "common/TStatusBarPanels.h"
+#include "ui/app/TFormMain.h"
+#include "ui/common/StatusBars.h"
+#include "ui/common/TStatusBarPanels.h"
 
 namespace vornui {
 

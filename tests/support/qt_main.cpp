@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/JapaneseText.h"
 #include "support/selected_tests.h"
+#include "ui/app/JapaneseText.h"
 
 int main(int argc, char** argv) {
     const bool onDisplay = std::getenv("VORNCSV_UI_ON_TEST_DISPLAY") != nullptr;

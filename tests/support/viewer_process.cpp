@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/TFormMain.h"
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"
+#include "ui/app/TFormMain.h"
 
 namespace {
 

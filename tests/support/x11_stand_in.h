@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "x11/x11_data_message.h"
+#include "platform/x11/x11_data_message.h"
 
 namespace vorntest {
 

@@ -11,20 +11,20 @@
 #include <functional>
 #include <string>
 
-#include "common/QtText.h"
-#include "common/TStatusBarPanels.h"
-#include "table/CsvTableModel.h"
+#include "ui/common/QtText.h"
+#include "ui/common/TStatusBarPanels.h"
+#include "ui/table/CsvTableModel.h"
 
-#include "app/TFormMain.h"
-#include "core/FileDisplay.h"
-#include "keys/key_map_file.h"
-#include "loading/file_loader.h"
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
+#include "logic/keys/key_map_file.h"
+#include "logic/loading/file_loader.h"
+#include "logic/search/highlight_marks.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"
 #include "support/temp_home.h"
-#include "table/highlight_marks.h"
+#include "ui/app/TFormMain.h"
+#include "ui/file/FileDisplay.h"
 
 namespace {
 

@@ -13,18 +13,18 @@
 #include <QTimer>
 #include <map>
 
-#include "app/TFormMain.h"
-#include "common/TStatusBarPanels.h"
-#include "controls/TDecEdit.h"
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"
 #include "support/temp_home.h"
-#include "table/CsvTableModel.h"
-#include "table/LongWork.h"
-#include "table/RowViewCommands.h"
-#include "table/TFormJump.h"
+#include "ui/app/TFormMain.h"
+#include "ui/common/TStatusBarPanels.h"
+#include "ui/controls/TDecEdit.h"
+#include "ui/longwork/LongWork.h"
+#include "ui/rowview/RowViewCommands.h"
+#include "ui/table/CsvTableModel.h"
+#include "ui/table/TFormJump.h"
 
 namespace {
 

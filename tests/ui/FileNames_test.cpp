@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <string>
 
-#include "app/StartArguments.h"
-#include "common/QtText.h"
-#include "common/utf.h"
-#include "settings/recent_history.h"
+#include "logic/common/utf.h"
+#include "logic/settings/recent_history.h"
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"
 #include "support/temp_home.h"
-#include "table/CsvTableModel.h"
+#include "ui/app/StartArguments.h"
+#include "ui/common/QtText.h"
+#include "ui/table/CsvTableModel.h"
 
 namespace {
 

@@ -16,20 +16,20 @@
 #include <thread>
 #include <utility>
 
-#include "app/TFormMain.h"
-#include "common/QtText.h"
-#include "common/TStatusBarPanels.h"
-#include "core/BackgroundLoad.h"
-#include "core/FileDisplay.h"
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
-#include "settings/side_file_fault.h"
+#include "logic/search/search_match.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
+#include "logic/settings/side_file_fault.h"
+#include "logic/table/page_builder.h"
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"
 #include "support/temp_home.h"
-#include "table/CsvTableModel.h"
-#include "table/page_builder.h"
-#include "table/search_match.h"
+#include "ui/app/TFormMain.h"
+#include "ui/common/QtText.h"
+#include "ui/common/TStatusBarPanels.h"
+#include "ui/file/BackgroundLoad.h"
+#include "ui/file/FileDisplay.h"
+#include "ui/table/CsvTableModel.h"
 
 namespace {
 

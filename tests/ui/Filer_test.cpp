@@ -10,19 +10,19 @@
 #include <QTest>
 #include <QTimer>
 
-#include "common/QtText.h"
-#include "dialogs/TFormLog.h"
-#include "dialogs/TFormSetting.h"
-#include "fake/fake_window_system.h"
-#include "filer/CompanionLookCommands.h"
-#include "filer/FilerCommands.h"
-#include "filer/TFormSelectFiler.h"
-#include "filer/WindowSystemAccess.h"
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
+#include "platform/fake/fake_window_system.h"
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"
 #include "support/temp_home.h"
+#include "ui/common/QtText.h"
+#include "ui/dialogs/TFormLog.h"
+#include "ui/dialogs/TFormSetting.h"
+#include "ui/filer/CompanionLookCommands.h"
+#include "ui/filer/FilerCommands.h"
+#include "ui/filer/TFormSelectFiler.h"
+#include "ui/filer/WindowSystemAccess.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Qt's own texts and the original platform's font names, in Japanese.
 
-#include "app/JapaneseText.h"
+#include "ui/app/JapaneseText.h"
 
 #include <gtest/gtest.h>
 

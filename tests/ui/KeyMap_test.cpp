@@ -8,20 +8,20 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/TFormMain.h"
-#include "common/QtText.h"
-#include "common/TStatusBarPanels.h"
-#include "keys/ShortCutBinding.h"
-#include "keys/command_catalogue.h"
-#include "keys/key_map_file.h"
-#include "keys/key_map_line.h"
-#include "loading/file_loader.h"
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
+#include "logic/keys/command_catalogue.h"
+#include "logic/keys/key_map_file.h"
+#include "logic/keys/key_map_line.h"
+#include "logic/loading/file_loader.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"
 #include "support/temp_home.h"
-#include "table/CsvTableModel.h"
+#include "ui/app/TFormMain.h"
+#include "ui/common/QtText.h"
+#include "ui/common/TStatusBarPanels.h"
+#include "ui/keys/ShortCutBinding.h"
+#include "ui/table/CsvTableModel.h"
 
 namespace {
 

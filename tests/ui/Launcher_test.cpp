@@ -14,19 +14,19 @@
 #include <QTreeWidget>
 #include <filesystem>
 
-#include "app/StartArguments.h"
-#include "app/TFormMain.h"
-#include "common/QtText.h"
-#include "common/utf.h"
-#include "fake/FakeProgramStarter.h"
-#include "launcher/LauncherCommands.h"
-#include "launcher/TFormLauncher.h"
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
+#include "logic/common/utf.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
+#include "platform/fake/FakeProgramStarter.h"
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"
 #include "support/temp_home.h"
-#include "table/CsvTableModel.h"
+#include "ui/app/StartArguments.h"
+#include "ui/app/TFormMain.h"
+#include "ui/common/QtText.h"
+#include "ui/launcher/LauncherCommands.h"
+#include "ui/launcher/TFormLauncher.h"
+#include "ui/table/CsvTableModel.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include <memory>
 #include <string>
 
-#include "app/TFormMain.h"
-#include "common/TStatusBarPanels.h"
-#include "controls/TDecEdit.h"
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"
 #include "support/temp_home.h"
-#include "table/CsvTableModel.h"
-#include "table/TFormJump.h"
+#include "ui/app/TFormMain.h"
+#include "ui/common/TStatusBarPanels.h"
+#include "ui/controls/TDecEdit.h"
+#include "ui/table/CsvTableModel.h"
+#include "ui/table/TFormJump.h"
 
 namespace {
 

@@ -17,22 +17,22 @@
 #include <set>
 #include <sstream>
 
-#include "app/TFormMain.h"
-#include "common/MenuItems.h"
-#include "common/QtText.h"
-#include "common/TStatusBarPanels.h"
-#include "fake/fake_window_system.h"
-#include "filer/WindowSystemAccess.h"
-#include "keys/command_catalogue.h"
-#include "keys/key_map_file.h"
-#include "keys/key_text.h"
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
-#include "settings/side_files.h"
+#include "logic/keys/command_catalogue.h"
+#include "logic/keys/key_map_file.h"
+#include "logic/keys/key_text.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
+#include "logic/settings/side_files.h"
+#include "platform/fake/fake_window_system.h"
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"
 #include "support/temp_home.h"
-#include "table/CsvTableModel.h"
+#include "ui/app/TFormMain.h"
+#include "ui/common/MenuItems.h"
+#include "ui/common/QtText.h"
+#include "ui/common/TStatusBarPanels.h"
+#include "ui/filer/WindowSystemAccess.h"
+#include "ui/table/CsvTableModel.h"
 
 namespace {
 

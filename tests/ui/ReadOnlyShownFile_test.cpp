@@ -14,11 +14,11 @@
 #include <sstream>
 #include <string>
 
-#include "app/TFormMain.h"
-#include "keys/command_catalogue.h"
+#include "logic/keys/command_catalogue.h"
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"
 #include "support/temp_home.h"
+#include "ui/app/TFormMain.h"
 
 namespace {
 

@@ -14,22 +14,22 @@
 #include <functional>
 #include <map>
 
-#include "app/TFormMain.h"
-#include "common/QtText.h"
-#include "common/TStatusBarPanels.h"
-#include "controls/TDecEdit.h"
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
-#include "settings/string_list_file.h"
+#include "logic/search/search_history.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
+#include "logic/settings/string_list_file.h"
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"
 #include "support/temp_home.h"
-#include "table/CsvTableModel.h"
-#include "table/PagingCommands.h"
-#include "table/SearchCommands.h"
-#include "table/TFormFind.h"
-#include "table/TFormJump.h"
-#include "table/search_history.h"
+#include "ui/app/TFormMain.h"
+#include "ui/common/QtText.h"
+#include "ui/common/TStatusBarPanels.h"
+#include "ui/controls/TDecEdit.h"
+#include "ui/search/SearchCommands.h"
+#include "ui/search/TFormFind.h"
+#include "ui/table/CsvTableModel.h"
+#include "ui/table/PagingCommands.h"
+#include "ui/table/TFormJump.h"
 
 namespace {
 

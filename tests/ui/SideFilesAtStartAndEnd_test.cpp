@@ -8,17 +8,17 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/TFormMain.h"
-#include "common/SideFileTrouble.h"
-#include "core/FileDisplay.h"
-#include "settings/ini_file.h"
-#include "settings/recent_history.h"
-#include "settings/side_file_fault.h"
-#include "settings/side_files.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/recent_history.h"
+#include "logic/settings/side_file_fault.h"
+#include "logic/settings/side_files.h"
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"
 #include "support/temp_home.h"
-#include "table/TFormFind.h"
+#include "ui/app/TFormMain.h"
+#include "ui/common/SideFileTrouble.h"
+#include "ui/file/FileDisplay.h"
+#include "ui/search/TFormFind.h"
 
 namespace {
 

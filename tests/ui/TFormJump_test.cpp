@@ -1,4 +1,4 @@
-#include "table/TFormJump.h"
+#include "ui/table/TFormJump.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "controls/TDecEdit.h"
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
 #include "support/fake_dialogs.h"
 #include "support/temp_home.h"
+#include "ui/controls/TDecEdit.h"
 
 namespace {
 

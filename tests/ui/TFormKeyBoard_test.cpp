@@ -1,6 +1,6 @@
 // The keyboard settings dialog driven by key presses, and the main window's rebind.
 
-#include "keys/TFormKeyBoard.h"
+#include "ui/keys/TFormKeyBoard.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +15,17 @@
 #include <memory>
 #include <tuple>
 
-#include "app/TFormMain.h"
-#include "common/QtText.h"
-#include "keys/TFormHelp.h"
-#include "keys/TFormKeyMap.h"
-#include "keys/command_catalogue.h"
-#include "keys/key_map_file.h"
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
+#include "logic/keys/command_catalogue.h"
+#include "logic/keys/key_map_file.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"
 #include "support/temp_home.h"
+#include "ui/app/TFormMain.h"
+#include "ui/common/QtText.h"
+#include "ui/keys/TFormHelp.h"
+#include "ui/keys/TFormKeyMap.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The key map viewer and the help viewer.
 
-#include "keys/TFormKeyMap.h"
+#include "ui/keys/TFormKeyMap.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +14,15 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "common/QtText.h"
-#include "keys/TFormHelp.h"
-#include "keys/command_catalogue.h"
-#include "keys/key_map_file.h"
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
-#include "settings/side_files.h"
+#include "logic/keys/command_catalogue.h"
+#include "logic/keys/key_map_file.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
+#include "logic/settings/side_files.h"
 #include "support/fake_dialogs.h"
 #include "support/temp_home.h"
+#include "ui/common/QtText.h"
+#include "ui/keys/TFormHelp.h"
 
 namespace {
 

@@ -14,19 +14,19 @@
 
 #include <sys/stat.h>
 
-#include "app/TFormMain.h"
-#include "common/QtText.h"
-#include "common/TStatusBarPanels.h"
-#include "controls/TDecEdit.h"
-#include "core/BackgroundLoad.h"
-#include "core/FileDisplay.h"
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"
 #include "support/temp_home.h"
-#include "table/CsvTableModel.h"
-#include "table/TFormJump.h"
+#include "ui/app/TFormMain.h"
+#include "ui/common/QtText.h"
+#include "ui/common/TStatusBarPanels.h"
+#include "ui/controls/TDecEdit.h"
+#include "ui/file/BackgroundLoad.h"
+#include "ui/file/FileDisplay.h"
+#include "ui/table/CsvTableModel.h"
+#include "ui/table/TFormJump.h"
 
 namespace {
 

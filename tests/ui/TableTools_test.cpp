@@ -14,23 +14,23 @@
 #include <cstdlib>
 #include <functional>
 
-#include "app/TFormMain.h"
-#include "common/QtText.h"
-#include "common/TStatusBarPanels.h"
-#include "core/FileDisplay.h"
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
-#include "settings/string_list_file.h"
+#include "logic/search/search_history.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
+#include "logic/settings/string_list_file.h"
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"
 #include "support/temp_home.h"
-#include "table/CsvTableModel.h"
-#include "table/HighLightCommands.h"
-#include "table/SearchCommands.h"
-#include "table/TFormFind.h"
-#include "table/TFormHiLite.h"
-#include "table/TableCommands.h"
-#include "table/search_history.h"
+#include "ui/app/TFormMain.h"
+#include "ui/common/QtText.h"
+#include "ui/common/TStatusBarPanels.h"
+#include "ui/file/FileDisplay.h"
+#include "ui/search/HighLightCommands.h"
+#include "ui/search/SearchCommands.h"
+#include "ui/search/TFormFind.h"
+#include "ui/search/TFormHiLite.h"
+#include "ui/table/CsvTableModel.h"
+#include "ui/table/TableCommands.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/TFormMain.h"
-#include "common/QtText.h"
-#include "filer/window_list.h"
+#include "logic/filer/window_list.h"
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"
 #include "support/temp_home.h"
 #include "support/x11_stand_in.h"
+#include "ui/app/TFormMain.h"
+#include "ui/common/QtText.h"
 
 namespace {
 

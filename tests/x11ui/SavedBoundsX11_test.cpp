@@ -8,14 +8,14 @@
 #include <memory>
 #include <ostream>
 
-#include "app/TFormMain.h"
-#include "dialogs/TFormSetting.h"
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
 #include "support/fake_dialogs.h"
 #include "support/temp_home.h"
 #include "support/x11_stand_in.h"
-#include "table/TFormFind.h"
+#include "ui/app/TFormMain.h"
+#include "ui/dialogs/TFormSetting.h"
+#include "ui/search/TFormFind.h"
 
 namespace {
 

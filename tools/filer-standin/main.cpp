@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "x11/x11_data_message.h"
+#include "platform/x11/x11_data_message.h"
 
 extern char** environ;
 

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "common/utf.h"
-#include "keys/help_text.h"
-#include "settings/side_files.h"
+#include "logic/common/utf.h"
+#include "logic/keys/help_text.h"
+#include "logic/settings/side_files.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

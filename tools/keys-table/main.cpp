@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "common/utf.h"
-#include "keys/command_catalogue.h"
+#include "logic/common/utf.h"
+#include "logic/keys/command_catalogue.h"
 
 namespace {
 

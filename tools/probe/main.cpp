@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/utf.h"
-#include "loading/file_loader.h"
-#include "table/csv_split.h"
+#include "logic/common/utf.h"
+#include "logic/loading/file_loader.h"
+#include "logic/table/csv_split.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "common/ascii_case.h"
+#include "logic/common/ascii_case.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "common/big_buffer.h"
+#include "logic/common/big_buffer.h"
 
 #include <cstdint>
 #include <cstdlib>

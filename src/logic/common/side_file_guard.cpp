@@ -1,4 +1,4 @@
-#include "common/side_file_guard.h"
+#include "logic/common/side_file_guard.h"
 
 #include <atomic>
 #include <map>
@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "common/utf.h"
+#include "logic/common/utf.h"
 
 namespace vorn {
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "common/side_file_lock.h"
+#include "logic/common/side_file_lock.h"
 
 #include <cerrno>
 #include <map>

@@ -1,4 +1,4 @@
-#include "common/system_error_text.h"
+#include "logic/common/system_error_text.h"
 
 #include <cerrno>
 #include <string>

@@ -1,4 +1,4 @@
-#include "common/utf.h"
+#include "logic/common/utf.h"
 
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>

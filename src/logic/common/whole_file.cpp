@@ -1,4 +1,4 @@
-#include "common/whole_file.h"
+#include "logic/common/whole_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +10,7 @@
 #include <unistd.h>
 #endif
 
-#include "common/system_error_text.h"
+#include "logic/common/system_error_text.h"
 
 namespace vorn {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "common/result.h"
-#include "common/side_file_guard.h"
+#include "logic/common/result.h"
+#include "logic/common/side_file_guard.h"
 
 namespace vorn {
 

@@ -1,11 +1,11 @@
-#include "filer/companion_look.h"
+#include "logic/filer/companion_look.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
-#include "settings/side_files.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
+#include "logic/settings/side_files.h"
 
 namespace vorn {
 

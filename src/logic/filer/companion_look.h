@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "settings/colour_text.h"
+#include "logic/settings/colour_text.h"
 
 namespace vorn {
 

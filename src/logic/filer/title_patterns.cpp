@@ -1,8 +1,8 @@
-#include "filer/title_patterns.h"
+#include "logic/filer/title_patterns.h"
 
-#include "common/ascii_case.h"
-#include "settings/side_files.h"
-#include "settings/string_list_file.h"
+#include "logic/common/ascii_case.h"
+#include "logic/settings/side_files.h"
+#include "logic/settings/string_list_file.h"
 
 namespace vorn {
 

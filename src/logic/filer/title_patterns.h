@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "common/result.h"
-#include "filer/window_list.h"
+#include "logic/common/result.h"
+#include "logic/filer/window_list.h"
 
 namespace vorn {
 

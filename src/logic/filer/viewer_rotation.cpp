@@ -1,8 +1,8 @@
-#include "filer/viewer_rotation.h"
+#include "logic/filer/viewer_rotation.h"
 
 #include <algorithm>
 
-#include "settings/side_files.h"
+#include "logic/settings/side_files.h"
 
 namespace vorn {
 

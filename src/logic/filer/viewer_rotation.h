@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "state/viewer_state.h"
+#include "logic/state/viewer_state.h"
 
 namespace vorn {
 

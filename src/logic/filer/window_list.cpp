@@ -1,9 +1,9 @@
-#include "filer/window_list.h"
+#include "logic/filer/window_list.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "common/ascii_case.h"
+#include "logic/common/ascii_case.h"
 
 namespace vorn {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "state/viewer_state.h"
+#include "logic/state/viewer_state.h"
 
 namespace vorn {
 

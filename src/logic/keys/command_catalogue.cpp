@@ -1,4 +1,4 @@
-#include "keys/command_catalogue.h"
+#include "logic/keys/command_catalogue.h"
 
 #include <array>
 

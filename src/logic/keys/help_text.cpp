@@ -1,12 +1,12 @@
-#include "keys/help_text.h"
+#include "logic/keys/help_text.h"
 
 #include <unicode/uchar.h>
 
 #include <algorithm>
 
-#include "keys/command_catalogue.h"
-#include "settings/side_files.h"
-#include "settings/string_list_file.h"
+#include "logic/keys/command_catalogue.h"
+#include "logic/settings/side_files.h"
+#include "logic/settings/string_list_file.h"
 
 namespace vorn {
 

@@ -1,8 +1,8 @@
-#include "keys/key_board_rules.h"
+#include "logic/keys/key_board_rules.h"
 
 #include <algorithm>
 
-#include "keys/key_text.h"
+#include "logic/keys/key_text.h"
 
 namespace vorn {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "keys/key_map_line.h"
+#include "logic/keys/key_map_line.h"
 
 namespace vorn {
 

@@ -1,17 +1,17 @@
-#include "keys/key_map_file.h"
+#include "logic/keys/key_map_file.h"
 
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
 
-#include "common/side_file_lock.h"
-#include "common/whole_file.h"
-#include "keys/command_catalogue.h"
-#include "keys/key_map_line.h"
-#include "keys/key_text.h"
-#include "loading/file_bytes.h"
-#include "settings/side_files.h"
-#include "settings/string_list_file.h"
+#include "logic/common/side_file_lock.h"
+#include "logic/common/whole_file.h"
+#include "logic/keys/command_catalogue.h"
+#include "logic/keys/key_map_line.h"
+#include "logic/keys/key_text.h"
+#include "logic/loading/file_bytes.h"
+#include "logic/settings/side_files.h"
+#include "logic/settings/string_list_file.h"
 
 namespace vorn {
 

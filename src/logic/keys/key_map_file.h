@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/result.h"
-#include "state/viewer_state.h"
+#include "logic/common/result.h"
+#include "logic/state/viewer_state.h"
 
 namespace vorn {
 

@@ -1,4 +1,4 @@
-#include "keys/key_map_line.h"
+#include "logic/keys/key_map_line.h"
 
 #include <algorithm>
 

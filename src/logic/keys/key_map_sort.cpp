@@ -1,8 +1,8 @@
-#include "keys/key_map_sort.h"
+#include "logic/keys/key_map_sort.h"
 
 #include <algorithm>
 
-#include "common/ascii_case.h"
+#include "logic/common/ascii_case.h"
 
 namespace vorn {
 

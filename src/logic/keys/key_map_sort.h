@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "keys/key_map_line.h"
+#include "logic/keys/key_map_line.h"
 
 namespace vorn {
 

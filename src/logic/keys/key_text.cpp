@@ -1,6 +1,6 @@
-#include "keys/key_text.h"
+#include "logic/keys/key_text.h"
 
-#include "keys/key_map_line.h"
+#include "logic/keys/key_map_line.h"
 
 namespace vorn {
 

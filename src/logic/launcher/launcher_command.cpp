@@ -1,9 +1,9 @@
-#include "launcher/launcher_command.h"
+#include "logic/launcher/launcher_command.h"
 
 #include <array>
 
-#include "common/path_text.h"
-#include "table/page_builder.h"
+#include "logic/common/path_text.h"
+#include "logic/table/page_builder.h"
 
 namespace vorn {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "state/viewer_state.h"
+#include "logic/state/viewer_state.h"
 
 namespace vorn {
 

@@ -1,4 +1,4 @@
-#include "loading/char_code_detect.h"
+#include "logic/loading/char_code_detect.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "common/utf.h"
-#include "loading/text_codes.h"
+#include "logic/common/utf.h"
+#include "logic/loading/text_codes.h"
 
 namespace vorn {
 

@@ -1,11 +1,11 @@
-#include "loading/decoded_lines.h"
+#include "logic/loading/decoded_lines.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
 
-#include "common/big_buffer.h"
+#include "logic/common/big_buffer.h"
 
 namespace vorn {
 

@@ -1,4 +1,4 @@
-#include "loading/file_bytes.h"
+#include "logic/loading/file_bytes.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include <system_error>
 #include <utility>
 
-#include "common/big_buffer.h"
-#include "common/utf.h"
+#include "logic/common/big_buffer.h"
+#include "logic/common/utf.h"
 
 namespace vorn {
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "common/result.h"
+#include "logic/common/result.h"
 
 namespace vorn {
 

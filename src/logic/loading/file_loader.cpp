@@ -1,4 +1,4 @@
-#include "loading/file_loader.h"
+#include "logic/loading/file_loader.h"
 
 #include <cstring>
 #include <filesystem>
@@ -6,13 +6,13 @@
 #include <new>
 #include <optional>
 
-#include "common/utf.h"
-#include "loading/char_code_detect.h"
-#include "loading/file_bytes.h"
-#include "loading/line_decoder.h"
-#include "loading/line_splitter.h"
-#include "loading/shown_file.h"
-#include "settings/side_files.h"
+#include "logic/common/utf.h"
+#include "logic/loading/char_code_detect.h"
+#include "logic/loading/file_bytes.h"
+#include "logic/loading/line_decoder.h"
+#include "logic/loading/line_splitter.h"
+#include "logic/loading/shown_file.h"
+#include "logic/settings/side_files.h"
 
 namespace vorn {
 namespace fs = std::filesystem;

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "common/result.h"
-#include "loading/decoded_lines.h"
-#include "loading/line_store.h"
-#include "loading/text_codes.h"
-#include "state/viewer_state.h"
+#include "logic/common/result.h"
+#include "logic/loading/decoded_lines.h"
+#include "logic/loading/line_store.h"
+#include "logic/loading/text_codes.h"
+#include "logic/state/viewer_state.h"
 
 namespace vorn {
 

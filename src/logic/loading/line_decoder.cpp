@@ -1,4 +1,4 @@
-#include "loading/line_decoder.h"
+#include "logic/loading/line_decoder.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-#include "common/utf.h"
+#include "logic/common/utf.h"
 
 namespace vorn {
 namespace {

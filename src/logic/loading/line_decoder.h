@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "common/result.h"
-#include "loading/decoded_lines.h"
-#include "loading/text_codes.h"
+#include "logic/common/result.h"
+#include "logic/loading/decoded_lines.h"
+#include "logic/loading/text_codes.h"
 
 namespace vorn {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <span>
 
-#include "loading/text_codes.h"
+#include "logic/loading/text_codes.h"
 
 namespace vorn {
 

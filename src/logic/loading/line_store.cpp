@@ -1,14 +1,14 @@
-#include "loading/line_store.h"
+#include "logic/loading/line_store.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
 
-#include "common/big_buffer.h"
-#include "loading/line_decoder.h"
-#include "loading/line_splitter.h"
-#include "loading/shown_file.h"
+#include "logic/common/big_buffer.h"
+#include "logic/loading/line_decoder.h"
+#include "logic/loading/line_splitter.h"
+#include "logic/loading/shown_file.h"
 
 namespace vorn {
 

@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/result.h"
-#include "loading/decoded_lines.h"
-#include "loading/shown_file.h"
-#include "loading/text_codes.h"
+#include "logic/common/result.h"
+#include "logic/loading/decoded_lines.h"
+#include "logic/loading/shown_file.h"
+#include "logic/loading/text_codes.h"
 
 namespace vorn {
 

@@ -1,4 +1,4 @@
-#include "loading/shown_file.h"
+#include "logic/loading/shown_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,7 +18,7 @@
 #include <cstdio>
 #endif
 
-#include "common/utf.h"
+#include "logic/common/utf.h"
 
 namespace vorn {
 namespace {

@@ -14,8 +14,8 @@
 #include <span>
 #include <vector>
 
-#include "common/result.h"
-#include "common/side_file_guard.h"
+#include "logic/common/result.h"
+#include "logic/common/side_file_guard.h"
 
 namespace vorn {
 

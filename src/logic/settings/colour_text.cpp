@@ -1,10 +1,10 @@
-#include "settings/colour_text.h"
+#include "logic/settings/colour_text.h"
 
-#include "common/ascii_case.h"
+#include "logic/common/ascii_case.h"
 
 #include <array>
 
-#include "settings/ini_file.h"
+#include "logic/settings/ini_file.h"
 
 namespace vorn {
 

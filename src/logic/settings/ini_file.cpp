@@ -1,6 +1,6 @@
-#include "settings/ini_file.h"
+#include "logic/settings/ini_file.h"
 
-#include "common/ascii_case.h"
+#include "logic/common/ascii_case.h"
 
 #include <sys/stat.h>
 
@@ -14,13 +14,13 @@
 #include <mutex>
 #include <vector>
 
-#include "common/side_file_lock.h"
+#include "logic/common/side_file_lock.h"
 
-#include "common/utf.h"
-#include "common/whole_file.h"
-#include "loading/file_bytes.h"
-#include "settings/side_files.h"
-#include "settings/string_list_file.h"
+#include "logic/common/utf.h"
+#include "logic/common/whole_file.h"
+#include "logic/loading/file_bytes.h"
+#include "logic/settings/side_files.h"
+#include "logic/settings/string_list_file.h"
 
 namespace vorn {
 

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/result.h"
-#include "settings/colour_text.h"
+#include "logic/common/result.h"
+#include "logic/settings/colour_text.h"
 
 namespace vorn {
 

@@ -1,9 +1,9 @@
-#include "settings/recent_history.h"
+#include "logic/settings/recent_history.h"
 
 #include <algorithm>
 
-#include "settings/side_files.h"
-#include "settings/string_list_file.h"
+#include "logic/settings/side_files.h"
+#include "logic/settings/string_list_file.h"
 
 namespace vorn {
 

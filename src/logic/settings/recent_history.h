@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/ascii_case.h"
-#include "common/result.h"
-#include "state/viewer_state.h"
+#include "logic/common/ascii_case.h"
+#include "logic/common/result.h"
+#include "logic/state/viewer_state.h"
 
 namespace vorn {
 

@@ -1,6 +1,6 @@
-#include "settings/settings_schema.h"
+#include "logic/settings/settings_schema.h"
 
-#include "settings/side_files.h"
+#include "logic/settings/side_files.h"
 
 namespace vorn {
 

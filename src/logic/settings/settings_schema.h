@@ -5,8 +5,8 @@
 #include <array>
 #include <filesystem>
 
-#include "settings/colour_text.h"
-#include "settings/ini_file.h"
+#include "logic/settings/colour_text.h"
+#include "logic/settings/ini_file.h"
 
 namespace vorn {
 

@@ -1,4 +1,4 @@
-#include "settings/settings_writes.h"
+#include "logic/settings/settings_writes.h"
 
 namespace vorn {
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "common/result.h"
-#include "settings/ini_file.h"
+#include "logic/common/result.h"
+#include "logic/settings/ini_file.h"
 
 namespace vorn {
 

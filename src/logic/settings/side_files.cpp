@@ -1,5 +1,5 @@
-#include "settings/side_files.h"
-#include "settings/side_file_fault.h"
+#include "logic/settings/side_files.h"
+#include "logic/settings/side_file_fault.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -19,11 +19,11 @@
 #include <unistd.h>
 #endif
 
-#include "common/side_file_guard.h"
-#include "common/side_file_lock.h"
-#include "common/system_error_text.h"
-#include "common/utf.h"
-#include "common/whole_file.h"
+#include "logic/common/side_file_guard.h"
+#include "logic/common/side_file_lock.h"
+#include "logic/common/system_error_text.h"
+#include "logic/common/utf.h"
+#include "logic/common/whole_file.h"
 
 namespace vorn {
 namespace fs = std::filesystem;

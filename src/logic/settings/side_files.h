@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/result.h"
-#include "common/side_file_guard.h"
+#include "logic/common/result.h"
+#include "logic/common/side_file_guard.h"
 
 namespace vorn {
 

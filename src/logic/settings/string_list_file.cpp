@@ -1,12 +1,12 @@
-#include "settings/string_list_file.h"
+#include "logic/settings/string_list_file.h"
 
 #include <cstring>
 
-#include "common/utf.h"
-#include "common/whole_file.h"
-#include "loading/decoded_lines.h"
-#include "loading/line_decoder.h"
-#include "settings/side_files.h"
+#include "logic/common/utf.h"
+#include "logic/common/whole_file.h"
+#include "logic/loading/decoded_lines.h"
+#include "logic/loading/line_decoder.h"
+#include "logic/settings/side_files.h"
 
 namespace vorn {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/result.h"
+#include "logic/common/result.h"
 
 namespace vorn {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "loading/line_store.h"
-#include "loading/text_codes.h"
-#include "state/row_view.h"
+#include "logic/loading/line_store.h"
+#include "logic/loading/text_codes.h"
+#include "logic/state/row_view.h"
 
 namespace vorn {
 

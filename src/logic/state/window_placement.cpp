@@ -1,4 +1,4 @@
-#include "state/window_placement.h"
+#include "logic/state/window_placement.h"
 
 namespace vorn {
 

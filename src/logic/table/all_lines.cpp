@@ -1,6 +1,6 @@
-#include "table/all_lines.h"
+#include "logic/table/all_lines.h"
 
-#include "common/utf.h"
+#include "logic/common/utf.h"
 
 namespace vorn {
 

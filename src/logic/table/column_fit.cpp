@@ -1,4 +1,4 @@
-#include "table/column_fit.h"
+#include "logic/table/column_fit.h"
 
 #include <unicode/utf16.h>
 
@@ -7,11 +7,11 @@
 #include <cstring>
 #include <utility>
 
-#include "loading/line_decoder.h"
-#include "loading/line_splitter.h"
-#include "loading/line_store.h"
-#include "table/line_bytes.h"
-#include "table/page_builder.h"
+#include "logic/loading/line_decoder.h"
+#include "logic/loading/line_splitter.h"
+#include "logic/loading/line_store.h"
+#include "logic/table/line_bytes.h"
+#include "logic/table/page_builder.h"
 
 namespace vorn {
 

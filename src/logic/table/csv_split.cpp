@@ -1,4 +1,4 @@
-#include "table/csv_split.h"
+#include "logic/table/csv_split.h"
 
 namespace vorn {
 

@@ -1,8 +1,8 @@
-#include "table/line_bytes.h"
+#include "logic/table/line_bytes.h"
 
 #include <cstring>
 
-#include "loading/line_store.h"
+#include "logic/loading/line_store.h"
 
 namespace vorn {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "loading/text_codes.h"
+#include "logic/loading/text_codes.h"
 
 namespace vorn {
 

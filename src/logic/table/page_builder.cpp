@@ -1,10 +1,10 @@
-#include "table/page_builder.h"
+#include "logic/table/page_builder.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "common/utf.h"
-#include "loading/file_loader.h"
+#include "logic/common/utf.h"
+#include "logic/loading/file_loader.h"
 
 namespace vorn {
 

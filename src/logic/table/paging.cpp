@@ -1,4 +1,4 @@
-#include "table/paging.h"
+#include "logic/table/paging.h"
 
 #include <algorithm>
 #include <climits>

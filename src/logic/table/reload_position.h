@@ -1,7 +1,7 @@
 #pragma once
 // Where the list goes when the file on display is read again.
 
-#include "table/paging.h"
+#include "logic/table/paging.h"
 
 namespace vorn {
 

@@ -1,14 +1,14 @@
-#include "table/row_sort.h"
+#include "logic/table/row_sort.h"
 
 #include <algorithm>
 #include <bit>
 #include <charconv>
 #include <memory>
 
-#include "loading/file_loader.h"
-#include "loading/line_decoder.h"
-#include "loading/line_store.h"
-#include "table/page_builder.h"
+#include "logic/loading/file_loader.h"
+#include "logic/loading/line_decoder.h"
+#include "logic/loading/line_store.h"
+#include "logic/table/page_builder.h"
 
 namespace vorn {
 

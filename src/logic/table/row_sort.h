@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/big_buffer.h"
-#include "state/viewer_state.h"
-#include "table/csv_split.h"
-#include "table/line_bytes.h"
+#include "logic/common/big_buffer.h"
+#include "logic/state/viewer_state.h"
+#include "logic/table/csv_split.h"
+#include "logic/table/line_bytes.h"
 
 namespace vorn {
 

@@ -1,4 +1,4 @@
-#include "fake/fake_window_system.h"
+#include "platform/fake/fake_window_system.h"
 
 #include <algorithm>
 

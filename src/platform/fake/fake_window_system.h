@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "window_system.h"
+#include "platform/window_system.h"
 
 namespace vorn::platform {
 

@@ -1,4 +1,4 @@
-#include "posix/detached_start.h"
+#include "platform/posix/detached_start.h"
 
 #include <fcntl.h>
 #include <signal.h>

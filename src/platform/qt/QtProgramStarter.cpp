@@ -5,9 +5,9 @@
 #include <QString>
 #include <QUrl>
 
-#include "common/utf.h"
-#include "posix/detached_start.h"
-#include "program_starter.h"
+#include "logic/common/utf.h"
+#include "platform/posix/detached_start.h"
+#include "platform/program_starter.h"
 
 namespace vornplatform {
 namespace {

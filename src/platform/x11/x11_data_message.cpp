@@ -1,4 +1,4 @@
-#include "x11/x11_data_message.h"
+#include "platform/x11/x11_data_message.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "x11/x11_window_system.h"
+#include "platform/x11/x11_window_system.h"
 
 #include <unicode/ustring.h>
 #include <xcb/xcb.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <thread>
 
-#include "x11/x11_data_message.h"
+#include "platform/x11/x11_data_message.h"
 
 namespace vorn::platform {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "window_system.h"
+#include "platform/window_system.h"
 
 #include <xcb/xcb.h>
 

@@ -1,4 +1,4 @@
-#include "app/JapaneseText.h"
+#include "ui/app/JapaneseText.h"
 
 #include <QCoreApplication>
 #include <QFont>

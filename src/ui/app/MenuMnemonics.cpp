@@ -1,4 +1,4 @@
-#include "app/MenuMnemonics.h"
+#include "ui/app/MenuMnemonics.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

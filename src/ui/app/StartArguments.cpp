@@ -1,7 +1,7 @@
-#include "app/StartArguments.h"
+#include "ui/app/StartArguments.h"
 
-#include "common/QtText.h"
-#include "common/utf.h"
+#include "logic/common/utf.h"
+#include "ui/common/QtText.h"
 
 namespace vornui {
 

@@ -17,12 +17,12 @@
 #include <map>
 #include <memory>
 
-#include "common/MainWindowView.h"
-#include "common/MenuItems.h"
-#include "common/side_file_guard.h"
-#include "settings/ini_file.h"
-#include "state/viewer_state.h"
-#include "table/ListLook.h"
+#include "logic/common/side_file_guard.h"
+#include "logic/settings/ini_file.h"
+#include "logic/state/viewer_state.h"
+#include "ui/common/MainWindowView.h"
+#include "ui/common/MenuItems.h"
+#include "ui/table/ListLook.h"
 
 namespace vornui {
 

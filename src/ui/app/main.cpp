@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/JapaneseText.h"
-#include "app/StartArguments.h"
-#include "app/TFormMain.h"
-#include "state/command_line_answer.h"
+#include "logic/state/command_line_answer.h"
+#include "ui/app/JapaneseText.h"
+#include "ui/app/StartArguments.h"
+#include "ui/app/TFormMain.h"
 
 int main(int argc, char** argv) {
     // Answered before Qt starts, so that they need no display.

@@ -8,8 +8,8 @@
 #include <optional>
 #include <system_error>
 
-#include "common/QtText.h"
-#include "common/utf.h"
+#include "logic/common/utf.h"
+#include "ui/common/QtText.h"
 
 namespace vornui {
 

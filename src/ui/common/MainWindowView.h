@@ -8,8 +8,8 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "common/MenuItems.h"
-#include "state/viewer_state.h"
+#include "logic/state/viewer_state.h"
+#include "ui/common/MenuItems.h"
 
 class QAction;
 class QTableView;

@@ -1,10 +1,10 @@
-#include "common/MenuItems.h"
+#include "ui/common/MenuItems.h"
 
 #include <array>
 #include <map>
 
-#include "keys/command_catalogue.h"
-#include "settings/settings_schema.h"
+#include "logic/keys/command_catalogue.h"
+#include "logic/settings/settings_schema.h"
 
 namespace vornui {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/colour_text.h"
+#include "logic/settings/colour_text.h"
 
 namespace vornui {
 

@@ -1,4 +1,4 @@
-#include "common/SavedBounds.h"
+#include "ui/common/SavedBounds.h"
 
 #include <QEvent>
 #include <QGuiApplication>

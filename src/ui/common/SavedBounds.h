@@ -8,10 +8,10 @@
 #include <QPoint>
 #include <QSize>
 
-#include "common/result.h"
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
-#include "state/window_placement.h"
+#include "logic/common/result.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
+#include "logic/state/window_placement.h"
 
 class QWidget;
 

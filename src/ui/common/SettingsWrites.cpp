@@ -1,6 +1,6 @@
-#include "common/SettingsWrites.h"
+#include "ui/common/SettingsWrites.h"
 
-#include "settings/settings_schema.h"
+#include "logic/settings/settings_schema.h"
 
 namespace vornui {
 

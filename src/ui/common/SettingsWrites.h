@@ -2,7 +2,7 @@
 // What features call to keep a setting: every write of VornCsv.ini goes through the
 // one vorn::SettingsWrites of the process.
 
-#include "settings/settings_writes.h"
+#include "logic/settings/settings_writes.h"
 
 namespace vornui {
 

@@ -1,8 +1,8 @@
-#include "common/SideFileTrouble.h"
+#include "ui/common/SideFileTrouble.h"
 
-#include "common/Dialogs.h"
-#include "common/QtText.h"
-#include "common/side_file_guard.h"
+#include "logic/common/side_file_guard.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/QtText.h"
 
 namespace vornui {
 

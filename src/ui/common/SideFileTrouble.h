@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "common/result.h"
+#include "logic/common/result.h"
 
 class QWidget;
 

@@ -1,10 +1,10 @@
-#include "common/StatusBars.h"
+#include "ui/common/StatusBars.h"
 
 #include <QFontMetrics>
 #include <QWidget>
 #include <algorithm>
 
-#include "common/TStatusBarPanels.h"
+#include "ui/common/TStatusBarPanels.h"
 
 namespace vornui {
 

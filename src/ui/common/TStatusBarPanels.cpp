@@ -1,4 +1,4 @@
-#include "common/TStatusBarPanels.h"
+#include "ui/common/TStatusBarPanels.h"
 
 #include <QHBoxLayout>
 

@@ -1,4 +1,4 @@
-#include "controls/TDecEdit.h"
+#include "ui/controls/TDecEdit.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
-#include "controls/TplBrowseFolderEx.h"
+#include "ui/controls/TplBrowseFolderEx.h"
 
-#include "common/Dialogs.h"
+#include "ui/common/Dialogs.h"
 
 namespace vornui {
 

@@ -1,17 +1,17 @@
-#include "dialogs/DialogCommands.h"
+#include "ui/dialogs/DialogCommands.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QTableView>
 
-#include "common/MainWindowView.h"
-#include "common/QtText.h"
-#include "common/SideFileTrouble.h"
-#include "dialogs/TFormLog.h"
-#include "dialogs/TFormSetting.h"
-#include "filer/CompanionLookCommands.h"
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
+#include "ui/common/MainWindowView.h"
+#include "ui/common/QtText.h"
+#include "ui/common/SideFileTrouble.h"
+#include "ui/dialogs/TFormLog.h"
+#include "ui/dialogs/TFormSetting.h"
+#include "ui/filer/CompanionLookCommands.h"
 
 namespace vornui {
 

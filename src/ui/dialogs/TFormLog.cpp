@@ -1,10 +1,10 @@
-#include "dialogs/TFormLog.h"
+#include "ui/dialogs/TFormLog.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "common/QtText.h"
+#include "ui/common/QtText.h"
 
 namespace vornui {
 

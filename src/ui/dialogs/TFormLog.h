@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QPlainTextEdit>
 
-#include "state/viewer_state.h"
+#include "logic/state/viewer_state.h"
 
 namespace vornui {
 

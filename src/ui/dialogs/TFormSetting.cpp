@@ -1,4 +1,4 @@
-#include "dialogs/TFormSetting.h"
+#include "ui/dialogs/TFormSetting.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -6,12 +6,12 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "common/Dialogs.h"
-#include "common/QtText.h"
-#include "common/SavedBounds.h"
-#include "common/SettingsWrites.h"
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/QtText.h"
+#include "ui/common/SavedBounds.h"
+#include "ui/common/SettingsWrites.h"
 
 namespace vornui {
 

@@ -8,7 +8,7 @@
 #include <QTabWidget>
 #include <memory>
 
-#include "controls/TplBrowseFolderEx.h"
+#include "ui/controls/TplBrowseFolderEx.h"
 
 namespace vornui {
 

@@ -1,18 +1,18 @@
-#include "filer/CompanionLookCommands.h"
+#include "ui/filer/CompanionLookCommands.h"
 
 #include <QAction>
 #include <QTableView>
 #include <filesystem>
 
-#include "common/Dialogs.h"
-#include "common/MainWindowView.h"
-#include "common/QtText.h"
-#include "common/SettingsWrites.h"
-#include "common/SideFileTrouble.h"
-#include "filer/companion_look.h"
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
-#include "table/ListLook.h"
+#include "logic/filer/companion_look.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/MainWindowView.h"
+#include "ui/common/QtText.h"
+#include "ui/common/SettingsWrites.h"
+#include "ui/common/SideFileTrouble.h"
+#include "ui/table/ListLook.h"
 
 namespace vornui {
 

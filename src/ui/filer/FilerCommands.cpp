@@ -1,4 +1,4 @@
-#include "filer/FilerCommands.h"
+#include "ui/filer/FilerCommands.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -6,19 +6,19 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "common/Dialogs.h"
-#include "common/MainWindowView.h"
-#include "common/QtText.h"
-#include "common/SettingsWrites.h"
-#include "common/side_file_lock.h"
-#include "filer/TFormSelectFiler.h"
-#include "filer/WindowSystemAccess.h"
-#include "filer/viewer_rotation.h"
-#include "filer/window_list.h"
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
-#include "settings/side_files.h"
-#include "settings/string_list_file.h"
+#include "logic/common/side_file_lock.h"
+#include "logic/filer/viewer_rotation.h"
+#include "logic/filer/window_list.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
+#include "logic/settings/side_files.h"
+#include "logic/settings/string_list_file.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/MainWindowView.h"
+#include "ui/common/QtText.h"
+#include "ui/common/SettingsWrites.h"
+#include "ui/filer/TFormSelectFiler.h"
+#include "ui/filer/WindowSystemAccess.h"
 
 namespace vornui {
 

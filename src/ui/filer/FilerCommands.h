@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/MenuItems.h"
+#include "ui/common/MenuItems.h"
 
 class QTimer;
 

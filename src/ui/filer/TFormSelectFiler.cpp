@@ -1,4 +1,4 @@
-#include "filer/TFormSelectFiler.h"
+#include "ui/filer/TFormSelectFiler.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -8,11 +8,11 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "common/QtText.h"
-#include "filer/WindowSystemAccess.h"
-#include "filer/title_patterns.h"
-#include "keys/ShortCutBinding.h"
-#include "keys/key_map_file.h"
+#include "logic/filer/title_patterns.h"
+#include "logic/keys/key_map_file.h"
+#include "ui/common/QtText.h"
+#include "ui/filer/WindowSystemAccess.h"
+#include "ui/keys/ShortCutBinding.h"
 
 namespace vornui {
 

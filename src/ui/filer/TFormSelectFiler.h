@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <array>
 
-#include "state/viewer_state.h"
+#include "logic/state/viewer_state.h"
 
 namespace vornui {
 

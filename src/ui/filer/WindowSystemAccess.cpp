@@ -1,9 +1,9 @@
-#include "filer/WindowSystemAccess.h"
+#include "ui/filer/WindowSystemAccess.h"
 
 #include <QGuiApplication>
 #include <memory>
 
-#include "x11/x11_window_system.h"
+#include "platform/x11/x11_window_system.h"
 
 namespace vornui {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "filer/window_list.h"
-#include "window_system.h"
+#include "logic/filer/window_list.h"
+#include "platform/window_system.h"
 
 namespace vornui {
 

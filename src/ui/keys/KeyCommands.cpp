@@ -1,15 +1,15 @@
-#include "keys/KeyCommands.h"
+#include "ui/keys/KeyCommands.h"
 
 #include <QAction>
 #include <QTableView>
 
-#include "common/MainWindowView.h"
-#include "common/QtText.h"
-#include "common/SideFileTrouble.h"
-#include "keys/ShortCutBinding.h"
-#include "keys/TFormHelp.h"
-#include "keys/TFormKeyBoard.h"
-#include "keys/command_catalogue.h"
+#include "logic/keys/command_catalogue.h"
+#include "ui/common/MainWindowView.h"
+#include "ui/common/QtText.h"
+#include "ui/common/SideFileTrouble.h"
+#include "ui/keys/ShortCutBinding.h"
+#include "ui/keys/TFormHelp.h"
+#include "ui/keys/TFormKeyBoard.h"
 
 namespace vornui {
 

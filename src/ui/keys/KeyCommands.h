@@ -5,7 +5,7 @@
 
 #include <QObject>
 
-#include "keys/key_map_file.h"
+#include "logic/keys/key_map_file.h"
 
 namespace vornui {
 

@@ -1,6 +1,6 @@
-#include "keys/ShortCutBinding.h"
+#include "ui/keys/ShortCutBinding.h"
 
-#include "keys/key_text.h"
+#include "logic/keys/key_text.h"
 
 namespace vornui {
 

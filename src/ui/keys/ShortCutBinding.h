@@ -8,7 +8,7 @@
 #include <QList>
 #include <string_view>
 
-#include "state/viewer_state.h"
+#include "logic/state/viewer_state.h"
 
 namespace vornui {
 

@@ -1,4 +1,4 @@
-#include "keys/TFormHelp.h"
+#include "ui/keys/TFormHelp.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -6,13 +6,13 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "common/DialogFont.h"
-#include "common/QtText.h"
-#include "keys/ShortCutBinding.h"
-#include "keys/help_text.h"
-#include "keys/key_map_file.h"
-#include "loading/file_bytes.h"
-#include "settings/string_list_file.h"
+#include "logic/keys/help_text.h"
+#include "logic/keys/key_map_file.h"
+#include "logic/loading/file_bytes.h"
+#include "logic/settings/string_list_file.h"
+#include "ui/common/DialogFont.h"
+#include "ui/common/QtText.h"
+#include "ui/keys/ShortCutBinding.h"
 
 namespace vornui {
 

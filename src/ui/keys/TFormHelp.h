@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <filesystem>
 
-#include "state/viewer_state.h"
+#include "logic/state/viewer_state.h"
 
 class QAction;
 class QKeyEvent;

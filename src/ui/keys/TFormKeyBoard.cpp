@@ -1,4 +1,4 @@
-#include "keys/TFormKeyBoard.h"
+#include "ui/keys/TFormKeyBoard.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -10,18 +10,18 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "common/DialogFont.h"
-#include "common/Dialogs.h"
-#include "common/MainWindowView.h"
-#include "common/QtText.h"
-#include "common/SettingsWrites.h"
-#include "keys/KeyCommands.h"
-#include "keys/TFormKeyMap.h"
-#include "keys/key_board_rules.h"
-#include "keys/key_map_file.h"
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
-#include "settings/side_files.h"
+#include "logic/keys/key_board_rules.h"
+#include "logic/keys/key_map_file.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
+#include "logic/settings/side_files.h"
+#include "ui/common/DialogFont.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/MainWindowView.h"
+#include "ui/common/QtText.h"
+#include "ui/common/SettingsWrites.h"
+#include "ui/keys/KeyCommands.h"
+#include "ui/keys/TFormKeyMap.h"
 
 namespace vornui {
 

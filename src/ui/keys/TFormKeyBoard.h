@@ -6,8 +6,8 @@
 #include <QDialog>
 #include <QPalette>
 
-#include "common/result.h"
-#include "state/viewer_state.h"
+#include "logic/common/result.h"
+#include "logic/state/viewer_state.h"
 
 class QComboBox;
 class QLabel;

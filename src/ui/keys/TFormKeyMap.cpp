@@ -1,4 +1,4 @@
-#include "keys/TFormKeyMap.h"
+#include "ui/keys/TFormKeyMap.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -9,14 +9,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "common/DialogFont.h"
-#include "common/Dialogs.h"
-#include "common/QtText.h"
-#include "keys/key_board_rules.h"
-#include "keys/key_map_file.h"
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
-#include "settings/side_files.h"
+#include "logic/keys/key_board_rules.h"
+#include "logic/keys/key_map_file.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
+#include "logic/settings/side_files.h"
+#include "ui/common/DialogFont.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/QtText.h"
 
 namespace vornui {
 

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "keys/key_map_sort.h"
+#include "logic/keys/key_map_sort.h"
 
 class QPushButton;
 class QTimer;

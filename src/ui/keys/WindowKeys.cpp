@@ -1,4 +1,4 @@
-#include "keys/WindowKeys.h"
+#include "ui/keys/WindowKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "common/MainWindowView.h"
-#include "table/CsvTableModel.h"
+#include "ui/common/MainWindowView.h"
+#include "ui/table/CsvTableModel.h"
 
 namespace vornui {
 

@@ -1,17 +1,17 @@
-#include "launcher/LauncherCommands.h"
+#include "ui/launcher/LauncherCommands.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QTableView>
 
-#include "common/MainWindowView.h"
-#include "common/QtText.h"
-#include "launcher/TFormLauncher.h"
-#include "launcher/launcher_command.h"
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
-#include "table/CsvTableModel.h"
+#include "logic/launcher/launcher_command.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
+#include "ui/common/MainWindowView.h"
+#include "ui/common/QtText.h"
+#include "ui/launcher/TFormLauncher.h"
+#include "ui/table/CsvTableModel.h"
 
 namespace vornui {
 

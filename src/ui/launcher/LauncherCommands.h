@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "program_starter.h"
+#include "platform/program_starter.h"
 
 namespace vorn {
 class IniReader;

@@ -1,4 +1,4 @@
-#include "launcher/TFormLauncher.h"
+#include "ui/launcher/TFormLauncher.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -11,11 +11,11 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
-#include "common/Dialogs.h"
-#include "common/QtText.h"
-#include "common/SettingsWrites.h"
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/QtText.h"
+#include "ui/common/SettingsWrites.h"
 
 namespace vornui {
 

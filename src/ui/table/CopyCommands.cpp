@@ -1,4 +1,4 @@
-#include "table/CopyCommands.h"
+#include "ui/table/CopyCommands.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -8,13 +8,13 @@
 #include <string>
 #include <utility>
 
-#include "common/Dialogs.h"
-#include "common/MainWindowView.h"
-#include "common/QtText.h"
-#include "common/big_buffer.h"
-#include "table/CsvTableModel.h"
-#include "table/LongWork.h"
-#include "table/page_builder.h"
+#include "logic/common/big_buffer.h"
+#include "logic/table/page_builder.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/MainWindowView.h"
+#include "ui/common/QtText.h"
+#include "ui/longwork/LongWork.h"
+#include "ui/table/CsvTableModel.h"
 
 namespace vornui {
 

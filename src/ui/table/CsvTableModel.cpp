@@ -1,4 +1,4 @@
-#include "table/CsvTableModel.h"
+#include "ui/table/CsvTableModel.h"
 
 #include <QColor>
 #include <QScrollBar>
@@ -7,8 +7,8 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "common/QtText.h"
-#include "table/page_builder.h"
+#include "logic/table/page_builder.h"
+#include "ui/common/QtText.h"
 
 namespace vornui {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "state/viewer_state.h"
-#include "table/csv_split.h"
+#include "logic/state/viewer_state.h"
+#include "logic/table/csv_split.h"
 
 class QTableView;
 

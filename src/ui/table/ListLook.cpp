@@ -1,4 +1,4 @@
-#include "table/ListLook.h"
+#include "ui/table/ListLook.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -6,10 +6,10 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "common/QtText.h"
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
-#include "table/CsvTableModel.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
+#include "ui/common/QtText.h"
+#include "ui/table/CsvTableModel.h"
 
 namespace vornui {
 

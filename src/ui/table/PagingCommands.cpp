@@ -1,18 +1,18 @@
-#include "table/PagingCommands.h"
+#include "ui/table/PagingCommands.h"
 
 #include <QAction>
 #include <QTableView>
 
-#include "common/Dialogs.h"
-#include "common/MainWindowView.h"
-#include "common/QtText.h"
-#include "core/FileDisplay.h"
-#include "table/CsvTableModel.h"
-#include "table/TFormJump.h"
-#include "table/TableCommands.h"
-#include "table/line_jump.h"
-#include "table/page_builder.h"
-#include "table/paging.h"
+#include "logic/table/line_jump.h"
+#include "logic/table/page_builder.h"
+#include "logic/table/paging.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/MainWindowView.h"
+#include "ui/common/QtText.h"
+#include "ui/file/FileDisplay.h"
+#include "ui/table/CsvTableModel.h"
+#include "ui/table/TFormJump.h"
+#include "ui/table/TableCommands.h"
 
 namespace vornui {
 

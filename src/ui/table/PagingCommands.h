@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "table/paging.h"
+#include "logic/table/paging.h"
 
 namespace vornui {
 

@@ -1,4 +1,4 @@
-#include "table/TFormJump.h"
+#include "ui/table/TFormJump.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/Dialogs.h"
-#include "common/SettingsWrites.h"
-#include "controls/TDecEdit.h"
-#include "settings/ini_file.h"
-#include "settings/settings_schema.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/SettingsWrites.h"
+#include "ui/controls/TDecEdit.h"
 
 namespace vornui {
 

@@ -1,4 +1,4 @@
-#include "table/TableCommands.h"
+#include "ui/table/TableCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,16 +11,16 @@
 #include <chrono>
 #include <memory>
 
-#include "common/Dialogs.h"
-#include "common/MainWindowView.h"
-#include "common/QtText.h"
-#include "common/StatusBars.h"
-#include "core/FileDisplay.h"
-#include "table/CsvTableModel.h"
-#include "table/EscStops.h"
-#include "table/all_lines.h"
-#include "table/column_fit.h"
-#include "table/page_builder.h"
+#include "logic/table/all_lines.h"
+#include "logic/table/column_fit.h"
+#include "logic/table/page_builder.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/MainWindowView.h"
+#include "ui/common/QtText.h"
+#include "ui/common/StatusBars.h"
+#include "ui/file/FileDisplay.h"
+#include "ui/longwork/EscStops.h"
+#include "ui/table/CsvTableModel.h"
 
 namespace vornui {
 

@@ -9,7 +9,7 @@
 
 class QComboBox;
 
-#include "table/page_builder.h"
+#include "logic/table/page_builder.h"
 
 namespace vornui {
 

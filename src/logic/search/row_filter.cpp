@@ -1,0 +1,209 @@
+#include "logic/search/row_filter.h"
+
+#include <unicode/utf16.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "logic/loading/file_loader.h"
+#include "logic/loading/line_store.h"
+#include "logic/search/search_match_bytes.h"
+#include "logic/table/line_bytes.h"
+#include "logic/table/page_builder.h"
+
+namespace vorn {
+
+std::unique_ptr<RowSearch> lineSearch(const ViewerState& state, std::u16string_view word,
+                                      std::int64_t startRow, bool forward,
+                                      const std::vector<std::uint32_t>* among) {
+    SearchMatcher matcher(word, state.StrReturnMark, state.IntStrToCsvIndex);
+    const auto rows = among ? static_cast<std::int64_t>(among->size())
+                            : static_cast<std::int64_t>(state.StrListLoadFile.size());
+    RowSkip skip;
+    if (!among && state.StrListLoadFile.inFile()) {
+        auto bytes =
+            std::make_shared<const ByteLineTest>(matcher, state.StrListLoadFile.charCode());
+        if (bytes->usable()) {
+            skip = byteRowSkip(state.StrListLoadFile, std::move(bytes));
+        }
+    }
+    // The cells are cut from the line the line test has just read.
+    auto lastLine = std::make_shared<const std::u16string*>(nullptr);
+    return std::make_unique<RowSearch>(
+        rows, startRow, -1, forward, std::move(matcher),
+        [&state, lastLine](std::int64_t, FieldList& cells) {
+            shownCells(**lastLine, state.IntStrToCsvIndex, state.StrReturnMark, cells);
+        },
+        [among, &state, lastLine](std::int64_t r, std::u16string& line) {
+            const std::int64_t i = among ? (*among)[static_cast<std::size_t>(r)] : r;
+            *lastLine = &line;
+            return state.StrListLoadFile.line(static_cast<std::size_t>(i), line);
+        },
+        std::move(skip));
+}
+
+namespace {
+
+// Units that upper-case to another unit, or that another unit upper-cases to: a word
+// without them is found in a text exactly where it is found in its upper-cased form.
+bool cased(char16_t c) {
+    static const std::vector<bool> table = [] {
+        std::vector<bool> t(65536);
+        for (std::uint32_t u = 0; u < 0x10000; ++u) {
+            const char16_t up = upperCaseUnit(static_cast<char16_t>(u));
+            if (up != u) {
+                t[u] = true;
+                t[up] = true;
+            }
+        }
+        return t;
+    }();
+    return U16_IS_SURROGATE(c) || table[c];
+}
+
+bool bit(const std::vector<std::uint64_t>& bits, std::uint32_t i) {
+    return (bits[i / 64] >> (i % 64)) & 1u;
+}
+
+}  // namespace
+
+RowFilter::RowFilter(const ViewerState& state, std::u16string_view word,
+                     const std::vector<std::uint32_t>* among)
+    : state_(state),
+      among_(among && !among->empty() ? among : nullptr),
+      lines_(static_cast<std::int64_t>(state.StrListLoadFile.size())),
+      matcher_(word, state.StrReturnMark, state.IntStrToCsvIndex),
+      uncased_(std::none_of(matcher_.word().begin(), matcher_.word().end(), cased)),
+      blocks_(state.StrListLoadFile) {
+    if (state.StrListLoadFile.inFile()) {
+        auto bytes =
+            std::make_unique<const ByteLineTest>(matcher_, state.StrListLoadFile.charCode());
+        if (bytes->usable()) {
+            bytes_ = std::move(bytes);
+        }
+        // Bytes that are always a character of their own, never part of another's bytes
+        // (below 0x40 in Shift_JIS, ASCII in UTF-8): a word of them without case is
+        // found in the bytes where it is found in the text, and so are the separators.
+        const char16_t below = ownByteLimit(state.StrListLoadFile.charCode());
+        const std::u16string& w = matcher_.word();
+        if (uncased_ &&
+            std::all_of(w.begin(), w.end(), [below](char16_t c) { return c != 0 && c < below; })) {
+            wordBytes_.assign(w.begin(), w.end());
+        }
+    }
+    if (among_) {
+        given_.assign(static_cast<std::size_t>(lines_) / 64 + 1, 0);
+        hits_.assign(given_.size(), 0);
+        for (const std::uint32_t l : *among_) {
+            given_[l / 64] |= std::uint64_t{1} << (l % 64);
+        }
+    }
+}
+
+RowFilter::~RowFilter() = default;
+
+namespace {
+
+// A line without line feeds that is cut at one separator (not the comma-quoted mode,
+// not quoted as a whole) shows its pieces as they are: a cell holds the word where
+// `text` (the line, upper-cased where that matters) holds it within the first 96
+// fields. Nothing is told of other lines.
+template <class C>
+std::optional<bool> cutLineHolds(std::basic_string_view<C> line, std::basic_string_view<C> text,
+                                 std::basic_string_view<C> word, int csvIndex) {
+    const std::optional<C> sep = oneSeparator(line, csvIndex);
+    if (!sep || word.empty() || word.find(*sep) != word.npos || line.find(C('\n')) != line.npos) {
+        return std::nullopt;
+    }
+    const std::size_t at = text.find(word);
+    return at != text.npos &&
+           std::count(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(at), *sep) <
+               kFieldColumns;
+}
+
+}  // namespace
+
+bool RowFilter::holds(std::uint32_t line) {
+    if (!state_.StrListLoadFile.line(line, line_)) {
+        ++unreadable_;
+        return false;
+    }
+    const std::u16string_view l = line_;
+    std::u16string_view text = l;
+    if (!uncased_) {
+        upperCaseLettersInto(l, upper_);
+        text = upper_;
+    }
+    if (const auto cut =
+            cutLineHolds(l, text, std::u16string_view(matcher_.word()), state_.IntStrToCsvIndex)) {
+        return *cut;
+    }
+    if (!matcher_.lineMayMatch(line_)) {
+        return false;
+    }
+    shownCells(line_, state_.IntStrToCsvIndex, state_.StrReturnMark, cells_);
+    return std::any_of(cells_.begin(), cells_.end(),
+                       [this](const std::u16string& c) { return matcher_.matches(c); });
+}
+
+std::optional<bool> RowFilter::bytesHold(std::uint32_t line) {
+    if (!wordBytes_.empty()) {
+        const auto l = blocks_.text(line);
+        if (!l) {
+            return std::nullopt;
+        }
+        if (const auto cut =
+                cutLineHolds(*l, *l, std::string_view(wordBytes_), state_.IntStrToCsvIndex)) {
+            return *cut;
+        }
+    }
+    std::size_t n = 0;
+    const std::uint8_t* b = bytes_ ? blocks_.bytes(line, n) : nullptr;
+    if (b != nullptr && !bytes_->mayMatch(b, n)) {
+        return false;
+    }
+    return std::nullopt;
+}
+
+bool RowFilter::run(std::chrono::steady_clock::time_point until) {
+    constexpr int kLinesPerLook = 256;
+    for (int n = 1; next_ < lines_; ++next_, ++n) {
+        if (n % kLinesPerLook == 0 && std::chrono::steady_clock::now() >= until) {
+            return false;
+        }
+        const auto line = static_cast<std::uint32_t>(next_);
+        if (among_ && !bit(given_, line)) {
+            continue;
+        }
+        const std::optional<bool> judged = bytesHold(line);
+        if (judged ? !*judged : !holds(line)) {
+            continue;
+        }
+        if (among_) {
+            hits_[line / 64] |= std::uint64_t{1} << (line % 64);
+        } else {
+            found_.push_back(line);
+        }
+    }
+    if (among_) {
+        for (const std::uint32_t l : *among_) {
+            if (bit(hits_, l)) {
+                found_.push_back(l);
+            }
+        }
+        given_ = {};
+        hits_ = {};
+    }
+    return true;
+}
+
+std::vector<std::uint32_t> filterLines(const ViewerState& state, std::u16string_view word,
+                                       const std::vector<std::uint32_t>& among) {
+    RowFilter f(state, word, &among);
+    f.run(std::chrono::steady_clock::time_point::max());
+    return std::move(f.found());
+}
+
+}  // namespace vorn

@@ -1,0 +1,78 @@
+#pragma once
+// The filter: of the lines the list could show (every line in file order, or the
+// lines of the sort display in its order), those that hold the search word in some
+// cell as the list shows it, by the rules of the search. It runs in steps, so that a
+// window can keep painting between them.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "logic/search/search_match.h"
+#include "logic/state/viewer_state.h"
+#include "logic/table/line_bytes.h"
+
+namespace vorn {
+
+// A search over lines of the file: row r is line r, or line (*among)[r] when `among`
+// is given (it must outlive the search). The cells are cut as the list shows them, in
+// the state's CSV mode with its return mark; where row r is line r, a test on the
+// lines' bytes passes over lines that cannot hold the word.
+std::unique_ptr<RowSearch> lineSearch(const ViewerState& state, std::u16string_view word,
+                                      std::int64_t startRow, bool forward,
+                                      const std::vector<std::uint32_t>* among = nullptr);
+
+class ByteLineTest;
+
+class RowFilter {
+  public:
+    // `among`: the line indices to look at, in order; null or empty means every line of
+    // the file. The lines are read in file order whatever the order given. The state's
+    // lines, CSV mode and return mark, and `among`, must stay while it runs.
+    RowFilter(const ViewerState& state, std::u16string_view word,
+              const std::vector<std::uint32_t>* among = nullptr);
+    ~RowFilter();
+    RowFilter(const RowFilter&) = delete;
+    RowFilter& operator=(const RowFilter&) = delete;
+
+    // Goes on until every line is looked at or `until` has passed; true once done.
+    bool run(std::chrono::steady_clock::time_point until);
+    std::int64_t linesPassed() const { return next_; }
+    std::int64_t linesToVisit() const { return lines_; }
+    // The lines that hold the word, in the order given.
+    std::vector<std::uint32_t>& found() { return found_; }
+    // Lines that could not be read (the file changed on disk), so were not looked at.
+    std::int64_t unreadableLines() const { return unreadable_; }
+
+  private:
+    // Whether a cell of the line shows the word, decoding it.
+    bool holds(std::uint32_t line);
+    // The same from its bytes where they tell; nullopt where the decoded line must.
+    std::optional<bool> bytesHold(std::uint32_t line);
+
+    const ViewerState& state_;
+    const std::vector<std::uint32_t>* among_;
+    std::int64_t lines_;
+    std::int64_t next_ = 0;
+    SearchMatcher matcher_;
+    bool uncased_;  // the word reads the same in any case: no cell needs upper-casing
+    std::unique_ptr<const ByteLineTest> bytes_;
+    std::string wordBytes_;  // the word as bytes where they alone tell a hit
+    LineBytes blocks_;
+    // With `among`: a bit per line of the file, for the lines given, then for the hits.
+    std::vector<std::uint64_t> given_, hits_;
+    std::vector<std::uint32_t> found_;
+    std::int64_t unreadable_ = 0;
+    std::u16string line_, upper_;
+    FieldList cells_;
+};
+
+// The whole filter at once.
+std::vector<std::uint32_t> filterLines(const ViewerState& state, std::u16string_view word,
+                                       const std::vector<std::uint32_t>& among = {});
+
+}  // namespace vorn

@@ -1,0 +1,38 @@
+#pragma once
+// How the file is shown: the character code it is read with, the mark for a line
+// feed inside a field, the caption's file name, the status bars, the list's font and
+// colours and the CSV mode.
+
+#include <QObject>
+
+#include "ui/common/MenuItems.h"
+
+namespace vornui {
+
+class MainWindowView;
+class TableCommands;
+
+class DisplayCommands : public QObject {
+    Q_OBJECT
+  public:
+    DisplayCommands(MainWindowView& form, TableCommands& table);
+
+    // Reloads the file with code `index` (0 detects it).
+    void MenuReadClick(int index, bool nowChecked);
+    void RetMarkClick(MenuId item, bool nowChecked);
+    void FileNameClick(MenuId item, bool nowChecked);
+    void StatusBarVisibleClick(bool top, bool nowChecked);
+    void MenuCsvListFontColorClick();
+    void MenuCsvListBackColorClick();
+    void MenuCsvAutoClick(bool nowChecked);
+    void MenuCsvEx1Click(bool nowChecked);
+
+  private:
+    // Checks `chosen` and clears the rest of its group.
+    void checkInGroup(Choice choice, MenuId chosen);
+
+    MainWindowView& form_;
+    TableCommands& table_;
+};
+
+}  // namespace vornui

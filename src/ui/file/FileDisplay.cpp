@@ -1,0 +1,242 @@
+#include "ui/file/FileDisplay.h"
+
+#include <QComboBox>
+#include <QTableView>
+#include <QTimer>
+#include <algorithm>
+#include <utility>
+
+#include "logic/common/path_text.h"
+#include "logic/loading/file_loader.h"
+#include "logic/table/page_builder.h"
+#include "logic/table/paging.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/FileNames.h"
+#include "ui/common/MainWindowView.h"
+#include "ui/common/QtText.h"
+#include "ui/common/SideFileTrouble.h"
+#include "ui/common/StatusBars.h"
+#include "ui/file/BackgroundLoad.h"
+#include "ui/file/DisplayCommands.h"
+#include "ui/file/FileOpenCommands.h"
+#include "ui/file/FileWatchCommands.h"
+#include "ui/rowview/RowViewCommands.h"
+#include "ui/search/HighLightCommands.h"
+#include "ui/table/CsvTableModel.h"
+#include "ui/table/ListLook.h"
+#include "ui/table/TableCommands.h"
+
+namespace vornui {
+
+namespace {
+
+// The text shown for the character-code choice of index 0 ... 10.
+QString charCodeChoiceText(int index) {
+    return index == 0 ? QStringLiteral("自動検出")
+                      : qs(vorn::charCodeText(static_cast<vorn::CharCode>(index)));
+}
+
+}  // namespace
+
+void FileDisplay::SetLoadIndexFromMenu() {
+    vorn::ViewerState& st = view_.state();
+    int index = 0;
+    for (int i = 0; i <= 10; ++i) {
+        if (view_.menuItem(readItem(i))->isChecked()) {
+            index = i;
+            break;
+        }
+    }
+    st.StrLoadChar = u16(charCodeChoiceText(index));
+    st.IntLoadCharIndex = static_cast<vorn::CharCode>(index);
+    view_.statusBars().set(StatusPanel::CharCode, qs(st.StrLoadChar));
+    st.StrLoadReturn = u"Cr+Lf(Windows) ";
+}
+
+bool FileDisplay::LoadFile() {
+    vorn::ViewerState& st = view_.state();
+    // The name in the state may be the next file's already, the lines still the last's.
+    struct WatchPause {
+        FileWatchCommands& watch;
+        explicit WatchPause(FileWatchCommands& w) : watch(w) { watch.loadStarted(); }
+        ~WatchPause() { watch.loadEnded(); }
+    } pause(p_.fileWatch);
+    vorn::PreparedLoad prepared;
+    if (regularFileSize(qs(st.StrLoadFileName)).value_or(0) >= BackgroundLoad::threshold) {
+        // Panel 0 is the one that widens with the window and holds nothing else.
+        BackgroundLoad load(view_.widget(), [this](std::uint64_t done, std::uint64_t total) {
+            const auto percent = total == 0 ? 0 : done * 100 / total;
+            view_.statusBars().set(StatusPanel::Progress,
+                                   QStringLiteral("読込中 %1%").arg(percent));
+        });
+        load_ = &load;
+        prepared = load.run(st.StrLoadFileName, st.IntLoadCharIndex);
+        load_ = nullptr;
+        view_.statusBars().set(StatusPanel::Progress, QString());
+        if (load.closeRequested()) {
+            QTimer::singleShot(0, view_.widget(), &QWidget::close);
+        }
+        if (load.closeRequested() || prepared.report.cancelled) {
+            keepShownCodes();
+            return false;  // stopped: the previous file stays
+        }
+    } else {
+        prepared = vorn::prepareLoad(st.StrLoadFileName, st.IntLoadCharIndex);
+    }
+    const vorn::LoadReport report = vorn::applyLoad(st, std::move(prepared));
+    if (report.outcome != vorn::LoadReport::Outcome::Loaded) {
+        keepShownCodes();
+        dialogs().showMessage(view_.widget(), qs(report.message));
+        return false;
+    }
+    InformationUpDate();
+    // A file followed as it grows is read again at every growth; what it was told
+    // stays told. A file opened, or read again on the user's word, tells it anew.
+    if (!p_.fileWatch.followLoad() || told_.file != st.StrLoadFileName) {
+        told_ = Told{};
+        told_.file = st.StrLoadFileName;
+    }
+    for (const auto& w : report.warnings) {
+        if (std::ranges::find(told_.warnings, w) == told_.warnings.end()) {
+            told_.warnings.push_back(w);
+            dialogs().showMessage(view_.widget(), qs(w));
+        }
+    }
+    if (report.cleanedCopyError) {
+        logSideFile(*report.cleanedCopyError);
+    }
+    if (report.lfInLineNotice && !std::exchange(told_.lfInLine, true))
+        p_.lfInLineNotice.start();
+    if (report.unknownCharCodeNotice && !std::exchange(told_.unknownCode, true))
+        p_.unknownCodeNotice.start();
+    StatusBars& bars = view_.statusBars();
+    bars.set(StatusPanel::ReadOnly, qs(report.readOnlyPanel));
+    bars.set(StatusPanel::CharCode, qs(st.StrLoadChar));
+    bars.set(StatusPanel::LineEnd, qs(st.StrLoadReturn));
+    shownCodes_ = {st.StrLoadChar, st.StrLoadReturn};
+    p_.rowViews.fileLoaded();
+    p_.fileOpen.UpdateRecent();
+    p_.fileOpen.SetMenuRecent();
+    return true;
+}
+
+void FileDisplay::keepShownCodes() {
+    if (shownCodes_.charCode.empty()) {
+        return;  // nothing shown yet: the panel keeps the code asked for
+    }
+    vorn::ViewerState& st = view_.state();
+    st.StrLoadChar = shownCodes_.charCode;
+    st.StrLoadReturn = shownCodes_.lineEnd;
+    view_.statusBars().set(StatusPanel::CharCode, qs(st.StrLoadChar));
+}
+
+void FileDisplay::InformationUpDate() {
+    vorn::ViewerState& st = view_.state();
+    QString name;
+    if (view_.menuItem(MenuId::ShowFileNameFull)->isChecked()) {
+        name = shownName(qs(st.StrLoadFileName));
+    } else if (view_.menuItem(MenuId::ShowFileNameOnly)->isChecked()) {
+        name = shownName(qs(vorn::fileNamePart(st.StrLoadFileName)));
+    }
+    view_.widget()->setWindowTitle(name + captionSuffix());
+}
+
+void FileDisplay::SetListData() {
+    vorn::ViewerState& st = view_.state();
+    // A second build from inside a running one would pull the rows from under it.
+    if (view_.listBusy()) {
+        return;
+    }
+    const bool allLines = st.BoolLoadAll;
+    const bool rowView = st.rowView.on();
+    const vorn::PageBuild b = rowView    ? vorn::buildRowView(st)
+                              : allLines ? p_.table.buildAllLines()
+                                         : vorn::buildPage(st);
+    p_.highlight.marksChanged();
+    if (b.noLines) {
+        view_.listModel()->clearRows();
+        view_.statusBars().set(StatusPanel::LineCount, qs(b.lineCountText));
+        return;
+    }
+    // Rows are read from the line store when painted: no copy per row.
+    const auto lastLine = rowView ? static_cast<std::int64_t>(st.StrListLoadFile.size())
+                                  : vorn::tableLineIndex(st, b.rows - 1) + 1;
+    view_.listModel()->setRows(
+        [&st](std::int64_t r, std::uint64_t maxUnits, std::u16string& out) {
+            return vorn::tableLine(st, r, out, maxUnits);
+        },
+        b.rows, [&st](std::int64_t r) { return vorn::tableLineIndex(st, r) + 1; }, lastLine,
+        st.IntStrToCsvIndex, st.StrReturnMark);
+    view_.listLook().fitLineNumberColumn(false);
+    view_.statusBars().set(StatusPanel::LineCount, qs(b.lineCountText));
+    view_.statusBars().repaintNow();
+    if (b.rows > 0) {
+        view_.list()->selectRow(0);
+        view_.list()->setCurrentIndex(view_.listModel()->index(0, 0));
+        view_.list()->scrollToTop();
+    }
+    view_.statusBars().set(StatusPanel::FirstLine, qs(b.firstCaption));
+    view_.statusBars().set(StatusPanel::LastLine, qs(b.lastCaption));
+    view_.statusBars().set(StatusPanel::LineCount, qs(b.lineCountText));
+    if (!allLines && !rowView && b.lengthOver) {
+        dialogs().showMessage(view_.widget(), qs(vorn::lengthOverMessage()));
+    } else {
+        view_.list()->viewport()->update();
+    }
+    // A build that found the file rewritten under it says so at once.
+    p_.fileWatch.checkNow();
+}
+
+void FileDisplay::setPage(int start, int end) {
+    vorn::ViewerState& st = view_.state();
+    st.IntLineStart = start;
+    st.IntLineEnd = end;
+}
+
+void FileDisplay::showPage(int start, int end) {
+    setPage(start, end);
+    SetListData();
+}
+
+void FileDisplay::resetDisplayModes() {
+    vorn::ViewerState& st = view_.state();
+    st.BoolLoadAll = false;
+    view_.menuItem(MenuId::CsvListLoadAll)->setChecked(false);
+    p_.dispNum.setEnabled(true);
+    st.IntStrToCsvIndex = 0;
+    view_.menuItem(MenuId::CsvAuto)->setChecked(true);
+    view_.menuItem(MenuId::CsvEx1)->setChecked(false);
+}
+
+void FileDisplay::openFile(const QString& path, bool resetModes) {
+    vorn::ViewerState& st = view_.state();
+    // A file that cannot be shown leaves everything as it was, its name included.
+    const std::u16string previous = st.StrLoadFileName;
+    if (view_.listBusy()) {
+        return;
+    }
+    st.StrLoadFileName = u16(path);
+    SetLoadIndexFromMenu();
+    if (!LoadFile()) {
+        st.StrLoadFileName = previous;
+        return;
+    }
+    const auto page =
+        vorn::pageAfterLoad(st.IntMoveNum, static_cast<int>(st.StrListLoadFile.size()));
+    setPage(page.start, page.end);
+    if (resetModes) {
+        resetDisplayModes();
+    }
+    SetListData();
+    view_.list()->setFocus();
+}
+
+bool FileDisplay::closeAfterLoad() {
+    if (load_ == nullptr) {
+        return false;
+    }
+    load_->requestClose();
+    return true;
+}
+
+}  // namespace vornui

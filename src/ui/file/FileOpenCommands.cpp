@@ -1,0 +1,113 @@
+#include "ui/file/FileOpenCommands.h"
+
+#include <QAction>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+#include "logic/settings/ini_file.h"
+#include "logic/settings/recent_history.h"
+#include "logic/settings/settings_schema.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/FileNames.h"
+#include "ui/common/MainWindowView.h"
+#include "ui/common/QtText.h"
+#include "ui/common/SettingsWrites.h"
+#include "ui/common/SideFileTrouble.h"
+#include "ui/file/FileDisplay.h"
+
+namespace vornui {
+
+const QString FileOpenCommands::kOpenFilter = QStringLiteral(
+    "Text(*.txt;*.ini;*js;*.his;*.csv;*.tsv)|*.txt;*.ini;*js;*.his;*.csv;*.tsv|Java(*.java;*.xml)|"
+    "*.java;*.xml|All(*.*)|*.*");
+
+FileOpenCommands::FileOpenCommands(MainWindowView& view, QTimer& missingNotice)
+    : QObject(view.widget()), w_(view), missingNotice_(missingNotice) {}
+
+void FileOpenCommands::WMDropFiles(const QMimeData& data) {
+    vorn::ViewerState& st = w_.state();
+    st.StrListDropName.clear();
+    for (const QUrl& url : data.urls()) {
+        st.StrListDropName.push_back(u16(url.isLocalFile() ? url.toLocalFile() : url.toString()));
+    }
+    if (w_.arguments().size() == 2) {
+        dialogs().showMessage(w_.widget(),
+                              QStringLiteral("ファイラーとの連携では、ドロップの操作はできません"));
+        return;
+    }
+    if (st.StrListDropName.empty()) {
+        dialogs().showMessage(w_.widget(), QStringLiteral("ドロップされたファイルの個数が０です"));
+        return;
+    }
+    if (st.StrListDropName.size() > 1) {
+        dialogs().showMessage(w_.widget(),
+                              QStringLiteral("ドロップするファイルは１個にしてください"));
+        return;
+    }
+    const QString path = qs(st.StrListDropName.front());
+    if (!isRegularFile(path)) {
+        // Shown after the drop has finished, like the other deferred notices.
+        missingNotice_.start();
+        return;
+    }
+    w_.fileDisplay().openFile(path, false);
+}
+
+void FileOpenCommands::MenuOpenClick() {
+    vorn::ViewerState& st = w_.state();
+    UpdateHistory();
+    const QString last = qs(st.StrLoadFolderFile);
+    const qsizetype cut = last.lastIndexOf(QLatin1Char('/'));
+    const auto chosen =
+        dialogs().openFileName(w_.widget(), last.left(cut + 1), last.mid(cut + 1), kOpenFilter);
+    if (!chosen) {
+        return;
+    }
+    if (chosen->isEmpty()) {
+        dialogs().showMessage(w_.widget(), QStringLiteral("ファイル名が設定されていません"));
+        return;
+    }
+    if (const vorn::Status s = settingsWrites().now(vorn::keys::Load::FolderFile, u16(*chosen))) {
+        dialogs().showMessage(w_.widget(), qs(s->message));
+    }
+    st.StrLoadFolderFile = u16(*chosen);
+    // A typed name that does not exist is reported by the load; the steps still run.
+    w_.fileDisplay().openFile(*chosen, true);
+}
+
+void FileOpenCommands::UpdateRecent() {
+    vorn::ViewerState& st = w_.state();
+    reportSideFile(w_.widget(), vorn::recordRecent(st.StrListRecent, st.StrLoadFileName));
+}
+
+void FileOpenCommands::SetMenuRecent() {
+    const auto captions = vorn::recentMenuCaptions(w_.state().StrListRecent);
+    for (int n = 1; n <= 6; ++n) {
+        // The item shows the name; its data keeps the bytes that open the file.
+        QAction* item = w_.menuItem(recentItem(n));
+        const QString caption = qs(captions[static_cast<std::size_t>(n - 1)]);
+        item->setText(shownName(caption));
+        item->setData(caption);
+    }
+}
+
+void FileOpenCommands::UpdateHistory() {
+    vorn::ViewerState& st = w_.state();
+    reportSideFile(w_.widget(), vorn::recordHistory(st.StrListHistory, st.StrLoadFileName));
+}
+
+void FileOpenCommands::MenuRecentClick(int n) {
+    const QAction* item = w_.menuItem(recentItem(n));
+    const QString kept = item->data().toString();
+    const QString caption = shownName(kept) == item->text() ? kept : item->text();
+    const QString path = qs(vorn::recentPathFromCaption(u16(caption)));
+    if (path.isEmpty() || !isRegularFile(path)) {
+        dialogs().showMessage(w_.widget(), QStringLiteral("ファイルがありません"));
+        return;
+    }
+    UpdateHistory();
+    w_.fileDisplay().openFile(path, true);
+}
+
+}  // namespace vornui

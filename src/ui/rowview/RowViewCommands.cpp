@@ -1,0 +1,193 @@
+#include "ui/rowview/RowViewCommands.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QTableView>
+#include <memory>
+
+#include "logic/search/row_filter.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
+#include "logic/table/page_builder.h"
+#include "logic/table/paging.h"
+#include "logic/table/row_sort.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/MainWindowView.h"
+#include "ui/common/QtText.h"
+#include "ui/file/FileDisplay.h"
+#include "ui/longwork/LongWork.h"
+#include "ui/table/CsvTableModel.h"
+
+namespace vornui {
+
+namespace {
+constexpr MenuId kFilterItem = MenuId::CsvListFilter;
+constexpr MenuId kSortAscItem = MenuId::CsvListSortAsc;
+constexpr MenuId kSortDescItem = MenuId::CsvListSortDesc;
+}  // namespace
+
+RowViewCommands::RowViewCommands(MainWindowView& view, LongWork& work, QComboBox& rowsBox)
+    : QObject(view.widget()), view_(view), work_(work), rowsBox_(rowsBox) {}
+
+std::int64_t RowViewCommands::currentLine() const {
+    const int row = currentOrFirstShownRow(*view_.list());
+    return row < 0 ? -1 : vorn::tableLineIndex(view_.state(), row);
+}
+
+void RowViewCommands::updateMenus() {
+    const vorn::RowView& v = view_.state().rowView;
+    view_.menuItem(kFilterItem)->setChecked(v.filtered);
+    view_.menuItem(kSortAscItem)->setChecked(v.sort && !v.sort->descending);
+    view_.menuItem(kSortDescItem)->setChecked(v.sort && v.sort->descending);
+}
+
+void RowViewCommands::showRows(std::int64_t line) {
+    const vorn::ViewerState& st = view_.state();
+    rowsBox_.setEnabled(!st.BoolLoadAll && !st.rowView.on());
+    const int column = view_.list()->currentIndex().column();
+    view_.fileDisplay().SetListData();
+    if (const auto row = vorn::tableRowOfLine(st, line); row >= 0) {
+        centreOnRowShowing(*view_.list(), static_cast<int>(row), column > 0 ? column : -1);
+        if (column > 0) {
+            view_.list()->setCurrentIndex(view_.listModel()->index(static_cast<int>(row), column));
+        }
+    }
+    updateMenus();
+    view_.list()->setFocus();
+}
+
+void RowViewCommands::MenuCsvListFilterClick() {
+    vorn::ViewerState& st = view_.state();
+    updateMenus();  // the check mark follows the display, not the click
+    if (view_.listBusy() || st.StrListLoadFile.size() == 0) {
+        return;
+    }
+    if (st.rowView.filtered) {
+        leaveFilter();
+        return;
+    }
+    const std::u16string word =
+        vorn::IniFile(vorn::settingsFilePath()).read(vorn::keys::Options::SearchWord);
+    if (word.empty()) {
+        dialogs().showMessage(view_.widget(), qs(vorn::kNoSearchWordText));
+        return;
+    }
+    const std::int64_t line = currentLine();
+    auto filter = std::make_shared<vorn::RowFilter>(st, word, &st.rowView.lines);
+    work_.start([filter](auto until) { return filter->run(until); },
+                [filter] {
+                    return QStringLiteral("絞り込み中 %1 / %2 行")
+                        .arg(filter->linesPassed())
+                        .arg(filter->linesToVisit());
+                },
+                [this, filter, word, line] {
+                    vorn::ViewerState& st = view_.state();
+                    if (filter->found().empty()) {
+                        dialogs().showMessage(
+                            view_.widget(),
+                            qs(vorn::searchNotFoundText(word, filter->unreadableLines())));
+                        return;
+                    }
+                    st.rowView.returnLine = line;
+                    st.rowView.lines = std::move(filter->found());
+                    st.rowView.filtered = true;
+                    st.rowView.filterWord = word;
+                    showRows(line);
+                });
+}
+
+bool RowViewCommands::leaveFilter() {
+    vorn::ViewerState& st = view_.state();
+    if (!st.rowView.filtered || view_.listBusy()) {
+        return false;
+    }
+    const std::int64_t back = st.rowView.returnLine;
+    if (const auto order = st.rowView.sort) {
+        // Every line again, in the order of the sort.
+        startSort(nullptr, *order, [this, back](std::vector<std::uint32_t>& lines) {
+            vorn::RowView& v = view_.state().rowView;
+            v.lines = std::move(lines);
+            v.filtered = false;
+            v.filterWord.clear();
+            showRows(back);
+        });
+        return true;
+    }
+    st.rowView = {};
+    showRows(back);
+    return true;
+}
+
+void RowViewCommands::startSort(const std::vector<std::uint32_t>* lines, vorn::RowSortOrder order,
+                                std::function<void(std::vector<std::uint32_t>&)> done) {
+    auto sorter = std::make_shared<vorn::RowSorter>(view_.state(), lines, order);
+    work_.start([sorter](auto until) { return sorter->run(until); },
+                [sorter] {
+                    return QStringLiteral("並べ替え中 %1 / %2 行")
+                        .arg(sorter->rowsPassed())
+                        .arg(sorter->rows());
+                },
+                [sorter, done] { done(sorter->sorted()); });
+}
+
+void RowViewCommands::sort(bool descending) {
+    vorn::ViewerState& st = view_.state();
+    updateMenus();
+    if (view_.listBusy() || st.StrListLoadFile.size() == 0) {
+        return;
+    }
+    const QModelIndex current = view_.list()->currentIndex();
+    // Column "No" is the line number: field -1.
+    const vorn::RowSortOrder order{current.isValid() ? current.column() - 1 : -1, descending};
+    const std::int64_t line = currentLine();
+    // The rows shown in their order: a sort after a sort keeps the first among equals.
+    startSort(&st.rowView.lines, order, [this, order, line](std::vector<std::uint32_t>& lines) {
+        vorn::RowView& v = view_.state().rowView;
+        v.lines = std::move(lines);
+        v.sort = order;
+        showRows(line);
+    });
+}
+
+void RowViewCommands::MenuCsvListSortAscClick() {
+    sort(false);
+}
+
+void RowViewCommands::MenuCsvListSortDescClick() {
+    sort(true);
+}
+
+void RowViewCommands::MenuCsvListSortOffClick() {
+    vorn::ViewerState& st = view_.state();
+    updateMenus();
+    if (view_.listBusy() || !st.rowView.sort) {
+        return;
+    }
+    const std::int64_t line = currentLine();
+    if (!st.rowView.filtered) {
+        st.rowView = {};
+        // The page that holds the line, where the page display is beneath.
+        if (!st.BoolLoadAll && (line < st.IntLineStart || line > st.IntLineEnd)) {
+            const auto p = vorn::pageAt(static_cast<int>(line), st.IntMoveNum,
+                                        static_cast<int>(st.StrListLoadFile.size()));
+            st.IntLineStart = p.start;
+            st.IntLineEnd = p.end;
+        }
+        showRows(line);
+        return;
+    }
+    // The filter's lines in file order: sorted by line number.
+    startSort(&st.rowView.lines, {-1, false}, [this, line](std::vector<std::uint32_t>& lines) {
+        vorn::RowView& v = view_.state().rowView;
+        v.lines = std::move(lines);
+        v.sort.reset();
+        showRows(line);
+    });
+}
+
+void RowViewCommands::fileLoaded() {
+    rowsBox_.setEnabled(!view_.state().BoolLoadAll);
+    updateMenus();
+}
+
+}  // namespace vornui

@@ -1,0 +1,59 @@
+#pragma once
+// The filter and sort display: only the rows that hold the search word (found by the
+// rules of the search), and the rows sorted by the current column; either, or both,
+// with the file's line numbers. It lies over the page or the all-lines display; leaving
+// the filter returns to the line the list was on, leaving the sort keeps the line. The
+// long passes over the lines run in slices (LongWork), with progress; Esc stops them.
+
+#include <QObject>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "logic/state/row_view.h"
+
+class QComboBox;
+
+namespace vornui {
+
+class LongWork;
+class MainWindowView;
+
+class RowViewCommands : public QObject {
+    Q_OBJECT
+  public:
+    // `rowsBox`: the page-rows box, which has nothing to do while the display is on.
+    RowViewCommands(MainWindowView& view, LongWork& work, QComboBox& rowsBox);
+
+    // Filters by the stored search word, or leaves the filter display when it is on.
+    void MenuCsvListFilterClick();
+    // Esc in the list: leaves the filter display; false when none is on.
+    bool leaveFilter();
+    // Sorts the rows shown by the current column (column "No": by line number); rows
+    // sorted before keep their order among equal keys.
+    void MenuCsvListSortAscClick();
+    void MenuCsvListSortDescClick();
+    // The rows in the file's order again (the filter stays).
+    void MenuCsvListSortOffClick();
+    // A file was loaded: it is shown without filter.
+    void fileLoaded();
+
+  private:
+    void sort(bool descending);
+    // Sorts `lines` (null or empty: every line; it stays as it is until the sort ends)
+    // in slices, then `done` takes the result.
+    void startSort(const std::vector<std::uint32_t>* lines, vorn::RowSortOrder order,
+                   std::function<void(std::vector<std::uint32_t>&)> done);
+    // The line of the current row, or of the first row shown; -1 for an empty list.
+    std::int64_t currentLine() const;
+    // Builds the list anew and selects the row of `line` (or the nearest shown), keeping
+    // the current column in view.
+    void showRows(std::int64_t line);
+    void updateMenus();
+
+    MainWindowView& view_;
+    LongWork& work_;
+    QComboBox& rowsBox_;
+};
+
+}  // namespace vornui

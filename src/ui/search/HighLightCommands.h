@@ -1,0 +1,41 @@
+#pragma once
+// Highlighting: the three modes, the colours, the word file and the word viewer.
+// The table model asks paint() for the colour and font of each cell.
+
+#include <QObject>
+#include <QVariant>
+
+#include "logic/search/highlight_marks.h"
+#include "ui/common/MenuItems.h"
+
+namespace vornui {
+
+class MainWindowView;
+
+class HighLightCommands : public QObject {
+    Q_OBJECT
+  public:
+    explicit HighLightCommands(MainWindowView& form);
+
+    void MenuCsvListHiLightNoneClick();
+    void MenuCsvListHiLightRowClick();
+    void MenuCsvListHiLightColClick();
+    void MenuCsvListHiligtFileClick();
+    void MenuCsvListFontColorHilightRowClick();
+    void MenuCsvListFontColorHilightColClick();
+    void MenuCsvListHiligtFileShowClick();
+
+    // The rows or the words changed (a build or a new word file): marks are found again.
+    void marksChanged();
+    // Foreground colour and font of a cell of the list for the mode in force.
+    QVariant paint(int row, int column, int role) const;
+
+  private:
+    void chooseMode(MenuId item);
+    const vorn::RowMarks& marksOf(int row) const;
+
+    MainWindowView& form_;
+    mutable vorn::PaintedMarks marks_;
+};
+
+}  // namespace vornui

@@ -1,0 +1,257 @@
+#include "ui/search/SearchCommands.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTimer>
+
+#include "logic/search/row_filter.h"
+#include "logic/search/search_match.h"
+#include "logic/search/search_match_bytes.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
+#include "logic/table/page_builder.h"
+#include "logic/table/paging.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/MainWindowView.h"
+#include "ui/common/QtText.h"
+#include "ui/common/SettingsWrites.h"
+#include "ui/common/SideFileTrouble.h"
+#include "ui/common/StatusBars.h"
+#include "ui/file/FileDisplay.h"
+#include "ui/search/TFormFind.h"
+#include "ui/table/CsvTableModel.h"
+
+namespace vornui {
+
+namespace {
+constexpr MenuId kBeyondPageItem = MenuId::CsvListSearchBeyondPage;
+}  // namespace
+
+struct SearchCommands::Running {
+    std::u16string word;
+    std::function<void()> commit;
+    std::unique_ptr<vorn::RowSearch> rows;
+    // The search over the lines past the page, once the page holds no hit; empty
+    // where it does not go on.
+    std::function<std::unique_ptr<vorn::RowSearch>()> beyondPage;
+    bool inFile = false;          // rows are the file's lines, not the list's rows
+    std::int64_t unreadable = 0;  // rows of searches done before `rows` that were not read
+};
+
+SearchCommands::SearchCommands(MainWindowView& form, QLineEdit& hitField,
+                               const vorn::IniReader& startSettings)
+    : QObject(form.widget()),
+      form_(form),
+      hitField_(hitField),
+      startDialog_(std::make_unique<TFormFind>(nullptr, nullptr, &startSettings)),
+      slices_(new QTimer(this)) {
+    slices_->setSingleShot(true);
+    connect(slices_, &QTimer::timeout, this, &SearchCommands::nextSlice);
+    // Rows rebuilt under a search (a timer's or another window's doing) end it.
+    connect(form_.listModel(), &QAbstractItemModel::modelAboutToBeReset, this,
+            &SearchCommands::stop);
+    form_.menuItem(kBeyondPageItem)
+        ->setChecked(startSettings.read(vorn::keys::Options::SearchBeyondPage));
+}
+
+SearchCommands::~SearchCommands() {
+    if (running_) {
+        qApp->removeEventFilter(this);
+    }
+}
+
+void SearchCommands::MenuCsvListSearchWordClick() {
+    {
+        TFormFind dlg(
+            [this](bool forward, const std::u16string& word, std::function<void()> commit) {
+                search(forward, &word, std::move(commit));
+            },
+            form_.widget());
+        shown_ = &dlg;
+        dlg.exec();
+        stop();  // a search the dialog started cannot store its word into it any more
+        shown_ = nullptr;
+    }
+    form_.list()->setFocus();
+    const vorn::IniFile ini(vorn::settingsFilePath());
+    form_.state().StrSearchValue = ini.read(vorn::keys::Options::SearchWord);
+}
+
+void SearchCommands::MenuCsvListSearchNextClick() {
+    search(true);
+}
+
+void SearchCommands::MenuCsvListSearchPrevClick() {
+    search(false);
+}
+
+void SearchCommands::ListView1Click() {
+    form_.state().IntSearchCol = -1;
+}
+
+void SearchCommands::search(bool forward, const std::u16string* word,
+                            std::function<void()> commit) {
+    if (form_.listBusy() || running_) {
+        return;
+    }
+    auto& st = form_.state();
+    std::u16string value =
+        word ? *word
+             : vorn::IniFile(vorn::settingsFilePath()).read(vorn::keys::Options::SearchWord);
+    if (value.empty()) {
+        st.StrSearchValue = value;
+        dialogs().showMessage(shown_ ? static_cast<QWidget*>(shown_) : form_.widget(),
+                              qs(vorn::kNoSearchWordText));
+        return;
+    }
+    CsvTableModel* model = form_.listModel();
+    // With no row selected the search starts at the first row shown, at its first field.
+    const int start = currentOrFirstShownRow(*form_.list());
+    const bool selected = form_.list()->selectionModel()->hasSelection();
+    const int lastCol =
+        selected && u16(model->cellText(start, 0)) == hitLine_ ? st.IntSearchCol : -1;
+    vorn::SearchMatcher matcher(value, model->returnMark(), st.IntStrToCsvIndex);
+    vorn::RowSkip skip;
+    // The bytes test reads lines in file order: only where row r is line r.
+    if (st.BoolLoadAll && !st.rowView.on() && st.StrListLoadFile.inFile()) {
+        auto bytes =
+            std::make_shared<const vorn::ByteLineTest>(matcher, st.StrListLoadFile.charCode());
+        if (bytes->usable()) {
+            skip = vorn::byteRowSkip(st.StrListLoadFile, std::move(bytes));
+        }
+    }
+    running_ = std::make_unique<Running>();
+    running_->word = std::move(value);
+    running_->commit = std::move(commit);
+    running_->rows = std::make_unique<vorn::RowSearch>(
+        model->rowCount(), start, lastCol, forward, std::move(matcher),
+        [model](std::int64_t r, vorn::FieldList& cells) { model->rowCells(r, cells); },
+        [model](std::int64_t r, std::u16string& line) { return model->rowLine(r, line); },
+        std::move(skip));
+    const auto lines = static_cast<std::int64_t>(st.StrListLoadFile.size());
+    const std::int64_t next = forward ? std::int64_t{st.IntLineEnd} + 1 : st.IntLineStart - 1;
+    if (form_.menuItem(kBeyondPageItem)->isChecked() && !st.BoolLoadAll && !st.rowView.on() &&
+        next >= 0 && next < lines) {
+        running_->beyondPage = [&st, word = running_->word, next, forward] {
+            return vorn::lineSearch(st, word, next, forward);
+        };
+    }
+    if (step()) {
+        finish();
+        return;
+    }
+    // A long search: the window goes on painting between slices, takes no commands,
+    // and Esc stops it.
+    qApp->installEventFilter(this);
+    showProgress();
+    slices_->start(0);
+}
+
+void SearchCommands::nextSlice() {
+    if (!running_) {
+        return;
+    }
+    if (step()) {
+        finish();
+        return;
+    }
+    showProgress();
+    slices_->start(0);
+}
+
+bool SearchCommands::step() {
+    const auto until = std::chrono::steady_clock::now() + slice_;
+    while (running_->rows->run(until)) {
+        if (running_->rows->hit().row >= 0 || !running_->beyondPage) {
+            return true;
+        }
+        running_->unreadable += running_->rows->unreadableRows();
+        running_->rows = std::exchange(running_->beyondPage, nullptr)();
+        running_->inFile = true;
+    }
+    return false;
+}
+
+void SearchCommands::MenuCsvListSearchBeyondPageClick(bool nowChecked) {
+    reportSideFile(form_.widget(),
+                   settingsWrites().now(vorn::keys::Options::SearchBeyondPage, nowChecked));
+}
+
+void SearchCommands::showProgress() {
+    const auto& rows = *running_->rows;
+    form_.statusBars().set(
+        StatusPanel::Progress,
+        QStringLiteral("検索中 %1 / %2 行").arg(rows.rowsPassed()).arg(rows.rowsToVisit()));
+    form_.statusBars().repaintNow();
+}
+
+void SearchCommands::stop() {
+    if (!running_) {
+        return;
+    }
+    qApp->removeEventFilter(this);
+    running_.reset();
+    slices_->stop();
+    form_.statusBars().set(StatusPanel::Progress, QString());
+}
+
+void SearchCommands::finish() {
+    const vorn::SearchHit hit = running_->rows->hit();
+    const std::int64_t unreadable = running_->unreadable + running_->rows->unreadableRows();
+    const bool inFile = running_->inFile;
+    const std::u16string word = running_->word;
+    const std::function<void()> commit = running_->commit;
+    stop();
+    if (commit) {
+        commit();
+    }
+    auto& st = form_.state();
+    st.StrSearchValue = word;
+    QWidget* parent = shown_ ? static_cast<QWidget*>(shown_) : form_.widget();
+    if (hit.row < 0) {
+        hitField_.setText(qs(vorn::kNoSearchHitText));
+        dialogs().showMessage(parent, qs(vorn::searchNotFoundText(word, unreadable)));
+        return;
+    }
+    int row = static_cast<int>(hit.row);
+    if (inFile) {
+        // The hit is on a page after (or before) this one: the page commands' page.
+        const auto p = vorn::pageHolding({st.IntLineStart, st.IntLineEnd}, row, st.IntMoveNum,
+                                         static_cast<int>(st.StrListLoadFile.size()));
+        form_.fileDisplay().showPage(p.start, p.end);
+        row -= st.IntLineStart;
+    }
+    CsvTableModel* model = form_.listModel();
+    st.IntSearchRow = row;
+    st.IntSearchCol = hit.columns.back();
+    hitLine_ = u16(model->cellText(st.IntSearchRow, 0));
+    hitField_.setText(qs(vorn::searchHitText(hitLine_, hit.columns)));
+    centreOnRowShowing(*form_.list(), st.IntSearchRow, hit.columns.front() + 1);
+}
+
+bool SearchCommands::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+                stop();  // nothing of the search is kept: position and word stay
+            }
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Drop:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            return true;  // no command may change the rows under the search
+        default:
+            return QObject::eventFilter(watched, event);
+    }
+}
+
+}  // namespace vornui
