@@ -3,7 +3,13 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace vorn {
 
@@ -129,8 +135,12 @@ std::u16string shownName(std::u16string_view name) {
     return out;
 }
 
-void checkUtf8Part(const std::uint8_t* p, std::size_t n, std::size_t& i, std::size_t startEnd,
-                   Utf8Check& r) {
+namespace {
+
+// One sequence at a time, by ICU's strict reading (no overlong forms, surrogates or
+// values beyond U+10FFFF; a sequence cut short is ill-formed).
+void checkUtf8Scalar(const std::uint8_t* p, std::size_t n, std::size_t& i, std::size_t startEnd,
+                     Utf8Check& r) {
     while (r.wellFormed && i < startEnd) {
         // ASCII runs, sixteen bytes at a time.
         while (i + 16 <= startEnd) {
@@ -151,8 +161,6 @@ void checkUtf8Part(const std::uint8_t* p, std::size_t n, std::size_t& i, std::si
             continue;
         }
         r.hasHighByte = true;
-        // ICU's strict reading of one sequence (no overlong forms, surrogates or
-        // values beyond U+10FFFF; a sequence cut short is ill-formed).
         const auto avail = static_cast<int32_t>(std::min<std::size_t>(n - i, 4));
         int32_t k = 0;
         UChar32 c;
@@ -163,6 +171,114 @@ void checkUtf8Part(const std::uint8_t* p, std::size_t n, std::size_t& i, std::si
         }
         i += static_cast<std::size_t>(k);
     }
+}
+
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#define VORN_UTF8_AVX2 1
+
+// A table of 16 bytes in both halves, for the nibble lookups.
+__attribute__((target("avx2"))) inline __m256i table(std::array<std::uint8_t, 16> t) {
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data())));
+}
+
+// Japanese text in UTF-8 is mostly three-byte sequences, which the loop above takes one
+// by one; this checks 32 bytes at a time by the same table (the nibble lookups of
+// Keiser and Lemire, "Validating UTF-8 in less than one instruction per byte").
+// Sequences that start in the last three bytes it checked are left to the loop above.
+__attribute__((target("avx2"))) std::size_t checkUtf8Avx2(const std::uint8_t* p, std::size_t i,
+                                                          std::size_t end, Utf8Check& r) {
+    constexpr std::uint8_t kTooShort = 1 << 0;
+    constexpr std::uint8_t kTooLong = 1 << 1;
+    constexpr std::uint8_t kOverlong3 = 1 << 2;
+    constexpr std::uint8_t kTooLarge = 1 << 3;
+    constexpr std::uint8_t kSurrogate = 1 << 4;
+    constexpr std::uint8_t kOverlong2 = 1 << 5;
+    constexpr std::uint8_t kTooLarge1000 = 1 << 6;
+    constexpr std::uint8_t kOverlong4 = 1 << 6;
+    constexpr std::uint8_t kTwoConts = 1 << 7;
+    constexpr std::uint8_t kCarry = kTooShort | kTooLong | kTwoConts;
+    constexpr std::uint8_t kLarge = kCarry | kTooLarge | kTooLarge1000;
+    const __m256i byte1High = table(
+        {kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTwoConts,
+         kTwoConts, kTwoConts, kTwoConts, kTooShort | kOverlong2, kTooShort,
+         kTooShort | kOverlong3 | kSurrogate, kTooShort | kTooLarge | kTooLarge1000 | kOverlong4});
+    const __m256i byte1Low =
+        table({kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2, kCarry, kCarry,
+               kCarry | kTooLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge,
+               kLarge | kSurrogate, kLarge, kLarge});
+    constexpr std::uint8_t kCont1000 =
+        kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge1000 | kOverlong4;
+    constexpr std::uint8_t kCont1001 = kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge;
+    constexpr std::uint8_t kCont101 = kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge;
+    const __m256i byte2High = table(
+        {kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
+         kCont1000, kCont1001, kCont101, kCont101, kTooShort, kTooShort, kTooShort, kTooShort});
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i third = _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80));
+    const __m256i fourth = _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80));
+    const __m256i high = _mm256_set1_epi8(static_cast<char>(0x80));
+
+    // i starts a sequence, so what came before it counts as ASCII.
+    __m256i prev = _mm256_setzero_si256();
+    __m256i error = _mm256_setzero_si256();
+    __m256i any = _mm256_setzero_si256();
+    const std::size_t from = i;
+    for (; i + 32 <= end; i += 32) {
+        const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        any = _mm256_or_si256(any, in);
+        const __m256i carried = _mm256_permute2x128_si256(prev, in, 0x21);
+        const __m256i prev1 = _mm256_alignr_epi8(in, carried, 15);
+        const __m256i prev2 = _mm256_alignr_epi8(in, carried, 14);
+        const __m256i prev3 = _mm256_alignr_epi8(in, carried, 13);
+        const __m256i b1h =
+            _mm256_shuffle_epi8(byte1High, _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble));
+        const __m256i b1l = _mm256_shuffle_epi8(byte1Low, _mm256_and_si256(prev1, nibble));
+        const __m256i b2h =
+            _mm256_shuffle_epi8(byte2High, _mm256_and_si256(_mm256_srli_epi16(in, 4), nibble));
+        const __m256i special = _mm256_and_si256(_mm256_and_si256(b1h, b1l), b2h);
+        const __m256i must23 = _mm256_and_si256(
+            _mm256_or_si256(_mm256_subs_epu8(prev2, third), _mm256_subs_epu8(prev3, fourth)), high);
+        error = _mm256_or_si256(error, _mm256_xor_si256(must23, special));
+        prev = in;
+    }
+    if (i == from) {
+        return i;
+    }
+    if (_mm256_movemask_epi8(any) != 0) {
+        r.hasHighByte = true;
+    }
+    if (!_mm256_testz_si256(error, error)) {
+        r.wellFormed = false;
+        return i;
+    }
+    if (p[i - 1] >= 0xC0) {
+        return i - 1;
+    }
+    if (p[i - 2] >= 0xE0) {
+        return i - 2;
+    }
+    if (p[i - 3] >= 0xF0) {
+        return i - 3;
+    }
+    return i;
+}
+
+bool hasAvx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
+
+}  // namespace
+
+void checkUtf8Part(const std::uint8_t* p, std::size_t n, std::size_t& i, std::size_t startEnd,
+                   Utf8Check& r) {
+#ifdef VORN_UTF8_AVX2
+    if (r.wellFormed && startEnd - std::min(i, startEnd) >= 64 && hasAvx2()) {
+        i = checkUtf8Avx2(p, i, startEnd, r);
+    }
+#endif
+    checkUtf8Scalar(p, n, i, startEnd, r);
 }
 
 Utf8Check checkUtf8(std::span<const std::uint8_t> bytes) {
