@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -232,6 +233,56 @@ TEST_F(Keys, TheNotepadKeySetStaysInUse) {
     QTest::keyClick(w->list(), Qt::Key_F3, Qt::ShiftModifier);
     EXPECT_EQ(next.count(), 1);
     EXPECT_EQ(prev.count(), 1);
+}
+
+// Alt and a letter that a menu (F, C) or a button below the list (E, C) shows as its
+// access key runs the command the key map binds to it; a letter bound to nothing
+// still opens its menu.
+TEST_F(Keys, AltLetterKeysRunTheCommandsBoundToThem) {
+    const struct {
+        const char* id;
+        const char16_t* keyText;
+        Qt::Key key;
+        const char* item;
+        const char* page;  // after the press
+    } cases[] = {
+        {"1205", u"Alt+F", Qt::Key_F, "MenuCsvListNext", "00021-00041"},
+        {"1206", u"Alt+C", Qt::Key_C, "MenuCsvListEnd", "00200-00200"},
+        {"1203", u"Alt+E", Qt::Key_E, "MenuCsvListTop", "00001-00021"},
+    };
+    auto lines = keyMap(0);
+    for (auto& l : lines) {
+        for (const auto& c : cases) {
+            const std::u16string id = vornui::u16(QString::fromLatin1(c.id));
+            if (l.ends_with(u"\t" + id)) {
+                const auto fields = QString(vornui::qs(l)).split(QLatin1Char('\t'));
+                l = vornui::u16(fields[0] + u'\t' + fields[1] + u'\t' +
+                                QString::fromUtf16(c.keyText) + u'\t' + fields[3]);
+            }
+        }
+    }
+    writeKeyMap(lines);
+    std::string text;
+    for (int i = 1; i <= 200; ++i)
+        text += std::to_string(i) + ",x\n";
+    auto w = start({qpath(home.write("a.csv", text))});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        QSignalSpy ran(item(*w, c.item), &QAction::triggered);
+        QTest::keyClick(w->list(), c.key, Qt::AltModifier);
+        EXPECT_EQ(ran.count(), 1);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), w->list());
+        EXPECT_EQ(
+            (w->statusBars().bottom().panelText(2) + u'-' + w->statusBars().bottom().panelText(3))
+                .toStdString(),
+            c.page);
+    }
+    QTest::keyClick(w->list(), Qt::Key_S, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->title(), QStringLiteral("検索(&S)"));
+    menu->close();
 }
 
 TEST_F(Keys, NavigationKeysResetTheSearchColumn) {

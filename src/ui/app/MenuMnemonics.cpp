@@ -1,6 +1,7 @@
 #include "ui/app/MenuMnemonics.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -39,9 +40,49 @@ MenuMnemonics::MenuMnemonics(QMenuBar& bar, const std::vector<QWidget*>& control
             }
         }
     }
+    // Before any widget of the window sees a key: the focus can be anywhere in it.
+    qApp->installEventFilter(this);
+}
+
+MenuMnemonics::~MenuMnemonics() {
+    qApp->removeEventFilter(this);
+}
+
+QAction* MenuMnemonics::boundItem(const QKeySequence& keys) const {
+    for (QAction* m : bar_.actions()) {
+        if (m->menu() == nullptr)
+            continue;
+        for (QAction* a : m->menu()->actions()) {
+            if (a->isEnabled() && a->shortcuts().contains(keys))
+                return a;
+        }
+    }
+    return nullptr;
+}
+
+// Alt and a letter that the menu bar or a button also claims would be an ambiguous
+// shortcut, which Qt settles for the access key. Taking the keys in the shortcut
+// override makes them a plain key press, which runs the bound item.
+bool MenuMnemonics::takeBoundKey(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)
+        return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if ((k->modifiers() & Qt::AltModifier) == 0 || !watched->isWidgetType() ||
+        static_cast<QWidget*>(watched)->window() != bar_.window()) {
+        return false;
+    }
+    QAction* item = boundItem(QKeySequence(k->keyCombination()));
+    if (item == nullptr)
+        return false;
+    e->accept();
+    if (e->type() == QEvent::KeyPress)
+        item->trigger();
+    return true;
 }
 
 bool MenuMnemonics::eventFilter(QObject* watched, QEvent* e) {
+    if (takeBoundKey(watched, e))
+        return true;
     const auto matches = [e](const Shared& s) {
         const auto* k = static_cast<QKeyEvent*>(e);
         return QKeySequence(k->keyCombination()) == s.keys;
