@@ -1,5 +1,5 @@
-// Keys typed for real on the test display, through the X server and the window manager
-// that runs there, as a user's keyboard sends them.
+// Keys typed for real, through the X server and the window manager that runs there,
+// as a user's keyboard sends them; on a display of their own (own_display.sh).
 
 #include <gtest/gtest.h>
 
@@ -34,8 +34,10 @@ class KeysOnX11 : public testing::Test {
             GTEST_SKIP() << "no xdotool";
         }
     }
-    // Types `keys` (xdotool's names) to the window that has the input focus.
-    static void type(const char* keys) {
+    // Types `keys` (xdotool's names) to the window with the input focus, once `w` has it.
+    static void typeTo(QWidget& w, const char* keys) {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
                                     {QStringLiteral("key"), QString::fromLatin1(keys)}),
                   0);
@@ -64,7 +66,7 @@ TEST_F(KeysOnX11, AltLetterBoundInTheKeyMapRunsItsCommand) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         QSignalSpy ran(w->menuItem(QString::fromLatin1(c.item)), &QAction::triggered);
-        type(c.keys);
+        typeTo(*w, c.keys);
         EXPECT_TRUE(QTest::qWaitFor([&] { return ran.count() > 0; }, 3000));
         QTest::qWait(100);  // the Alt release after it: the menu bar stays as it was
         EXPECT_EQ(ran.count(), 1);
@@ -72,7 +74,7 @@ TEST_F(KeysOnX11, AltLetterBoundInTheKeyMapRunsItsCommand) {
         EXPECT_EQ(QApplication::focusWidget(), w->list());
     }
     // A letter no binding uses opens its menu at the first press.
-    type("alt+s");
+    typeTo(*w, "alt+s");
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000));
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
