@@ -24,6 +24,19 @@ Lines linesOf(const vorn::ViewerState& st) {
     return out;
 }
 
+// Text as UTF-16 LE bytes without a mark.
+std::string utf16le(const std::u16string& text) {
+    std::string out;
+    for (char16_t u : text) {
+        out.push_back(static_cast<char>(u & 0xFF));
+        out.push_back(static_cast<char>(u >> 8));
+    }
+    return out;
+}
+
+// Long enough that the loader meets its endings in different pieces of its read.
+const std::u16string kLong(150000, u'b');
+
 struct LoadCase {
     const char* name;
     std::string bytes;
@@ -128,6 +141,36 @@ const LoadCase kLoads[] = {
      9,
      2,
      {u"a", u"c"}},
+    {"UTF-16 LE: CR LF after a lone LF decides the ending",
+     bytesOf({'a', 0, 0x0A, 0, 'b', 0, 0x0D, 0, 0x0A, 0, 'c', 0}),
+     0,
+     10,
+     0,
+     {u"a\nb", u"c"}},
+    {"UTF-16 BE without BOM, CR",
+     bytesOf({0, 'a', 0, 0x0D, 0, 'b', 0, 0x0D}),
+     0,
+     8,
+     1,
+     {u"a", u"b"}},
+    {"UTF-16 forced without BOM keeps the mark as text",
+     bytesOf({0xFF, 0xFE, 'a', 0, 0x0A, 0, 'b', 0}),
+     10,
+     10,
+     2,
+     {u"\uFEFFa", u"b"}},
+    {"UTF-16 LE: CR LF far after a lone LF",
+     utf16le(u"a\n" + kLong + u"\r\nc"),
+     0,
+     10,
+     0,
+     {u"a\n" + kLong, u"c"}},
+    {"UTF-16 LE: the first LF far into the file",
+     utf16le(kLong + u"\nc\n"),
+     0,
+     10,
+     2,
+     {kLong, u"c"}},
     {"UTF-16 surrogates kept as they are",
      bytesOf({0xFF, 0xFE, 0x00, 0xD8, 'a', 0}),
      0,

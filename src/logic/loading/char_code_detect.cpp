@@ -118,6 +118,7 @@ void CharCodeScanner::scan(const Byte* w, std::uint64_t w0, std::size_t n, std::
         head_.insert(head_.end(), b, b + k);
         if (from == 0 && s_ >= 2) {
             marked16_ = (b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF);
+            marked_ = marked16_ || (s_ >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF);
         }
     }
 
@@ -128,7 +129,12 @@ void CharCodeScanner::scan(const Byte* w, std::uint64_t w0, std::size_t n, std::
     // The UTF-8 kana triples need no scan of their own: a triple means a byte of 80 or
     // above, and then well-formed UTF-8 gives 6 and anything else the pair scans' code,
     // with or without the triple.
-    if (s_ >= 3 && !sjisPair_) {
+    //
+    // A mark or a UTF-16 line end decides the code whatever the pairs and the UTF-8
+    // check say, so neither looks further once one is seen.
+    const bool settled =
+        marked_ || phase1Code_ != CharCode::Detect || phase2Code_ != CharCode::Detect;
+    if (s_ >= 3 && !sjisPair_ && !settled) {
         const std::size_t pairs = count(s_ - 2);
         if (!sjisPair_) {
             sjisPair_ = anyAt(b, pairs, {Byte{0x82}, Byte{0x83}},
@@ -220,7 +226,7 @@ void CharCodeScanner::scan(const Byte* w, std::uint64_t w0, std::size_t n, std::
     }
 
     // Well-formed UTF-8, for the checks after the pattern scans.
-    if (utf8_.wellFormed && utf8Next_ < to) {
+    if (utf8_.wellFormed && utf8Next_ < to && !settled) {
         std::size_t i = static_cast<std::size_t>(utf8Next_ - w0);
         checkUtf8Part(w, n, i, static_cast<std::size_t>(to - w0), utf8_);
         utf8Next_ = w0 + i;

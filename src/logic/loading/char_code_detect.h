@@ -36,6 +36,13 @@ class CharCodeScanner {
     void zeros(std::uint64_t from, std::uint64_t to);
     CharCodeDetection finish() const;
 
+    // The first UTF-16 CR LF unit pair seen so far, of either byte order: its code
+    // without a mark, or Detect. No such pair lies before the piece that set it.
+    CharCode crLfUnitCode() const { return phase1Code_; }
+    // The same for the first single CR or LF unit, with the line ending it stands for.
+    CharCode singleUnitCode() const { return phase2Code_; }
+    LineEnding singleUnitEnding() const { return phase2Ret_; }
+
   private:
     std::uint64_t s_;
     std::vector<std::uint8_t> head_;  // the control-byte window, which holds the marks too
@@ -43,6 +50,7 @@ class CharCodeScanner {
     bool eucPair_ = false;
     bool jisPair_ = false;
     bool marked16_ = false;                   // a UTF-16 byte-order mark
+    bool marked_ = false;                     // that or the UTF-8 one
     CharCode phase1Code_ = CharCode::Detect;  // UTF-16 CR LF found: a code without mark
     CharCode phase2Code_ = CharCode::Detect;  // UTF-16 single unit found: the same
     LineEnding phase2Ret_ = LineEnding::CrLf;

@@ -2,8 +2,8 @@
 // Decoded lines in one contiguous UTF-16 buffer and an offset array,
 // so that millions of lines cost two allocations instead of one per line.
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -132,6 +132,18 @@ struct FirstPass {
     CharCode lfCode = CharCode::Detect;  // the code it was cut for
     bool lfAtStart = false;              // an LF right after the skipped mark
     bool lastEndedByLf = false;          // the last line is followed by its separator
+    // A UTF-16 index cut as the first CR or LF units turn up, for the ending they
+    // stand for: it serves when detection ends with that code and ending.
+    struct Wide {
+        Wide(const std::shared_ptr<ShownFile>& file, CharCode c, LineEnding e)
+            : code(c), ending(e), cutter(c, e, file->size()), lines(LineStore::indexOver(file)) {}
+        CharCode code;
+        LineEnding ending;
+        LineCutter cutter;
+        LineStore lines;
+        bool full = false;  // no memory for a line: a second pass says so
+    };
+    std::optional<Wide> wide;
     Status error;
 };
 
@@ -147,10 +159,25 @@ FirstPass firstPass(const std::shared_ptr<ShownFile>& file, CharCode forcedCode,
             r.error = Error{u"メモリが足りないため、ファイルの途中までしか表示できません"};
         }
     };
+    // The code a UTF-16 index is cut for: forced, or the file's mark, or what the units
+    // found say. Detect: the file is not read as UTF-16 whatever is found.
+    CharCode wideCode = isUtf16Code(forcedCode) ? forcedCode : CharCode::Detect;
+    bool wideWanted = forcedCode == CharCode::Detect || isUtf16Code(forcedCode);
     // At the first visit: `head` holds the first bytes, as far as the file goes.
     auto start = [&](const std::uint8_t* head, std::size_t n) {
         if (isUtf16Code(forcedCode)) {
             return;
+        }
+        // A UTF-16 mark decides the code: no 8-bit index could serve.
+        if (forcedCode == CharCode::Detect && n >= 2 && file->size() >= 2) {
+            if (head[0] == 0xFF && head[1] == 0xFE) {
+                wideCode = CharCode::Utf16LeBom;
+                return;
+            }
+            if (head[0] == 0xFE && head[1] == 0xFF) {
+                wideCode = CharCode::Utf16BeBom;
+                return;
+            }
         }
         const bool mark = n >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF;
         r.lfCode = forcedCode != CharCode::Detect ? forcedCode
@@ -160,6 +187,38 @@ FirstPass firstPass(const std::shared_ptr<ShownFile>& file, CharCode forcedCode,
         r.lfAtStart = at < n && head[at] == 0x0A;
         r.lfLines = LineStore::indexOver(file);
         cutter.emplace(r.lfCode, LineEnding::Lf, file->size());
+    };
+    // CR LF units decide the ending wherever they are, so a single-unit index is
+    // dropped once they turn up.
+    bool wideCrLf = false;
+    auto addWide = [&](std::uint64_t start, std::uint64_t n) {
+        if (r.wide && !r.wide->full && !r.wide->lines.addLine(start, n)) {
+            r.wide->full = true;
+        }
+    };
+    auto cutWide = [&](const std::uint8_t* w, std::uint64_t w0, std::size_t n, std::uint64_t a,
+                       std::uint64_t b) {
+        if (!wideWanted) {
+            return;
+        }
+        const bool found = scanner.crLfUnitCode() != CharCode::Detect ||
+                           scanner.singleUnitCode() != CharCode::Detect;
+        if (found && forcedCode == CharCode::Detect && r.lfLines) {
+            // Detection ends in UTF-16 now, which no 8-bit index serves.
+            r.lfLines.reset();
+            cutter.reset();
+        }
+        if (!wideCrLf && scanner.crLfUnitCode() != CharCode::Detect) {
+            wideCrLf = true;
+            const CharCode c = wideCode != CharCode::Detect ? wideCode : scanner.crLfUnitCode();
+            r.wide.emplace(file, c, LineEnding::CrLf);
+        } else if (!wideCrLf && !r.wide && scanner.singleUnitCode() != CharCode::Detect) {
+            const CharCode c = wideCode != CharCode::Detect ? wideCode : scanner.singleUnitCode();
+            r.wide.emplace(file, c, scanner.singleUnitEnding());
+        }
+        if (r.wide && !r.wide->full) {
+            r.wide->cutter.scan(w, w0, n, a, b, addWide);
+        }
     };
     auto advanced = [&](std::uint64_t to) { return reportProgress(progress, to, r.cancelled); };
     r.read = forEachBlock(
@@ -179,6 +238,7 @@ FirstPass firstPass(const std::shared_ptr<ShownFile>& file, CharCode forcedCode,
                 if (cutter && r.lfLines) {
                     cutter->scan(w, w0, n, a, b, add);
                 }
+                cutWide(w, w0, n, a, b);
                 a = b;
             }
             return advanced(to);
@@ -193,13 +253,20 @@ FirstPass firstPass(const std::shared_ptr<ShownFile>& file, CharCode forcedCode,
             scanner.zeros(from, to);
             return advanced(to);  // zeros end no line
         });
-    if (r.read && !r.cancelled && cutter && r.lfLines) {
+    const bool lfOpen = cutter && r.lfLines;
+    const bool wideOpen = r.wide && !r.wide->full;
+    if (r.read && !r.cancelled && (lfOpen || wideOpen)) {
         std::uint8_t tail[4];
         const std::uint64_t k = std::min<std::uint64_t>(file->size(), 4);
         if (file->readDirect(file->size() - k, k, tail) == k) {
-            const std::size_t before = r.lfLines->size();
-            cutter->finish(tail, file->size() - k, add);
-            r.lastEndedByLf = r.lfLines && before > 0 && r.lfLines->size() == before;
+            if (lfOpen) {
+                const std::size_t before = r.lfLines->size();
+                cutter->finish(tail, file->size() - k, add);
+                r.lastEndedByLf = r.lfLines && before > 0 && r.lfLines->size() == before;
+            }
+            if (wideOpen) {
+                r.wide->cutter.finish(tail, file->size() - k, addWide);
+            }
         } else {
             r.read = false;
         }
@@ -423,6 +490,13 @@ PreparedLoad prepareLoad(OpenedForLoad& opened, CharCode forcedCode, IndexProgre
         report.warnings.push_back(lines.error().message);
         return p;
     }
+    if (first.wide && !first.wide->full && first.wide->code == p.charCode &&
+        first.wide->ending == p.retCode) {
+        lines.value().takeIndex(std::move(first.wide->lines), 0);
+        p.lines = std::move(lines.value());
+        return p;
+    }
+    first.wide.reset();
     bool read = true;
     if (Status e = secondPass(lines.value(), *file, p.charCode, p.retCode, progress,
                               report.cancelled, read)) {
