@@ -221,11 +221,18 @@ __attribute__((target("avx2"))) std::size_t checkUtf8Avx2(const std::uint8_t* p,
     // i starts a sequence, so what came before it counts as ASCII.
     __m256i prev = _mm256_setzero_si256();
     __m256i error = _mm256_setzero_si256();
-    __m256i any = _mm256_setzero_si256();
+    int prevHighs = 0;
     const std::size_t from = i;
     for (; i + 32 <= end; i += 32) {
         const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-        any = _mm256_or_si256(any, in);
+        // ASCII after ASCII: nothing to check.
+        const int highs = _mm256_movemask_epi8(in);
+        if ((highs | prevHighs) == 0) {
+            prev = in;
+            continue;
+        }
+        prevHighs = highs;
+        r.hasHighByte = true;
         const __m256i carried = _mm256_permute2x128_si256(prev, in, 0x21);
         const __m256i prev1 = _mm256_alignr_epi8(in, carried, 15);
         const __m256i prev2 = _mm256_alignr_epi8(in, carried, 14);
@@ -243,9 +250,6 @@ __attribute__((target("avx2"))) std::size_t checkUtf8Avx2(const std::uint8_t* p,
     }
     if (i == from) {
         return i;
-    }
-    if (_mm256_movemask_epi8(any) != 0) {
-        r.hasHighByte = true;
     }
     if (!_mm256_testz_si256(error, error)) {
         r.wellFormed = false;
