@@ -117,6 +117,19 @@ TEST_F(MainKeys, HomeAndEndGoToTheFirstAndLastRow) {
     }
 }
 
+// Ctrl+Space is the usual key of an input method's on/off: the row stays selected.
+TEST_F(MainKeys, CtrlSpaceLeavesTheRowAsItWas) {
+    auto w = vorntest::startMainWindow({qpath(home.write("a.csv", numberedLines(30)))});
+    w->list()->setCurrentIndex(w->listModel()->index(7, 2));
+    ASSERT_TRUE(w->list()->selectionModel()->isRowSelected(7, {}));
+    for (const auto mods :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+        QTest::keyClick(w->list(), Qt::Key_Space, mods);
+        EXPECT_EQ(w->list()->currentIndex().row(), 7) << mods;
+        EXPECT_TRUE(w->list()->selectionModel()->isRowSelected(7, {})) << mods;
+    }
+}
+
 TEST_F(MainKeys, EveryPressOfAPageButtonKeyTurnsThePage) {
     auto w = vorntest::startMainWindow({qpath(home.write("a.csv", numberedLines(200)))});
     EXPECT_EQ(page(*w), QStringLiteral("00001-00021"));

@@ -95,19 +95,33 @@ TEST_F(MainWindow, CommandLineForms) {
         vorn::WindowHandle handle;
         bool openEnabled;
         bool filerItemsEnabled;
+        QStringList messages;
     };
+    const QStringList none;
+    const QStringList missing{QStringLiteral("ファイルがありません")};
     const Case cases[] = {
-        {{file}, true, 0, true, false},
-        {{QStringLiteral("hwnd=%h"), file}, true, 0, false, true},
-        {{QStringLiteral("HWND=1234"), file}, true, 1234, false, true},
-        {{QStringLiteral("hwnd=12ab"), file}, true, 0, false, true},
-        {{QStringLiteral("other"), file}, true, 0, false, true},
-        {{qpath(home.path() / "missing.csv")}, false, 0, true, false},
-        {{QStringLiteral("hwnd=5"), file, file}, false, 0, true, true},
+        {{file}, true, 0, true, false, none},
+        {{QStringLiteral("hwnd=%h"), file}, true, 0, false, true, none},
+        {{QStringLiteral("HWND=1234"), file}, true, 1234, false, true, none},
+        {{QStringLiteral("hwnd=12ab"), file}, true, 0, false, true, none},
+        // The file manager's form says nothing of a missing file, as it never did.
+        {{QStringLiteral("hwnd=1"), qpath(home.path() / "missing.csv")},
+         false,
+         1,
+         false,
+         true,
+         none},
+        // Two files: the first here, the second in a viewer of its own.
+        {{file, QStringLiteral("other")}, true, 0, true, false, none},
+        {{QStringLiteral("other"), file}, false, 0, true, false, missing},
+        {{qpath(home.path() / "missing.csv")}, false, 0, true, false, missing},
+        {{QStringLiteral("hwnd=5"), file, file}, false, 0, true, true, none},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        dialogs.messages.clear();
         auto w = start(c.args);
+        QTest::qWait(250);  // a missing file is told after the show
         EXPECT_EQ(w->listModel()->rowCount(), c.opened ? 1 : 0);
         EXPECT_EQ(w->windowTitle(),
                   c.opened ? QStringLiteral("a.csv - VornCsv") : QStringLiteral(" - VornCsv"));
@@ -115,8 +129,8 @@ TEST_F(MainWindow, CommandLineForms) {
         EXPECT_EQ(w->menuItem(QStringLiteral("MenuOpen"))->isEnabled(), c.openEnabled);
         EXPECT_EQ(w->menuItem(QStringLiteral("MenuParentShow"))->isEnabled(), c.filerItemsEnabled);
         EXPECT_EQ(w->state().StrListLog[1], vornui::u16(QString::number(c.args.size())));
+        EXPECT_EQ(dialogs.messages, c.messages);
     }
-    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST_F(MainWindow, ShowsThePageWithCaptionsCellsAndPanels) {

@@ -1,5 +1,6 @@
 #pragma once
-// "--help" and "--version": answered on standard output instead of starting the window.
+// "--help" and "--version" (-h, -V): answered on standard output instead of starting
+// the window.
 
 #include <functional>
 #include <optional>
@@ -9,8 +10,8 @@
 
 namespace vorn {
 
-// The text to print and exit with, when the one argument is "--help" or "--version" and
-// no file of that name exists (a file called so is opened like any other).
+// The text to print and exit with, when the command line asks for help or the version
+// (parseCommandLine): a file named like the option is opened like any other.
 std::optional<std::string> commandLineAnswer(
     const std::vector<std::string>& args, std::string_view version,
     const std::function<bool(const std::string&)>& fileExists);

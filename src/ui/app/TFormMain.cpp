@@ -22,6 +22,7 @@
 #include "logic/settings/side_files.h"
 #include "logic/settings/string_list_file.h"
 #include "logic/table/paging.h"
+#include "ui/app/CommandLineStart.h"
 #include "ui/app/MenuMnemonics.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/FileNames.h"
@@ -67,8 +68,8 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
     : QMainWindow(parent), args_(std::move(arguments)) {
     // Until the window is on the screen: a notice before it would stand alone.
     holdMessages();
-    if (args_.size() == 1 || args_.size() == 2) {
-        startFile_ = vorn::ShownFileMark::of(vorn::namePath(u16(args_.back())));
+    if (const QString first = CommandLineOpen::firstFile(args_); !first.isEmpty()) {
+        startFile_ = vorn::ShownFileMark::of(vorn::namePath(u16(first)));
     }
     // Files dropped from the desktop open here.
     setAcceptDrops(true);
@@ -98,6 +99,7 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
     look_->wire();
     dialogs_ = new DialogCommands(*this, *look_);
     dialogs_->wire();
+    commandLine_ = new CommandLineOpen(*this, {*filer_, *fileOpen_, *paging_, *options_, *Timer2});
     resetSideFileReports();  // one message about the side files per start
     FormCreate();
     // Key preview: the window sees every key meant for its controls first.
@@ -506,22 +508,7 @@ void TFormMain::FormShow() {
     table_->ComboBox2Change(ComboBox2->currentIndex());
     model_->clearRows();
 
-    const int count = static_cast<int>(args_.size());
-    if (count <= 1) {
-        for (const MenuRow& row : menuRows()) {
-            if (row.needsFiler)
-                menuItem(row.id)->setEnabled(false);
-        }
-        if (count == 1 && isRegularFile(args_[0])) {
-            openFromCommandLine(args_[0]);
-        }
-    } else if (count == 2) {
-        menuItem(MenuId::Open)->setEnabled(false);
-        filer_->takeHandleArgument(args_[0]);
-        if (isRegularFile(args_[1])) {
-            openFromCommandLine(args_[1]);
-        }
-    }
+    commandLine_->atFirstShow(args_);
 
     filer_->writeStartLog(args_);
 
@@ -607,12 +594,6 @@ void TFormMain::dropEvent(QDropEvent* e) {
 
 void TFormMain::showNotice(const QString& text) {
     dialogs().showMessage(this, text);
-}
-
-void TFormMain::openFromCommandLine(const QString& path) {
-    // A full path, as from the other ways of opening: the file manager, the history
-    // and the launcher do not share the working folder it was named in.
-    shown_->openFile(qs(vorn::absoluteName(u16(path))), true);
 }
 
 void TFormMain::MenuCsvListCloseClick() {

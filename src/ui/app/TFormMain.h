@@ -33,6 +33,7 @@ class FileOpenCommands;
 class FileWatchCommands;
 class LauncherCommands;
 class CompanionLookCommands;
+class CommandLineOpen;
 class DialogCommands;
 class DisplayCommands;
 class FilerCommands;
@@ -113,7 +114,6 @@ class TFormMain : public QMainWindow, public MainWindowView {
     // without one.
     void writeSettingsAtEnd();
     void FormResize();
-    void openFromCommandLine(const QString& path);
     void showNotice(const QString& text);
     void releaseStartNotices(const QWidget* goingAway = nullptr);
 
@@ -153,6 +153,7 @@ class TFormMain : public QMainWindow, public MainWindowView {
     FilerCommands* filer_ = nullptr;
     CompanionLookCommands* look_ = nullptr;
     DialogCommands* dialogs_ = nullptr;
+    CommandLineOpen* commandLine_ = nullptr;
     KeyCommands* keyCommands_ = nullptr;
     SearchCommands* search_ = nullptr;
     TableCommands* table_ = nullptr;

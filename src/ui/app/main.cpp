@@ -3,11 +3,32 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
+#include "logic/common/utf.h"
 #include "logic/state/command_line_answer.h"
+#include "platform/program_starter.h"
+#include "ui/app/CommandLineStart.h"
 #include "ui/app/JapaneseText.h"
 #include "ui/app/StartArguments.h"
 #include "ui/app/TFormMain.h"
+
+namespace {
+
+bool isSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0';
+}
+
+// The running program's own file, as bytes: the viewers it starts are the same program.
+std::u16string ownProgram(const char* argv0) {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return vorn::nameFromBytes(ec ? std::string(argv0) : exe.string());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Answered before Qt starts, so that they need no display.
@@ -15,14 +36,31 @@ int main(int argc, char** argv) {
         std::fputs(answer->c_str(), stdout);
         return 0;
     }
+    const QStringList arguments = vornui::programArguments(argc, argv);
+    const vorn::StartCommand command = vornui::readCommandLine(arguments);
     vornui::QtArguments qtArguments(argv[0], std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                                     std::getenv("QT_QPA_PLATFORM"));
+    if (command.kind == vorn::StartCommand::Kind::BadUsage) {
+        // The box only where someone can see it: not on a terminal without a display.
+        const char* platform = std::getenv("QT_QPA_PLATFORM");
+        const bool seen =
+            (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM")) &&
+            !(platform != nullptr && std::string_view(platform) == "offscreen");
+        if (!seen) {
+            return vornui::refuseStart(command, false);
+        }
+        QApplication app(qtArguments.argc(), qtArguments.argv());
+        vornui::installQtJapanese(app);
+        vornui::substituteJapaneseFonts();
+        return vornui::refuseStart(command, true);
+    }
     QApplication app(qtArguments.argc(), qtArguments.argv());
     QApplication::setApplicationName(QStringLiteral("VornCsv"));
     QApplication::setApplicationVersion(QStringLiteral(VORNCSV_VERSION));
     vornui::installQtJapanese(app);
     vornui::substituteJapaneseFonts();
-    vornui::TFormMain form(vornui::programArguments(argc, argv));
+    vornui::startOtherViewers(command, ownProgram(argv[0]), *vornplatform::makeProgramStarter());
+    vornui::TFormMain form(arguments);
     form.show();
     return QApplication::exec();
 }

@@ -68,17 +68,34 @@ void MenuOptions::read(const vorn::IniReader& ini) {
 void MenuOptions::write(vorn::IniBatch& batch) const {
     for (const auto& group : groups()) {
         std::vector<bool> on;
-        bool changed = false;
-        for (const MenuRow* o : group) {
+        for (const MenuRow* o : group)
             on.push_back(view_.menuItem(o->id)->isChecked());
-            changed = changed || batch.changed(*o->setting, on.back());
+        if (thisRun_ && view_.menuItem(*thisRun_)->isChecked() &&
+            std::ranges::any_of(group, [&](const MenuRow* o) { return o->id == *thisRun_; })) {
+            on = before_;
         }
+        bool changed = false;
+        for (std::size_t i = 0; i < group.size(); ++i)
+            changed = changed || batch.changed(*group[i]->setting, on[i]);
         for (std::size_t i = 0; i < group.size(); ++i) {
             if (changed)
                 batch.set(*group[i]->setting, on[i]);
             else
                 batch.update(*group[i]->setting, on[i]);
         }
+    }
+}
+
+void MenuOptions::chooseForThisRun(MenuId item) {
+    for (const auto& group : groups()) {
+        if (std::ranges::none_of(group, [&](const MenuRow* o) { return o->id == item; }))
+            continue;
+        before_.clear();
+        for (const MenuRow* o : group) {
+            before_.push_back(view_.menuItem(o->id)->isChecked());
+            view_.menuItem(o->id)->setChecked(o->id == item);
+        }
+        thisRun_ = item;
     }
 }
 

@@ -78,6 +78,8 @@ void FileOpenCommands::MenuOpenClick() {
 
 void FileOpenCommands::UpdateRecent() {
     vorn::ViewerState& st = w_.state();
+    if (!passing_.empty() && st.StrLoadFileName == passing_)
+        return;
     reportSideFile(w_.widget(), vorn::recordRecent(st.StrListRecent, st.StrLoadFileName));
 }
 
@@ -94,6 +96,8 @@ void FileOpenCommands::SetMenuRecent() {
 
 void FileOpenCommands::UpdateHistory() {
     vorn::ViewerState& st = w_.state();
+    if (!passing_.empty() && st.StrLoadFileName == passing_)
+        return;
     reportSideFile(w_.widget(), vorn::recordHistory(st.StrListHistory, st.StrLoadFileName));
 }
 

@@ -32,6 +32,9 @@ class FileOpenCommands : public QObject {
     void UpdateHistory();
     // Recent-files item n (1 ... 6).
     void MenuRecentClick(int n);
+    // A file that goes with the window (the copy of standard input): it never enters
+    // the recent files or the history, which would name it after it is gone.
+    void neverRemember(std::u16string path) { passing_ = std::move(path); }
 
   public slots:
     void MenuOpenClick();
@@ -39,6 +42,7 @@ class FileOpenCommands : public QObject {
   private:
     MainWindowView& w_;
     QTimer& missingNotice_;
+    std::u16string passing_;
 };
 
 }  // namespace vornui

@@ -28,6 +28,13 @@ bool listKeyToRowEnds(QTableView& list, QEvent* e) {
     return true;
 }
 
+// Ctrl+Space toggles the current row's selection in a table; it is also the input
+// method's usual on/off key, which must never change the row.
+bool listKeyIsCtrlSpace(QEvent* e) {
+    const auto* k = static_cast<QKeyEvent*>(e);
+    return k->key() == Qt::Key_Space && (k->modifiers() & Qt::ControlModifier) != 0;
+}
+
 }  // namespace
 
 WindowKeys::WindowKeys(MainWindowView& view, Parts parts) : view_(view), p_(std::move(parts)) {
@@ -60,6 +67,9 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* e) {
         static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
         static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier && p_.leaveFilter()) {
         return true;  // before the close on Esc: the filter is left first
+    }
+    if (watched == &p_.list && e->type() == QEvent::KeyPress && listKeyIsCtrlSpace(e)) {
+        return true;
     }
     if (watched == &p_.list && e->type() == QEvent::KeyPress && listKeyToRowEnds(p_.list, e)) {
         view_.state().IntSearchCol = -1;

@@ -97,8 +97,12 @@ void PagingCommands::MenuCsvListJumpClick() {
         form_.list()->setFocus();
         return;
     }
+    goToLine(*number);
+}
+
+void PagingCommands::goToLine(int number) {
     auto& st = form_.state();
-    const int index = vorn::jumpIndex(*number, lineCount(st));
+    const int index = vorn::jumpIndex(number, lineCount(st));
     if (st.rowView.on()) {
         // The row of that line, or of the nearest line shown after it.
         centreOnRow(static_cast<int>(vorn::tableRowOfLine(st, index)));

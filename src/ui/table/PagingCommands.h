@@ -25,6 +25,8 @@ class PagingCommands : public QObject {
     void MenuCsvListNextClick();
     void MenuCsvListEndClick();
     void MenuCsvListJumpClick();
+    // Shows line `number` (1-based; clamped to the file) as the go-to-line dialog does.
+    void goToLine(int number);
     void ComboBox1Change(int index);
     // Selects row r and scrolls it near the middle of the list.
     void centreOnRow(int row);
