@@ -52,6 +52,16 @@ void inChildren(int n, const std::function<void(int)>& work) {
     }
 }
 
+std::vector<std::string> lockFilesIn(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        if (e.path().extension() == ".lock") {
+            out.push_back(e.path().filename().string());
+        }
+    }
+    return out;
+}
+
 std::vector<fs::path> temporariesIn(const fs::path& dir) {
     std::vector<fs::path> out;
     for (const auto& e : fs::directory_iterator(dir)) {
@@ -107,6 +117,8 @@ TEST(SharedSideFiles, WritersInSeveralProcessesLoseNothing) {
         }
     });
     EXPECT_EQ(vorn::readSearchHistory(words).size(), static_cast<std::size_t>(kWriters * 4));
+    // Each writer took the lock file away as it let go, while others waited on it.
+    EXPECT_EQ(lockFilesIn(home.path()), std::vector<std::string>{});
 }
 
 // A reader that meets a file being replaced reads one whole version of it, whatever
@@ -177,7 +189,9 @@ TEST(SharedSideFiles, TemporariesOfWritersThatAreGoneAreRemoved) {
     char c;
     ASSERT_EQ(read(fromWriter[0], &c, 1), 1);
 
+    ASSERT_TRUE(fs::exists(home.path() / "VornCsv.ini.lock"));
     EXPECT_EQ(vorn::removeStaleTemporaries(home.path()), 1);
+    EXPECT_EQ(lockFilesIn(home.path()), std::vector<std::string>{"VornCsv-KeyMap.txt.lock"});
     const auto left = temporariesIn(home.path());
     ASSERT_EQ(left.size(), 3u);
     for (const auto& p : left) {
@@ -193,6 +207,7 @@ TEST(SharedSideFiles, TemporariesOfWritersThatAreGoneAreRemoved) {
     waitpid(working, nullptr, 0);
     EXPECT_EQ(vorn::readStringListFile(home.path() / "VornCsv-KeyMap.txt"), StringList{u"a"});
     EXPECT_EQ(temporariesIn(home.path()).size(), 2u);
+    EXPECT_EQ(lockFilesIn(home.path()), std::vector<std::string>{});
 }
 
 // A side file that is a symbolic link stays one: the file it names is replaced, with

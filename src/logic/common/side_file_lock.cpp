@@ -8,6 +8,7 @@
 #else
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -37,7 +38,16 @@ bool lockHandle(Handle h, bool wait, bool& busy) {
     return false;
 }
 
-void closeLock(Handle h) {
+void closeHandle(Handle h) {
+    CloseHandle(h);
+}
+
+// Windows refuses to delete a file another process has open, so the lock file stays.
+bool removedWhileWaiting(const fs::path&, Handle) {
+    return false;
+}
+
+void closeLock(const fs::path&, Handle h) {
     OVERLAPPED ov{};
     UnlockFileEx(h, 0, 1, 0, &ov);
     CloseHandle(h);
@@ -68,7 +78,29 @@ bool lockHandle(Handle h, bool wait, bool& busy) {
     return false;
 }
 
-void closeLock(Handle h) {
+void closeHandle(Handle h) {
+    ::close(h);
+}
+
+// The holder removes the lock file as it lets go, so none is left in the folder. A
+// waiter that got the lock of a file removed meanwhile holds nothing anyone else
+// sees: it must take the file now at that name instead.
+bool removedWhileWaiting(const fs::path& p, Handle h) {
+    struct stat mine {};
+    struct stat named {};
+    if (::fstat(h, &mine) != 0) {
+        return false;
+    }
+    if (::stat(p.c_str(), &named) != 0) {
+        return errno == ENOENT;
+    }
+    return mine.st_dev != named.st_dev || mine.st_ino != named.st_ino;
+}
+
+// Removed before it is unlocked: whoever waits on it then sees it is gone. A folder
+// that refuses the removal keeps the file, which still locks as before.
+void closeLock(const fs::path& p, Handle h) {
+    ::unlink(p.c_str());
     ::close(h);  // releases the lock
 }
 #endif
@@ -98,20 +130,22 @@ SideFileLock::SideFileLock(const fs::path& file, Wait wait) : lockFile_(lockFile
         held_ = true;
         return;
     }
-    Handle h;
-    if (!openLock(lockFile_, h)) {
-        return;
+    for (;;) {
+        Handle h;
+        if (!openLock(lockFile_, h)) {
+            return;
+        }
+        if (!lockHandle(h, wait == Wait::Block, busy_)) {
+            closeHandle(h);
+            return;
+        }
+        if (!removedWhileWaiting(lockFile_, h)) {
+            held.emplace(lockFile_, Held{h, 1});
+            held_ = true;
+            return;
+        }
+        closeHandle(h);
     }
-    if (!lockHandle(h, wait == Wait::Block, busy_)) {
-#ifdef _WIN32
-        CloseHandle(h);
-#else
-        ::close(h);
-#endif
-        return;
-    }
-    held.emplace(lockFile_, Held{h, 1});
-    held_ = true;
 }
 
 SideFileLock::~SideFileLock() {
@@ -123,7 +157,7 @@ SideFileLock::~SideFileLock() {
     if (it == held.end() || --it->second.count > 0) {
         return;
     }
-    closeLock(it->second.handle);
+    closeLock(lockFile_, it->second.handle);
     held.erase(it);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // An advisory lock beside a file the program rewrites ("<file>.lock"), held by every
 // writer for its whole read-modify-write, so that viewers sharing one folder take turns
-// and none overwrites what another wrote in between. The lock dies with its process:
-// a killed viewer never blocks the next one.
+// and none overwrites what another wrote in between. The lock file is there only while
+// someone holds it (on Linux). The lock dies with its process: a killed viewer never
+// blocks the next one, and the file it left goes with the next lock of that name.
 //
 // Taking the lock again in the thread that holds it only counts; another thread of the
 // same process waits like another process would.

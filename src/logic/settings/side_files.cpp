@@ -393,7 +393,8 @@ int removeStaleTemporaries(const fs::path& folder) {
                 stale.push_back(it->path());
             }
         }
-        if (stale.empty()) {
+        // A lock file left by a killed writer goes when its lock is taken and let go.
+        if (stale.empty() && !fs::exists(SideFileLock::lockFileFor(real), ec)) {
             continue;
         }
         // Every writer holds the lock until its temporary is renamed or removed: when

@@ -80,7 +80,7 @@ std::span<const std::u16string_view> sideFileNames();
 
 // Removes the temporary files ("<name>.tmp" and digits) that writers of the side files
 // in `folder` left when they were killed; those of a writer still at work stay.
-// Gives the number removed.
+// Gives the number removed. Lock files the killed writers left go too.
 int removeStaleTemporaries(const std::filesystem::path& folder);
 
 }  // namespace vorn
