@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the viewer (and only the viewer) and starts it on
-# FILE (optional). Every step says what it does and shows its progress.
+# Installs what is missing for the viewer alone (not what the tests need), builds the
+# viewer (and only the viewer) and starts it on FILE (optional). Every step says what it does and shows its progress.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 preset="${VORNCSV_PRESET:-default}"
@@ -10,11 +10,13 @@ started=$SECONDS
 say() { printf 'run.sh: %s\n' "$*"; }
 
 say "1/3 Debian packages: checking; anything missing is installed with apt-get"
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" --run
 
 if [ ! -f "$build/build.ninja" ]; then
   say "2/3 configuring the build in build/$preset (CMake, first run only)"
-  (cd "$root" && cmake --preset "$preset")
+  # Without the tests and benchmarks, whose libraries only test.sh installs; test.sh
+  # turns them on in this folder when it first builds there.
+  (cd "$root" && cmake --preset "$preset" -DVORNCSV_BUILD_TESTS=OFF -DVORNCSV_BUILD_BENCH=OFF)
 fi
 say "2/3 building the viewer with Ninja ([done/total] steps; a first build takes minutes)"
 (cd "$root" && cmake --build --preset "$preset" --target VornCsv)

@@ -1,22 +1,48 @@
 #!/usr/bin/env bash
-# Installs the Debian packages VornCsv builds, tests and runs with. Idempotent:
-# only missing packages are installed, and apt-get update runs only when needed.
+# Installs the Debian packages VornCsv needs. Idempotent: only missing packages are
+# installed, and apt-get update runs only when needed.
+#   setup.sh --run [EXTRA...]   what building and running the viewer needs (run.sh)
+#   setup.sh [EXTRA...]         that and what the tests, benchmarks and the package's
+#                               checks need (test.sh, package.sh)
 # Extra packages may be named as arguments (scripts/fuzz.sh adds clang this way).
+# --list prints the packages of the set instead of installing them.
 set -euo pipefail
 
-packages=(
+# Building: compiler, CMake, Qt, ICU, xxHash, xcb. Running: Japanese and emoji fonts,
+# Qt's Japanese texts, and Qt's Wayland platform for a session without XWayland.
+run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
   libicu-dev libxxhash-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev
-  xvfb xauth x11-utils
-  fonts-noto-cjk fonts-noto-color-emoji qt6-translations-l10n
-  dpkg-dev file desktop-file-utils appstream strace
-  weston xwayland qt6-wayland openbox xterm xdotool
-  g++-mingw-w64-x86-64-posix
-  "$@"
+  fonts-noto-cjk fonts-noto-color-emoji qt6-translations-l10n qt6-wayland
 )
+# The tests and benchmarks, the X servers and window managers they run on, the
+# package's checks, and the Windows cross compiler for the Windows branches.
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth x11-utils
+  dpkg-dev file desktop-file-utils appstream lintian man-db strace
+  weston xwayland openbox xterm xdotool
+  g++-mingw-w64-x86-64-posix
+)
+
+list=0
+packages=("${run_packages[@]}")
+if [ "${1:-}" = --list ]; then
+  list=1
+  shift
+fi
+if [ "${1:-}" = --run ]; then
+  shift
+else
+  packages+=("${test_packages[@]}")
+fi
+packages+=("$@")
+if [ "$list" -eq 1 ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,8 +4,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/setup.sh
-./scripts/build.sh
 preset="${VORNCSV_PRESET:-default}"
+# A folder run.sh configured holds the viewer alone.
+if grep -qs '^VORNCSV_BUILD_TESTS:BOOL=OFF' "build/$preset/CMakeCache.txt"; then
+  cmake --preset "$preset" -DVORNCSV_BUILD_TESTS=ON -DVORNCSV_BUILD_BENCH=ON >/dev/null
+fi
+./scripts/build.sh
 
 # Tests that talk to a real X server get private Xvfb displays: one where openbox
 # frames, places and activates the windows as on a user's desktop

@@ -10,6 +10,7 @@
 #include "logic/keys/command_catalogue.h"
 #include "logic/settings/string_list_file.h"
 #include "logic/table/paging.h"
+#include "support/temp_home.h"
 
 namespace {
 
@@ -57,6 +58,35 @@ TEST(HelpText, TheCommandTableListsEveryCommandAligned) {
 }
 
 // The file the build wrote beside the program holds the generated table.
+// A build folder or an unpacked copy has it beside the program, an install under
+// <prefix>/share/vorncsv.
+TEST(HelpText, TheHelpFileIsFoundBesideTheProgramOrWhereAnInstallPutsIt) {
+    struct Case {
+        bool beside;
+        bool installed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {true, false, "bin/VornCsv.txt"},
+        {false, true, "share/vorncsv/VornCsv.txt"},
+        {true, true, "bin/VornCsv.txt"},
+        {false, false, "bin/VornCsv.txt"},
+    };
+    for (const Case& c : cases) {
+        const vorntest::TempHome tree;
+        std::filesystem::create_directories(tree.path() / "bin");
+        std::filesystem::create_directories(tree.path() / "share" / "vorncsv");
+        if (c.beside) {
+            tree.write("bin/VornCsv.txt", "help");
+        }
+        if (c.installed) {
+            tree.write("share/vorncsv/VornCsv.txt", "help");
+        }
+        EXPECT_EQ(vorn::helpFilePathFor(tree.path() / "bin"), tree.path() / c.expected)
+            << "beside " << c.beside << ", installed " << c.installed;
+    }
+}
+
 TEST(HelpText, TheBuiltHelpFileCarriesTheTable) {
     std::ifstream f(VORNCSV_HELP_FILE, std::ios::binary);
     ASSERT_TRUE(f) << VORNCSV_HELP_FILE;
@@ -98,8 +128,8 @@ TEST(HelpText, PagesAndFoldersAreDescribedAsTheyBehave) {
     EXPECT_LT(home, exe);
     EXPECT_LT(exe, config);
     EXPECT_NE(config, std::u16string::npos);
-    // The help text itself is looked for beside the program only.
-    EXPECT_TRUE(says(u"このヘルプ VornCsv.txt は設定フォルダではなく、いつも実行ファイルと同じ"));
+    // The help text itself is never in the settings folder.
+    EXPECT_TRUE(says(u"このヘルプ VornCsv.txt は設定フォルダではなく、実行ファイルと同じ"));
 }
 
 }  // namespace

@@ -24,8 +24,20 @@ std::u16string_view shownKey(std::u16string_view keyText) {
 
 }  // namespace
 
+std::filesystem::path helpFilePathFor(const std::filesystem::path& programFolder) {
+    namespace fs = std::filesystem;
+    const fs::path name(std::u16string{kHelpFileName});
+    const fs::path beside = programFolder / name;
+    const fs::path installed = programFolder.parent_path() / "share" / "vorncsv" / name;
+    std::error_code ec;
+    if (!fs::exists(beside, ec) && fs::exists(installed, ec)) {
+        return installed;
+    }
+    return beside;
+}
+
 std::filesystem::path helpFilePath() {
-    return programFolder() / std::filesystem::path(std::u16string(kHelpFileName));
+    return helpFilePathFor(programFolder());
 }
 
 int displayWidth(std::u16string_view text) {

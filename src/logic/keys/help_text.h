@@ -14,8 +14,12 @@ inline constexpr std::u16string_view kHelpFileName = u"VornCsv.txt";
 // A template line holding only this marker is replaced by the command table.
 inline constexpr std::u16string_view kHelpCommandTableMarker = u"@COMMAND_TABLE@";
 
-// Beside the program, never in the side-file folder: the program only reads it.
+// Never in the side-file folder: the program only reads it. Beside the program (a
+// build folder, a copy unpacked anywhere), else where an install puts it
+// (<prefix>/share/vorncsv beside <prefix>/bin); the place beside the program when
+// neither holds it, so that the message names one.
 std::filesystem::path helpFilePath();
+std::filesystem::path helpFilePathFor(const std::filesystem::path& programFolder);
 
 // Columns a text takes in a fixed-pitch font: 2 for wide and full-width characters.
 int displayWidth(std::u16string_view text);

@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
     QApplication app(qtArguments.argc(), qtArguments.argv());
     QApplication::setApplicationName(QStringLiteral("VornCsv"));
     QApplication::setApplicationVersion(QStringLiteral(VORNCSV_VERSION));
+    // The Wayland app_id; X11's WM_CLASS is the application name, the entry's StartupWMClass.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VORNCSV_APP_ID));
     vornui::installQtJapanese(app);
     vornui::substituteJapaneseFonts();
     vornui::startOtherViewers(command, ownProgram(argv[0]), *vornplatform::makeProgramStarter());
