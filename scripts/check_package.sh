@@ -42,7 +42,8 @@ root="$work/root"
 viewer="$root/usr/bin/VornCsv"
 for f in usr/share/applications/org.vorncsv.VornCsv.desktop usr/share/vorncsv/VornCsv.txt \
          usr/share/doc/vorncsv/copyright usr/share/doc/vorncsv/changelog.gz \
-         usr/share/man/man1/VornCsv.1.gz usr/share/man/ja/man1/VornCsv.1.gz; do
+         usr/share/man/man1/VornCsv.1.gz usr/share/man/ja/man1/VornCsv.1.gz \
+         usr/share/bash-completion/completions/VornCsv; do
   [ -f "$root/$f" ] || { echo "not in the package: /$f"; exit 1; }
 done
 # Only the program is a program: the help text is data.
