@@ -21,13 +21,17 @@ for lib in libqt6widgets6 libqt6gui6 libqt6core6 libicu; do
   grep -q "$lib" <<<"$depends" || { echo "not declared: $lib"; exit 1; }
 done
 
-# The README gives the installed size: within a tenth of what the package says.
-readme="$(dirname "$0")/../README.md"
-said="$(grep -oE 'takes [0-9,]+ KiB installed' "$readme" | tr -dc 0-9)"
-size="$(dpkg-deb -f "$deb" Installed-Size)"
-if [ -z "$said" ] || [ $((said * 10)) -lt $((size * 9)) ] || [ $((said * 10)) -gt $((size * 11)) ]; then
-  echo "the README says ${said:-no} KiB installed, the package's Installed-Size is $size KiB"
-  exit 1
+# The README gives the installed size of the release build's package: within a tenth
+# of what the package says. A sanitizer build's is many times larger.
+if grep -q '^CMAKE_BUILD_TYPE:STRING=RelWithDebInfo$' "$build/CMakeCache.txt" &&
+   ! grep -q '^CMAKE_CXX_FLAGS:.*-fsanitize' "$build/CMakeCache.txt"; then
+  readme="$(dirname "$0")/../README.md"
+  said="$(grep -oE 'takes [0-9,]+ KiB installed' "$readme" | tr -dc 0-9)"
+  size="$(dpkg-deb -f "$deb" Installed-Size)"
+  if [ -z "$said" ] || [ $((said * 10)) -lt $((size * 9)) ] || [ $((said * 10)) -gt $((size * 11)) ]; then
+    echo "the README says ${said:-no} KiB installed, the package's Installed-Size is $size KiB"
+    exit 1
+  fi
 fi
 
 # Tags of every severity lintian shows by default and with --pedantic.
