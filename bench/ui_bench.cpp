@@ -4,7 +4,8 @@
 // every row, fitting the 96 columns, a page of highlight marks for a thousand words,
 // copying every row, the filter and the sort. More files, when named: a sparse file to
 // open, a file of one long line whose first page is shown, and a file of one line of
-// gigabytes opened and reloaded (bench/huge_line.sh runs those alone).
+// gigabytes opened and reloaded (bench/huge_line.sh runs those alone). Files it makes
+// itself: the first page of 96 and of 1,024 fields a line, with 96 or 1,024 columns.
 //   VORNCSV_BENCH_FILE=/path/to/big.csv [VORNCSV_BENCH_SPARSE=/path/to/sparse.csv]
 //   [VORNCSV_BENCH_LONGLINE=/path/to/longline.csv]
 //   [VORNCSV_BENCH_HUGELINE=/path/to/hugeline.csv] build/default/bench/ui_bench
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -350,7 +352,7 @@ void BM_AllLinesMarksPage1000Words(benchmark::State& st) {
                      auto* m = w.listModel();
                      const int last = m->rowCount();
                      for (int r = std::max(0, last - 100); r < last; ++r) {
-                         for (int c = 0; c < vornui::CsvTableModel::kColumns; ++c) {
+                         for (int c = 0; c < w.listModel()->columnCount(); ++c) {
                              benchmark::DoNotOptimize(m->data(m->index(r, c), Qt::ForegroundRole));
                          }
                      }
@@ -499,6 +501,40 @@ void BM_LongLineFirstPage(benchmark::State& st) {
     openToFirstPage(st, "VORNCSV_BENCH_LONGLINE");
 }
 
+// The first page of a file of many fields (96 or 1,024 a line) shown with 96 or 1,024
+// field columns: from the window's start to the page painted. The files are made
+// here, 2,000 lines of short fields, once per run: small enough that reading them
+// is not what is measured.
+void BM_FirstPageOfFields(benchmark::State& st) {
+    const auto fields = static_cast<int>(st.range(0));
+    const auto columns = static_cast<int>(st.range(1));
+    static QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/fields%1.csv").arg(fields);
+    if (!QFile::exists(path)) {
+        std::ofstream out(path.toStdString(), std::ios::binary);
+        for (int line = 1; line <= 2000; ++line) {
+            for (int f = 1; f <= fields; ++f)
+                out << (f > 1 ? "," : "") << 'v' << line % 1000 << '_' << f;
+            out << "\r\n";
+        }
+    }
+    const vorn::IniFile ini(vorn::settingsFilePath());
+    (void)ini.createIfMissing();
+    (void)ini.write(vorn::keys::CsvList::FieldColumns, columns);
+    for (auto _ : st) {
+        vornui::TFormMain w({path});
+        w.resize(1280, 800);
+        w.show();
+        waitForFirstPage(w);
+        st.PauseTiming();
+        st.counters["columns"] = w.listModel()->columnCount();
+        memoryCounters(st);
+        w.hide();
+        st.ResumeTiming();
+    }
+    (void)ini.write(vorn::keys::CsvList::FieldColumns, vorn::kFieldColumnsDefault);
+}
+
 BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenToFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -514,6 +550,12 @@ BENCHMARK(BM_AllLinesCopyAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Filter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Sort)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadSparse)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstPageOfFields)
+    ->Args({96, 96})
+    ->Args({1024, 96})
+    ->Args({1024, 1024})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_LongLineFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HugeLineOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_HugeLineReload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);

@@ -44,19 +44,16 @@ TEST(HighLightMatcher, AnyWordOfManyWithAsciiFoldingOnly) {
     }
 }
 
-// Marks of a row: the fields as split (line feeds still in them), the first 96 only.
+// Marks of a row: the fields as split (line feeds still in them), as many as the most
+// field columns the list can show.
 TEST(HighLightMarks, RowMarksOfTheShownFields) {
     const HighLightMatcher m(vorn::StringList{u"A\nB", u"hit"});
     vorn::FieldList fields;
     vorn::splitLine(u"no,a\nb,HIT", 0, fields);
     const vorn::RowMarks marks = vorn::findRowMarks(m, fields);
-    EXPECT_EQ(marks.to_string().substr(96 - 3), "110");
+    EXPECT_EQ(marks.to_string().substr(marks.size() - 3), "110");
     EXPECT_TRUE(vorn::findRowMarks(m, {}).none());  // an empty line
-    std::u16string wide;
-    for (int i = 0; i < 100; ++i)
-        wide += u"hit,";
-    vorn::splitLine(wide, 0, fields);
-    fields.resize(100, u"hit");
+    fields.assign(vorn::kFieldColumnsMax + 1, u"hit");
     EXPECT_TRUE(vorn::findRowMarks(m, fields).all());
     EXPECT_TRUE(vorn::findRowMarks(HighLightMatcher({}), fields).none());
 }

@@ -169,6 +169,10 @@ TEST(ShownCells, SplitCutAndReturnMarks) {
         wide += u"f,";
     vorn::shownCells(wide, 0, u"<Lf>", out);
     EXPECT_EQ(out.size(), 96u);
+    vorn::shownCells(wide, 0, u"<Lf>", out, 97);
+    EXPECT_EQ(out.size(), 97u);
+    vorn::shownCells(wide, 0, u"<Lf>", out, 1024);
+    EXPECT_EQ(out.size(), 101u);
     vorn::shownCells(u"\"a\nb\",c", 1, u"<Lf>", out);
     EXPECT_EQ(out, (vorn::FieldList{u"a<Lf>b", u"c"}));
 }

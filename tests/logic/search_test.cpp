@@ -87,11 +87,19 @@ TEST(SearchCells, ForwardAndBackwardOverColumnsAndRows) {
     EXPECT_EQ(vorn::searchCells(4, -1, -1, true, m, g.cells()).row, -1);  // no selection
 }
 
-TEST(SearchCells, OnlyTheFirst96FieldsAreSearched) {
-    FieldList wide(100, u"");
-    wide[96] = u"hit";
-    Grid g{{wide}};
-    EXPECT_EQ(vorn::searchCells(1, 0, -1, true, SearchMatcher(u"hit"), g.cells()).row, -1);
+// The cells of the field columns shown are searched, and no others.
+TEST(SearchCells, OnlyTheFieldsShownAreSearched) {
+    std::u16string line;
+    for (int i = 0; i < 96; ++i)
+        line += u"f,";
+    line += u"hit";  // field 97
+    for (const int columns : {96, 97, 1024}) {
+        Grid g{{{}}};
+        vorn::shownCells(line, 0, u"", g.rows[0], columns);
+        EXPECT_EQ(vorn::searchCells(1, 0, -1, true, SearchMatcher(u"hit"), g.cells()).row,
+                  columns > 96 ? 0 : -1)
+            << columns;
+    }
 }
 
 TEST(SearchCells, HitText) {

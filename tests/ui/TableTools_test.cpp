@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -24,6 +27,7 @@
 #include "ui/app/TFormMain.h"
 #include "ui/common/QtText.h"
 #include "ui/common/TStatusBarPanels.h"
+#include "ui/dialogs/TFormSetting.h"
 #include "ui/file/FileDisplay.h"
 #include "ui/search/HighLightCommands.h"
 #include "ui/search/SearchCommands.h"
@@ -468,3 +472,95 @@ TEST_F(TableTools, EscStopsTheFitLeavingTheWidths) {
 }
 
 }  // namespace
+
+namespace {
+
+// "<prefix>1,<prefix>2,...,<prefix>n"
+std::string fieldsLine(const std::string& prefix, int n) {
+    std::string s;
+    for (int i = 1; i <= n; ++i)
+        s += (i > 1 ? "," : "") + prefix + std::to_string(i);
+    return s;
+}
+
+}  // namespace
+
+// A line of more fields than the columns show is told once per file, in panel 8 and
+// the log; the parameter dialog shows more columns, for this window and the next.
+TEST_F(TableTools, FieldsBeyondTheColumnsAreToldAndTheDialogShowsMore) {
+    const std::string wide = fieldsLine("f", 150);
+    const auto file = home.write("t.csv", "a,b\r\n" + wide + "\r\n" + wide + "\r\n");
+    auto w = vorntest::startMainWindow({qpath(file)}, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto paint = [&w] {
+        w->list()->viewport()->repaint();
+        QCoreApplication::processEvents();
+    };
+    paint();
+    EXPECT_EQ(w->listModel()->columnCount(), 97);
+    EXPECT_EQ(w->listModel()->cellText(1, 96), QStringLiteral("f96"));
+    EXPECT_EQ(panel(*w, 8), QStringLiteral("97 列目以降は表示していません"));
+    const auto& log = w->state().StrListLog;
+    const std::u16string named = vornui::u16(qpath(file)) + u" の 2 行目は 150 列です";
+    EXPECT_EQ(std::count(log.begin(), log.end(), named), 1);
+
+    // Told once: a page built again tells nothing more; the file read again tells anew.
+    w->statusBars().set(vornui::StatusPanel::Notice, QString());
+    w->fileDisplay().SetListData();
+    paint();
+    EXPECT_EQ(panel(*w, 8), QString());
+    trigger(*w, "MenuFileReload");
+    paint();
+    EXPECT_EQ(panel(*w, 8), QStringLiteral("97 列目以降は表示していません"));
+
+    w->statusBars().set(vornui::StatusPanel::Notice, QString());
+    whenModal<vornui::TFormSetting>([this](vornui::TFormSetting& dlg) {
+        EXPECT_EQ(dlg.SpinColumns->value(), 96);
+        dlg.Edit6->setText(qpath(home.path()));
+        dlg.SpinColumns->setValue(200);
+        dlg.ButtonOK->click();
+    });
+    trigger(*w, "MenuParameter");
+    paint();
+    EXPECT_EQ(w->listModel()->columnCount(), 201);
+    EXPECT_EQ(w->listModel()->cellText(1, 150), QStringLiteral("f150"));
+    EXPECT_EQ(w->list()->columnWidth(200), w->list()->columnWidth(1));  // the width box's
+    EXPECT_EQ(panel(*w, 8), QString());
+    EXPECT_EQ(ini.read(vorn::keys::CsvList::FieldColumns), 200);
+    w.reset();
+    auto next = vorntest::startMainWindow({qpath(file)}, false);
+    EXPECT_EQ(next->listModel()->columnCount(), 201);
+}
+
+// Search, marks, the header captions, copy and fit reach the last of 1,024 columns.
+TEST_F(TableTools, ToolsReachEveryColumnShown) {
+    ASSERT_FALSE(ini.createIfMissing());
+    ASSERT_FALSE(ini.write(vorn::keys::CsvList::FieldColumns, 1024));
+    std::string data = fieldsLine("f", 1023);
+    const std::string far = "hit-and-a-text-wider-than-the-column";
+    auto w = open(fieldsLine("c", 1024) + "\r\n" + data + "," + far + "\r\n");
+    auto* m = w->listModel();
+    ASSERT_EQ(m->columnCount(), 1025);
+
+    setWord(u"hit");
+    trigger(*w, "MenuCsvListSearchNext");
+    EXPECT_EQ(testView(*w).Edit1->text(), QStringLiteral("行:00002 桁:1024"));
+
+    dialogs.openAnswer = qpath(home.write("words.txt", "hit\r\n"));
+    trigger(*w, "MenuCsvListHiligtFile");
+    trigger(*w, "MenuCsvListHiLightCol");
+    EXPECT_EQ(m->data(m->index(1, 1024), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+
+    w->list()->selectRow(0);
+    trigger(*w, "MenuAddHeader");
+    EXPECT_EQ(m->columnCaption(1024), QStringLiteral("1024 c1024"));
+
+    w->list()->setCurrentIndex(m->index(1, 1024));
+    trigger(*w, "MenuCsvListCopyCell");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromStdString(far));
+
+    const int before = w->list()->columnWidth(1024);
+    trigger(*w, "MenuCsvListFitColumnWidth");
+    EXPECT_GT(w->list()->columnWidth(1024), before);
+    EXPECT_EQ(panel(*w, 1), QStringLiteral("1024"));
+}

@@ -177,7 +177,7 @@ RowMarks findRowMarks(const HighLightMatcher& matcher, const FieldList& fields) 
     if (matcher.empty()) {
         return marks;
     }
-    const std::size_t shown = std::min<std::size_t>(fields.size(), kFieldColumns);
+    const std::size_t shown = std::min<std::size_t>(fields.size(), kFieldColumnsMax);
     for (std::size_t j = 0; j < shown; ++j) {
         if (matcher.matches(fields[j])) {
             marks.set(j);

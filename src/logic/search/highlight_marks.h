@@ -50,7 +50,7 @@ class HighLightMatcher {
 const HighLightMatcher& highLightMatcher(ViewerState& state);
 
 // The marks of one row: bit j for field j, of the fields a row shows.
-using RowMarks = std::bitset<kFieldColumns>;
+using RowMarks = std::bitset<kFieldColumnsMax>;
 RowMarks findRowMarks(const HighLightMatcher& matcher, const FieldList& fields);
 
 // The marks of the rows painted, found when a row is first painted and kept while it

@@ -34,7 +34,8 @@ std::unique_ptr<RowSearch> lineSearch(const ViewerState& state, std::u16string_v
     return std::make_unique<RowSearch>(
         rows, startRow, -1, forward, std::move(matcher),
         [&state, lastLine](std::int64_t, FieldList& cells) {
-            shownCells(**lastLine, state.IntStrToCsvIndex, state.StrReturnMark, cells);
+            shownCells(**lastLine, state.IntStrToCsvIndex, state.StrReturnMark, cells,
+                       state.fieldColumns);
         },
         [among, &state, lastLine](std::int64_t r, std::u16string& line) {
             const std::int64_t i = among ? (*among)[static_cast<std::size_t>(r)] : r;
@@ -108,19 +109,18 @@ namespace {
 
 // A line without line feeds that is cut at one separator (not the comma-quoted mode,
 // not quoted as a whole) shows its pieces as they are: a cell holds the word where
-// `text` (the line, upper-cased where that matters) holds it within the first 96
-// fields. Nothing is told of other lines.
+// `text` (the line, upper-cased where that matters) holds it within the first
+// `columns` fields. Nothing is told of other lines.
 template <class C>
 std::optional<bool> cutLineHolds(std::basic_string_view<C> line, std::basic_string_view<C> text,
-                                 std::basic_string_view<C> word, int csvIndex) {
+                                 std::basic_string_view<C> word, int csvIndex, int columns) {
     const std::optional<C> sep = oneSeparator(line, csvIndex);
     if (!sep || word.empty() || word.find(*sep) != word.npos || line.find(C('\n')) != line.npos) {
         return std::nullopt;
     }
     const std::size_t at = text.find(word);
     return at != text.npos &&
-           std::count(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(at), *sep) <
-               kFieldColumns;
+           std::count(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(at), *sep) < columns;
 }
 
 }  // namespace
@@ -136,14 +136,14 @@ bool RowFilter::holds(std::uint32_t line) {
         upperCaseLettersInto(l, upper_);
         text = upper_;
     }
-    if (const auto cut =
-            cutLineHolds(l, text, std::u16string_view(matcher_.word()), state_.IntStrToCsvIndex)) {
+    if (const auto cut = cutLineHolds(l, text, std::u16string_view(matcher_.word()),
+                                      state_.IntStrToCsvIndex, state_.fieldColumns)) {
         return *cut;
     }
     if (!matcher_.lineMayMatch(line_)) {
         return false;
     }
-    shownCells(line_, state_.IntStrToCsvIndex, state_.StrReturnMark, cells_);
+    shownCells(line_, state_.IntStrToCsvIndex, state_.StrReturnMark, cells_, state_.fieldColumns);
     return std::any_of(cells_.begin(), cells_.end(),
                        [this](const std::u16string& c) { return matcher_.matches(c); });
 }
@@ -154,8 +154,8 @@ std::optional<bool> RowFilter::bytesHold(std::uint32_t line) {
         if (!l) {
             return std::nullopt;
         }
-        if (const auto cut =
-                cutLineHolds(*l, *l, std::string_view(wordBytes_), state_.IntStrToCsvIndex)) {
+        if (const auto cut = cutLineHolds(*l, *l, std::string_view(wordBytes_),
+                                          state_.IntStrToCsvIndex, state_.fieldColumns)) {
             return *cut;
         }
     }

@@ -130,7 +130,7 @@ bool RowSearch::visit(std::int64_t r) {
         }
     }
     cellsOf_(r, cells_);
-    const int shown = static_cast<int>(std::min<std::size_t>(cells_.size(), kFieldColumns));
+    const int shown = static_cast<int>(cells_.size());
     for (int c = r == start_ ? std::max(lastCol_ + 1, 0) : 0; c < shown; ++c) {
         if (matcher_.matches(cells_[static_cast<std::size_t>(c)])) {
             hit_.columns.push_back(c);

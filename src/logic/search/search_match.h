@@ -51,7 +51,7 @@ struct SearchHit {
     std::vector<int> columns;  // 0-based field indices that match, left to right
 };
 
-// Fills `cells` with the texts of row r as the list shows them (at most 96).
+// Fills `cells` with the texts of row r as the list shows them (its field columns at most).
 using RowCells = std::function<void(std::int64_t row, FieldList& cells)>;
 // Fills `line` with the text of row r before it is cut into cells; false when the
 // row's line cannot be read as the file was indexed (it changed on disk).

@@ -16,6 +16,8 @@ std::filesystem::path settingsFilePath();
 // Bounds of the values read (see IntKey, StringKey).
 inline constexpr int kDispNumLastIndex = 45;   // 100 rows
 inline constexpr int kColWidthLastIndex = 11;  // 300 pixels
+inline constexpr int kFieldColumnsDefault = 96;
+inline constexpr int kFieldColumnsLimit = 1024;
 // The sizes the font dialog accepts, in points.
 inline constexpr int kFontSizeMin = 1;
 inline constexpr int kFontSizeMax = 512;
@@ -41,6 +43,10 @@ inline constexpr IntKey DispNum{kSection,        u"DispNum",     5, 0, kDispNumL
 inline constexpr IntKey ColWidth{kSection,        u"ColWidth",    2, 0, kColWidthLastIndex,
                                  Beyond::Nearest, Beyond::Default};
 inline constexpr BoolKey SameAsOlviView{kSection, u"SameAsOlviView", false};
+// The parameter dialog's field columns, 96 (as the list had them) up to 1024.
+inline constexpr IntKey FieldColumns{
+    kSection,           u"FieldColumns", kFieldColumnsDefault, kFieldColumnsDefault,
+    kFieldColumnsLimit, Beyond::Nearest, Beyond::Nearest,      Now};
 inline constexpr BoolKey ReadAuto{kSection, u"ReadAuto", true};
 inline constexpr BoolKey ReadSJIS{kSection, u"ReadSJIS", false};
 inline constexpr BoolKey ReadJIS{kSection, u"ReadJIS", false};

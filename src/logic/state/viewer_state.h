@@ -36,6 +36,9 @@ struct ViewerState {
     int MonitorHeight = 0;
     // The line whose cells are the column captions; -1 for none. A sort keeps it on top.
     std::int64_t headerLine = -1;
+    // The field columns the list shows (96 ... 1024): search, marks, fit, the captions
+    // and copy see a line's fields up to there.
+    int fieldColumns = 96;
 
     // Flags.
     bool BoolStrLengthOver = false;

@@ -73,9 +73,13 @@ namespace {
 // The cells of one line, estimated as the list shows them.
 class LineEstimator {
   public:
-    LineEstimator(int csvIndex, std::u16string_view returnMark, AdvanceWidths& advance,
+    LineEstimator(int csvIndex, int fields, std::u16string_view returnMark, AdvanceWidths& advance,
                   const Cp932Table* sjis)
-        : csvIndex_(csvIndex), returnMark_(returnMark), advance_(advance), sjis_(sjis) {
+        : csvIndex_(csvIndex),
+          fields_(fields),
+          returnMark_(returnMark),
+          advance_(advance),
+          sjis_(sjis) {
         if (sjis_ != nullptr) {
             for (int b = 0; b < 128; ++b) {
                 ascii_[static_cast<std::size_t>(b)] = advance_.of(static_cast<char32_t>(b));
@@ -120,15 +124,15 @@ class LineEstimator {
         }
         int column = 0;
         auto field = [&](std::basic_string_view<Char> f) {
-            if (column < kFieldColumns) {
+            if (column < fields_) {
                 ++column;
                 widest.offer(column, row, width(f));
             }
         };
         if (csvIndex_ == 1) {
-            splitCommaQuoted(line, kFieldColumns, scratch, field);
+            splitCommaQuoted(line, static_cast<std::size_t>(fields_), scratch, field);
         } else {
-            splitAuto(line, kFieldColumns, field);
+            splitAuto(line, static_cast<std::size_t>(fields_), field);
         }
     }
 
@@ -152,7 +156,7 @@ class LineEstimator {
             const std::uint8_t b = p[i];
             if (b == sep) {
                 field();
-                if (column == kFieldColumns) {
+                if (column == fields_) {
                     return;
                 }
                 ++i;
@@ -213,6 +217,7 @@ class LineEstimator {
     }
 
     int csvIndex_;
+    int fields_;
     std::u16string_view returnMark_;
     AdvanceWidths& advance_;
     const Cp932Table* sjis_;
@@ -324,7 +329,8 @@ void WidestCellsScan::run(Part& part) {
         }
         decoder = std::move(made.value());
     }
-    LineEstimator estimate(csvIndex_, returnMark_, advance, sjis);
+    // Column 0 is the line number's.
+    LineEstimator estimate(csvIndex_, columns_ - 1, returnMark_, advance, sjis);
     const bool wide = isUtf16Code(code);
     LineBytes bytes(lines_);
     std::u16string text;

@@ -79,7 +79,8 @@ class LineStore;
 // The estimate pass of a fit over every line of a file (row r shows line r): lines are
 // read in large blocks and estimated on worker threads, each with its own advance
 // widths; the result is that of offering row after row the cells the list shows (split
-// by `csvIndex`, at most 96, line feeds as `returnMark`) with AdvanceWidths::textWidth.
+// by `csvIndex`, at most `columns` - 1, line feeds as `returnMark`) with
+// AdvanceWidths::textWidth.
 // Lines whose head is all the list shows, and lines not read as they were indexed, are
 // left to the caller (leftRows). The store must stay as it is until the scan is over.
 class WidestCellsScan {

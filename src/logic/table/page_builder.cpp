@@ -190,11 +190,8 @@ PageBuild buildRowView(const ViewerState& state) {
 }
 
 void shownCells(std::u16string_view line, int csvIndex, std::u16string_view returnMark,
-                FieldList& out) {
-    splitLine(line, csvIndex, out);
-    if (out.size() > static_cast<std::size_t>(kFieldColumns)) {
-        out.resize(kFieldColumns);
-    }
+                FieldList& out, int columns) {
+    splitLine(line, csvIndex, out, static_cast<std::size_t>(columns));
     for (auto& f : out) {
         if (f.find(u'\n') != std::u16string::npos) {
             f = cellText(f, returnMark);

@@ -12,9 +12,11 @@
 
 namespace vorn {
 
+// The field columns the list shows unless the user asks for more, and the most it can.
 inline constexpr int kFieldColumns = 96;
+inline constexpr int kFieldColumnsMax = 1024;
 inline constexpr int kLineLengthLimit = 16384;
-// The table shows a line from at most its first this many units: 96 cells of a few
+// The table shows a line from at most its first this many units: its cells of a few
 // thousand units each is all that can be seen of it, and the whole of a line of
 // gigabytes would take twice its size in memory and seconds to decode and split.
 inline constexpr std::uint64_t kShownLineUnits = std::uint64_t{1} << 20;
@@ -73,10 +75,10 @@ std::int64_t tableRowOfLine(const ViewerState& state, std::int64_t line);
 // and "N 行 / M 行" (rows shown of the file's lines).
 PageBuild buildRowView(const ViewerState& state);
 
-// The cells of a line as the list shows them: split by the CSV mode, at most 96,
-// every line feed replaced by the return mark.
+// The cells of a line as the list shows them: split by the CSV mode, at most
+// `columns`, every line feed replaced by the return mark.
 void shownCells(std::u16string_view line, int csvIndex, std::u16string_view returnMark,
-                FieldList& out);
+                FieldList& out, int columns = kFieldColumns);
 
 // "１行の行数が 16384 文字を超えた行があります"
 std::u16string lengthOverMessage();

@@ -408,6 +408,8 @@ void TFormMain::FormCreate() {
     ComboBox1->setCurrentIndex(ini.read(k::CsvList::DispNum));
     ComboBox2->setCurrentIndex(ini.read(k::CsvList::ColWidth));
     st_.IntMoveNum = vorn::dispNumRows(ComboBox1->currentIndex());
+    st_.fieldColumns = ini.read(k::CsvList::FieldColumns);
+    model_->setFieldColumns(st_.fieldColumns);
 
     st_.StrHighLightFileName = ini.read(k::CsvListHighLight::FileName);
     if (!st_.StrHighLightFileName.empty()) {

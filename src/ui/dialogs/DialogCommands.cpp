@@ -11,6 +11,7 @@
 #include "ui/common/SideFileTrouble.h"
 #include "ui/dialogs/TFormLog.h"
 #include "ui/dialogs/TFormSetting.h"
+#include "ui/file/FileDisplay.h"
 #include "ui/filer/CompanionLookCommands.h"
 
 namespace vornui {
@@ -36,10 +37,11 @@ void DialogCommands::MenuParameterClick() {
     if (result != QDialog::Accepted) {
         return;
     }
-    form_.state().StrOlviFMPath =
-        vorn::IniFile(vorn::settingsFilePath()).read(vorn::keys::OlviFMFolder::Name);
+    const vorn::IniFile ini(vorn::settingsFilePath());
+    form_.state().StrOlviFMPath = ini.read(vorn::keys::OlviFMFolder::Name);
     look_.uncheckWhenMissing();
     look_.SetSameAsOlviView();
+    form_.fileDisplay().setFieldColumns(ini.read(vorn::keys::CsvList::FieldColumns));
 }
 
 void DialogCommands::MenuShowLogClick() {

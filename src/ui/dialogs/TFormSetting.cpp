@@ -49,6 +49,18 @@ TFormSetting::TFormSetting(QWidget* parent) : QDialog(parent) {
     head->addStretch(1);
     page->addLayout(head);
     page->addWidget(Edit6);
+    LabelColumns = new QLabel(QStringLiteral("表示する列数(&N)"), TabSheet4);
+    SpinColumns = new QSpinBox(TabSheet4);
+    SpinColumns->setObjectName(QStringLiteral("SpinColumns"));
+    SpinColumns->setRange(vorn::kFieldColumnsDefault, vorn::kFieldColumnsLimit);
+    SpinColumns->installEventFilter(this);
+    LabelColumns->setBuddy(SpinColumns);
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(LabelColumns);
+    columns->addWidget(SpinColumns);
+    columns->addStretch(1);
+    page->addSpacing(12);
+    page->addLayout(columns);
     page->addStretch(1);
 
     ButtonOK = new QPushButton(QStringLiteral("保存(&S)"), this);
@@ -115,7 +127,9 @@ void TFormSetting::FormShow() {
     } else if (StrFormState == QStringLiteral("MIN")) {
         showMinimized();
     }
-    Edit6->setText(qs(settings().read(k::OlviFMFolder::Name)));
+    const vorn::IniFile ini = settings();
+    Edit6->setText(qs(ini.read(k::OlviFMFolder::Name)));
+    SpinColumns->setValue(ini.read(k::CsvList::FieldColumns));
 }
 
 void TFormSetting::FormDestroy() {
@@ -153,7 +167,10 @@ void TFormSetting::ButtonOKClick() {
         dialogs().showMessage(this, QStringLiteral("フォルダが在りません"));
         return;
     }
-    if (const auto s = settingsWrites().now(k::OlviFMFolder::Name, u16(Edit6->text()))) {
+    vorn::IniBatch batch;
+    batch.update(k::OlviFMFolder::Name, u16(Edit6->text()));
+    batch.update(k::CsvList::FieldColumns, SpinColumns->value());
+    if (const auto s = settingsWrites().now(batch)) {
         // Not saved: say so and stay, rather than close as if it had been.
         dialogs().showMessage(this, qs(s->message));
         return;
@@ -193,7 +210,7 @@ bool TFormSetting::eventFilter(QObject* watched, QEvent* e) {
             return true;
         }
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        if (watched == Edit6 && (enter || k->key() == Qt::Key_Escape)) {
+        if ((watched == Edit6 || watched == SpinColumns) && (enter || k->key() == Qt::Key_Escape)) {
             return true;
         }
         if (auto* button = qobject_cast<QPushButton*>(watched); button && enter && alone) {

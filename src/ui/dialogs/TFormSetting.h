@@ -1,10 +1,12 @@
 #pragma once
-// The parameter dialog: the folder of the file manager, where olviFM.ini lies.
+// The parameter dialog: the folder of the file manager, where olviFM.ini lies, and
+// the number of field columns the list shows.
 
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <memory>
 
@@ -25,6 +27,9 @@ class TFormSetting : public QDialog {
     QLabel* Label9 = nullptr;
     QPushButton* ButtonOlviFM = nullptr;
     QLineEdit* Edit6 = nullptr;
+    // The field columns of the list.
+    QLabel* LabelColumns = nullptr;
+    QSpinBox* SpinColumns = nullptr;
     QPushButton* ButtonOK = nullptr;
     QPushButton* ButtonCancel = nullptr;
     std::unique_ptr<TplBrowseFolderEx> plBrowseFolderEx1;

@@ -159,6 +159,7 @@ void FileDisplay::SetListData() {
         return;
     }
     // Rows are read from the line store when painted: no copy per row.
+    view_.listModel()->setMoreFields([this](int row) { tellMoreFields(row); });
     const auto lastLine = rowView ? static_cast<std::int64_t>(st.StrListLoadFile.size())
                                   : vorn::tableLineIndex(st, b.rows - 1) + 1;
     view_.listModel()->setRows(
@@ -185,6 +186,44 @@ void FileDisplay::SetListData() {
     }
     // A build that found the file rewritten under it says so at once.
     p_.fileWatch.checkNow();
+}
+
+void FileDisplay::tellMoreFields(int row) {
+    if (std::exchange(told_.moreFields, true)) {
+        return;
+    }
+    const vorn::ViewerState& st = view_.state();
+    const int shown = view_.listModel()->fieldColumns();
+    const std::int64_t line = vorn::tableLineIndex(st, row) + 1;
+    // Counted in the head the list reads: a line of gigabytes is not split whole.
+    std::u16string text;
+    vorn::FieldList fields;
+    if (vorn::tableLine(st, row, text, vorn::kShownLineUnits)) {
+        vorn::splitLine(text, st.IntStrToCsvIndex, fields, vorn::kAllFields);
+    }
+    const bool head = text.size() >= vorn::kShownLineUnits;
+    const QString what = QStringLiteral("%1 列目以降は表示していません").arg(shown + 1);
+    const QString why = (head ? QStringLiteral("%1 の %2 行目は %3 列以上です")
+                              : QStringLiteral("%1 の %2 行目は %3 列です"))
+                            .arg(qs(st.StrLoadFileName))
+                            .arg(line)
+                            .arg(fields.size());
+    view_.state().StrListLog.insert(view_.state().StrListLog.end(), {u16(what), u16(why), u""});
+    // Found while a row is painted: the panel changes once the paint is over.
+    QMetaObject::invokeMethod(
+        view_.widget(), [this, what] { view_.statusBars().set(StatusPanel::Notice, what); },
+        Qt::QueuedConnection);
+}
+
+void FileDisplay::setFieldColumns(int fields) {
+    vorn::ViewerState& st = view_.state();
+    if (fields == st.fieldColumns) {
+        return;
+    }
+    st.fieldColumns = fields;
+    view_.listModel()->setFieldColumns(fields);
+    told_.moreFields = false;  // what is cut now is cut at another column
+    SetListData();
 }
 
 void FileDisplay::setPage(int start, int end) {

@@ -49,6 +49,8 @@ class FileDisplay {
     void openFile(const QString& path, bool resetModes);
     // The all-lines display off and the CSV mode automatic, as for a newly named file.
     void resetDisplayModes();
+    // Shows `fields` field columns from now on, and builds the rows again.
+    void setFieldColumns(int fields);
 
     // While a large file loads the window closes only once the load has stopped: true
     // when a load was running and now stops to close.
@@ -59,6 +61,8 @@ class FileDisplay {
     void setPage(int start, int end);
     // After a load that failed or was stopped: the codes of the file still shown.
     void keepShownCodes();
+    // A row of the list was cut at the last field column: told once per file.
+    void tellMoreFields(int row);
 
     MainWindowView& view_;
     Parts p_;
@@ -74,6 +78,7 @@ class FileDisplay {
         std::vector<std::u16string> warnings;
         bool lfInLine = false;
         bool unknownCode = false;
+        bool moreFields = false;
     } told_;
 };
 

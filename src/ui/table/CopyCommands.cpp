@@ -77,7 +77,8 @@ void CopyCommands::MenuCsvListCopyCellClick() {
         return;
     }
     vorn::FieldList fields;
-    vorn::splitLine(line, view_.state().IntStrToCsvIndex, fields);
+    vorn::splitLine(line, view_.state().IntStrToCsvIndex, fields,
+                    static_cast<std::size_t>(current.column()));
     const auto j = static_cast<std::size_t>(current.column() - 1);
     toClipboard(j < fields.size() ? qs(fields[j]) : QString());
 }

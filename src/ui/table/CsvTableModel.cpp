@@ -25,11 +25,28 @@ QString shownText(QString text) {
     return text;
 }
 
-CsvTableModel::CsvTableModel(QObject* parent) : QAbstractTableModel(parent) {
+CsvTableModel::CsvTableModel(QObject* parent)
+    : QAbstractTableModel(parent), columns_(vorn::kFieldColumns + 1) {
     captions_ << QStringLiteral("No");
-    for (int c = 1; c < kColumns; ++c) {
+    for (int c = 1; c < columns_; ++c) {
         captions_ << QString::asprintf("%02d", c);
     }
+}
+
+void CsvTableModel::setFieldColumns(int fields) {
+    fields = std::clamp(fields, 1, vorn::kFieldColumnsMax);
+    if (fields + 1 == columns_)
+        return;
+    beginResetModel();
+    columns_ = fields + 1;
+    captions_.resize(columns_);
+    for (int c = 1; c < columns_; ++c) {
+        if (captions_[c].isEmpty())
+            captions_[c] = QString::asprintf("%02d", c);
+    }
+    for (auto& c : cache_)
+        c.row = -1;
+    endResetModel();
 }
 
 void CsvTableModel::setRows(LineSource line, std::int64_t rows, RowNumber number,
@@ -60,14 +77,14 @@ void CsvTableModel::clearRows() {
 }
 
 void CsvTableModel::setColumnCaption(int column, const QString& caption) {
-    if (column <= 0 || column >= kColumns)
+    if (column <= 0 || column >= columns_)
         return;
     captions_[column] = caption;
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 QString CsvTableModel::columnCaption(int column) const {
-    return column >= 0 && column < kColumns ? captions_[column] : QString();
+    return column >= 0 && column < columns_ ? captions_[column] : QString();
 }
 
 const CsvTableModel::CachedRow& CsvTableModel::cachedRow(int row) const {
@@ -80,7 +97,14 @@ const CsvTableModel::CachedRow& CsvTableModel::cachedRow(int row) const {
     slot.row = row;
     slot.readable = line_(row, vorn::kShownLineUnits, lineBuffer_);
     if (slot.readable) {
-        vorn::splitLine(lineBuffer_, csvIndex_, slot.fields);
+        // One field beyond the columns tells that the line has more than they show.
+        const auto fields = static_cast<std::size_t>(columns_ - 1);
+        vorn::splitLine(lineBuffer_, csvIndex_, slot.fields, fields + 1);
+        if (slot.fields.size() > fields) {
+            slot.fields.resize(fields);
+            if (moreFields_)
+                moreFields_(row);
+        }
     } else {
         slot.fields.assign(1, std::u16string(vorn::kUnreadableLineText));
     }
@@ -114,7 +138,7 @@ bool CsvTableModel::rowCells(std::int64_t row, vorn::FieldList& out, std::uint64
         return true;
     }
     const bool readable = line_(row, maxUnits, lineBuffer_);
-    vorn::shownCells(lineBuffer_, csvIndex_, returnMark_, out);
+    vorn::shownCells(lineBuffer_, csvIndex_, returnMark_, out, columns_ - 1);
     if (lineBuffer_.capacity() > 2 * vorn::kShownLineUnits) {
         std::u16string().swap(lineBuffer_);  // a whole line of gigabytes must not stay
     }
@@ -126,7 +150,7 @@ QString CsvTableModel::largestCaption() const {
 }
 
 QString CsvTableModel::cellText(int row, int column) const {
-    if (row < 0 || row >= rows_ || column < 0 || column >= kColumns || !line_) {
+    if (row < 0 || row >= rows_ || column < 0 || column >= columns_ || !line_) {
         return {};
     }
     if (column == 0) {
@@ -145,7 +169,7 @@ int CsvTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int CsvTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kColumns;
+    return parent.isValid() ? 0 : columns_;
 }
 
 QVariant CsvTableModel::data(const QModelIndex& index, int role) const {

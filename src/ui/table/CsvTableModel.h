@@ -1,5 +1,5 @@
 #pragma once
-// The table of the main window: column "No" and 96 field columns over the lines
+// The table of the main window: column "No" and the field columns over the lines
 // of the viewer state. Cells are split when they are asked for; only a few rows
 // of split fields are kept, so the model can serve every line of a big file.
 
@@ -29,9 +29,14 @@ QString shownText(QString text);
 class CsvTableModel : public QAbstractTableModel {
     Q_OBJECT
   public:
-    static constexpr int kColumns = 97;
-
     explicit CsvTableModel(QObject* parent = nullptr);
+
+    // The field columns after "No" (96 unless the settings ask for more).
+    void setFieldColumns(int fields);
+    int fieldColumns() const { return columns_ - 1; }
+    // Told of a row whose line has more fields than the columns show, when it is split.
+    using MoreFields = std::function<void(int row)>;
+    void setMoreFields(MoreFields tell) { moreFields_ = std::move(tell); }
 
     // Fills `out` with the text of row r, or its first maxUnits units; called when a
     // row is painted or asked for. False when the row's line cannot be read as the file
@@ -51,7 +56,7 @@ class CsvTableModel : public QAbstractTableModel {
     void setDecoration(Decoration decoration);
     void clearRows();
 
-    // Captions of columns 1 ... 96 (column 0 is always "No").
+    // Captions of the field columns 1 ... (column 0 is always "No").
     void setColumnCaption(int column, const QString& caption);
     QString columnCaption(int column) const;
 
@@ -65,7 +70,7 @@ class CsvTableModel : public QAbstractTableModel {
     // False when the row's line cannot be read: it shows the mark.
     bool rowReadable(int row) const;
     const std::u16string& returnMark() const { return returnMark_; }
-    // The field cells of a row as shown (at most 96), from the whole line or from its
+    // The field cells of a row as shown (at most the field columns), from the whole line or its
     // first maxUnits units.
     bool rowCells(std::int64_t row, vorn::FieldList& out,
                   std::uint64_t maxUnits = UINT64_MAX) const;
@@ -82,6 +87,8 @@ class CsvTableModel : public QAbstractTableModel {
 
     LineSource line_;
     Decoration decoration_;
+    MoreFields moreFields_;
+    int columns_;
     mutable std::u16string lineBuffer_;
     std::int64_t rows_ = 0;
     RowNumber number_;

@@ -116,7 +116,12 @@ vorn::PageBuild TableCommands::buildAllLines() {
 void TableCommands::ComboBox2Change(int index) {
     const int w = 25 * (index + 1);
     form_.list()->setUpdatesEnabled(false);
-    for (int c = 1; c < CsvTableModel::kColumns; ++c) {
+    // Columns added later by the parameter dialog start at this width too. Qt gives
+    // every section of the old default the new one: "No" keeps its own.
+    const int lineNumbers = form_.list()->columnWidth(0);
+    form_.list()->horizontalHeader()->setDefaultSectionSize(w);
+    form_.list()->setColumnWidth(0, lineNumbers);
+    for (int c = 1; c < form_.listModel()->columnCount(); ++c) {
         form_.list()->setColumnWidth(c, w);
     }
     form_.list()->setUpdatesEnabled(true);
@@ -142,7 +147,8 @@ void TableCommands::MenuCsvListFitColumnWidthClick() {
     const QFontMetrics metrics(font);
     vorn::AdvanceWidths advance(
         [&metrics](char32_t c) { return metrics.horizontalAdvance(QString::fromUcs4(&c, 1)); });
-    vorn::WidestCells widest(CsvTableModel::kColumns, kMeasuredPerColumn);
+    const int columns = model->columnCount();
+    vorn::WidestCells widest(columns, kMeasuredPerColumn);
     const int rows = model->rowCount();
     {
         EscStops esc;
@@ -177,9 +183,8 @@ void TableCommands::MenuCsvListFitColumnWidthClick() {
             // Every line of the file: read in blocks and estimated on worker threads,
             // each measuring with its own copy of the font.
             vorn::WidestCellsScan scan(
-                st.StrListLoadFile, st.IntStrToCsvIndex, model->returnMark(),
-                CsvTableModel::kColumns, kMeasuredPerColumn,
-                [font]() -> vorn::AdvanceWidths::Measure {
+                st.StrListLoadFile, st.IntStrToCsvIndex, model->returnMark(), columns,
+                kMeasuredPerColumn, [font]() -> vorn::AdvanceWidths::Measure {
                     auto m = std::make_shared<QFontMetrics>(font);
                     return
                         [m](char32_t c) { return m->horizontalAdvance(QString::fromUcs4(&c, 1)); };
@@ -213,7 +218,7 @@ void TableCommands::MenuCsvListFitColumnWidthClick() {
     }
 
     list->setUpdatesEnabled(false);
-    for (int c = 1; c < CsvTableModel::kColumns; ++c) {
+    for (int c = 1; c < columns; ++c) {
         letEventsRun(true);
         if (c % 10 == 1) {
             form_.statusBars().set(StatusPanel::Column, columnNumber(c));
@@ -231,7 +236,7 @@ void TableCommands::MenuCsvListFitColumnWidthClick() {
         const int w = std::max(list->horizontalHeader()->sectionSizeHint(c), cellsWidth);
         list->setColumnWidth(c, w);
     }
-    form_.statusBars().set(StatusPanel::Column, QStringLiteral("96"));
+    form_.statusBars().set(StatusPanel::Column, QString::number(columns - 1));
     repaintBars();
     list->setUpdatesEnabled(true);
     list->setFocus();
@@ -257,7 +262,7 @@ void TableCommands::headerFrame(bool fromRow) {
     BusyScope busy(*this);
     const int row = selected.first().row();
     form_.state().headerLine = fromRow ? vorn::tableLineIndex(form_.state(), row) : -1;
-    for (int c = 1; c < CsvTableModel::kColumns; ++c) {
+    for (int c = 1; c < model->columnCount(); ++c) {
         const QString number = columnNumber(c);
         model->setColumnCaption(
             c, fromRow ? number + QLatin1Char(' ') + model->cellText(row, c) : number);
@@ -269,7 +274,7 @@ void TableCommands::headerFrame(bool fromRow) {
     }
     form_.list()->setFocus();
     // Panel 2 keeps the first line shown: the captions do not change the rows.
-    form_.statusBars().set(StatusPanel::Column, QStringLiteral("96"));
+    form_.statusBars().set(StatusPanel::Column, QString::number(model->fieldColumns()));
     repaintBars();
 }
 
