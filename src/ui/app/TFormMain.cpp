@@ -23,9 +23,11 @@
 #include "logic/settings/string_list_file.h"
 #include "logic/table/paging.h"
 #include "ui/app/CommandLineStart.h"
+#include "ui/app/MenuItemAccessibility.h"
 #include "ui/app/MenuMnemonics.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/FileNames.h"
+#include "ui/common/FixedColours.h"
 #include "ui/common/MenuOptions.h"
 #include "ui/common/QtText.h"
 #include "ui/common/SavedBounds.h"
@@ -89,6 +91,7 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
         *this, FileDisplay::Parts{*table_, *highlight_, *fileWatch_, *rowViews_, *fileOpen_,
                                   *ComboBox1, *Timer4, *Timer5});
     buildMenus();
+    installMenuItemReading();
     wireMenus();
     wireControls();
     bounds_ = new BoundsKeeper(*this);
@@ -152,6 +155,7 @@ void TFormMain::buildWindow() {
 
     ListView1 = new QTableView(central);
     ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setAccessibleName(QStringLiteral("ファイルの内容"));
     model_ = new CsvTableModel(this);
     ListView1->setModel(model_);
     listLook_ = std::make_unique<ListLook>(*ListView1, *model_);
@@ -197,11 +201,12 @@ void TFormMain::buildWindow() {
     label2->setBuddy(ComboBox2);
     Edit1 = new QLineEdit(Panel1);
     Edit1->setReadOnly(true);
+    Edit1->setAccessibleName(QStringLiteral("検索位置"));
     // A file dropped on the search-hit field goes to the window like anywhere else.
     Edit1->setAcceptDrops(false);
     Edit1->setFocusPolicy(Qt::NoFocus);
     QPalette pal = Edit1->palette();
-    pal.setColor(QPalette::Text, Qt::blue);
+    fixTextColours(pal, positionBoxText(), positionBoxFill());
     Edit1->setPalette(pal);
     row1->addWidget(label1);
     row1->addWidget(ComboBox1);
@@ -481,6 +486,13 @@ void TFormMain::placeAtFirstShow() {
     st_.MonitorButtom = st_.MonitorTop + st_.MonitorHeight;
     placeAtBounds(*this, {st_.FormPosLeft, st_.FormPosTop, st_.FormPosWidth, st_.FormPosHeight},
                   {0, 0, 800, 480});
+    // At the default width a large font's menus would go behind the menu bar's "»":
+    // the window then opens as wide as they need, as far as the screen allows.
+    if (width() == 800) {
+        const int menus = menuBar()->sizeHint().width();
+        if (menus > width())
+            resize(std::min(menus, std::max(virt.width, 800)), height());
+    }
     // Maximised before it is mapped: the window manager then keeps the bounds just given
     // as the ones to restore to. A saved "MIN" is not applied; a viewer started hidden
     // would look like one that failed to start.

@@ -1,6 +1,5 @@
 #include "ui/common/StatusBars.h"
 
-#include <QFontMetrics>
 #include <QWidget>
 #include <algorithm>
 
@@ -12,13 +11,16 @@ StatusBars::StatusBars(const QWidget& window, QWidget* parent)
     : window_(window), top_(new TStatusBarPanels(parent)), bottom_(new TStatusBarPanels(parent)) {
     top_->setObjectName(QStringLiteral("StatusBar3"));
     bottom_->setObjectName(QStringLiteral("StatusBar2"));
+    top_->setAccessibleName(QStringLiteral("上部ステータスバー"));
+    bottom_->setAccessibleName(QStringLiteral("下部ステータスバー"));
 }
 
 void StatusBars::set(StatusPanel panel, const QString& text) {
     const int i = static_cast<int>(panel);
+    const int before = bottom_->widthForText(i);
     bottom_->setPanelText(i, text);
     top_->setPanelText(i, text);
-    if (panel == StatusPanel::Notice || panel == StatusPanel::LineCount) {
+    if (bottom_->widthForText(i) != before) {
         layOut();
     }
 }
@@ -33,16 +35,17 @@ void StatusBars::repaintNow() {
 }
 
 void StatusBars::layOut() {
-    const int w = window_.width();
-    // Panels widen to hold a longer text: the last one a notice, the line count the
-    // rows of the filter "N 行 / M 行".
-    auto holding = [this](StatusPanel panel, int least) {
-        return std::max(least, window_.fontMetrics().horizontalAdvance(text(panel)) + 12);
-    };
-    const int last = holding(StatusPanel::Notice, 40);
-    const int count = holding(StatusPanel::LineCount, 70);
-    const int widths[TStatusBarPanels::kPanels] = {
-        w - 605 - count - last, 30, 70, 70, count, 120, 210, 120, last};
+    // The widths the panels have at the least; a panel whose text needs more in the
+    // font in use (a long notice, a filter's "N 行 / M 行", a large font) widens, and
+    // panel 0 gives up what the others take.
+    constexpr int least[TStatusBarPanels::kPanels] = {0, 30, 70, 70, 70, 120, 210, 120, 40};
+    int widths[TStatusBarPanels::kPanels] = {};
+    int taken = 0;
+    for (int i = 1; i < TStatusBarPanels::kPanels; ++i) {
+        widths[i] = std::max(least[i], bottom_->widthForText(i));
+        taken += widths[i] - least[i];
+    }
+    widths[0] = std::max(window_.width() - 715 - taken, bottom_->widthForText(0));
     for (TStatusBarPanels* bar : {bottom_, top_}) {
         for (int i = 0; i < TStatusBarPanels::kPanels; ++i)
             bar->setPanelWidth(i, widths[i]);

@@ -1,6 +1,7 @@
 #pragma once
 // A status bar of nine fixed-width panels, as the main window shows one at the top
-// and one at the bottom. Height 25 when shown, 1 when hidden.
+// and one at the bottom. Height 25 when shown (more when the font needs it), 1 when
+// hidden. Each panel is named for screen readers by what it shows.
 
 #include <QFrame>
 #include <QLabel>
@@ -18,15 +19,20 @@ class TStatusBarPanels : public QFrame {
     QString panelText(int panel) const;
     void setPanelWidth(int panel, int width);
     int panelWidth(int panel) const;
-    // Shown: height 25; hidden: a one-pixel strip.
+    // The width that shows the panel's text whole in the font in use; 0 when empty.
+    int widthForText(int panel) const;
+    // Shown: height 25, or what the font needs; hidden: a one-pixel strip.
     void setShown(bool shown);
-    bool shownFull() const { return height_ == 25; }
+    bool shownFull() const { return shown_; }
     // Paints now, so progress shows during long work.
     void repaintNow();
 
+  protected:
+    void changeEvent(QEvent* e) override;
+
   private:
     std::array<QLabel*, kPanels> panels_{};
-    int height_ = 25;
+    bool shown_ = true;
 };
 
 }  // namespace vornui

@@ -10,6 +10,7 @@
 
 #include "logic/filer/title_patterns.h"
 #include "logic/keys/key_map_file.h"
+#include "ui/common/FixedColours.h"
 #include "ui/common/QtText.h"
 #include "ui/filer/WindowSystemAccess.h"
 #include "ui/keys/ShortCutBinding.h"
@@ -37,9 +38,10 @@ class FilerRowDelegate final : public QStyledItemDelegate {
         QColor text = pal.color(QPalette::Text);
         if (selected && focused) {
             back = pal.color(QPalette::Highlight);
-            text = Qt::white;
+            text = pal.color(QPalette::HighlightedText);
         } else if (selected || focused) {
-            back = Qt::cyan;  // aqua
+            back = markedRowFill();
+            text = markedRowText();
         }
         p->fillRect(option.rect, back);
         p->setPen(text);

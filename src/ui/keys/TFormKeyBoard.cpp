@@ -17,6 +17,7 @@
 #include "logic/settings/side_files.h"
 #include "ui/common/DialogFont.h"
 #include "ui/common/Dialogs.h"
+#include "ui/common/FixedColours.h"
 #include "ui/common/MainWindowView.h"
 #include "ui/common/QtText.h"
 #include "ui/common/SettingsWrites.h"
@@ -67,9 +68,8 @@ TFormKeyBoard::TFormKeyBoard(MainWindowView& main) : QDialog(main.widget()), mai
     listPalette_ = ListView1->palette();
     unfocusedPalette_ = listPalette_;
     for (auto group : {QPalette::Active, QPalette::Inactive}) {
-        unfocusedPalette_.setColor(group, QPalette::Highlight, QColor(0, 255, 255));
-        unfocusedPalette_.setColor(group, QPalette::HighlightedText,
-                                   listPalette_.color(group, QPalette::WindowText));
+        unfocusedPalette_.setColor(group, QPalette::Highlight, markedRowFill());
+        unfocusedPalette_.setColor(group, QPalette::HighlightedText, markedRowText());
     }
     ListView1->setPalette(unfocusedPalette_);
 

@@ -10,10 +10,12 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "logic/settings/ini_file.h"
 #include "logic/settings/settings_schema.h"
 #include "ui/common/Dialogs.h"
+#include "ui/common/FixedColours.h"
 #include "ui/common/QtText.h"
 #include "ui/common/SettingsWrites.h"
 
@@ -42,12 +44,12 @@ class FocuslessSelectionDelegate final : public QStyledItemDelegate {
             return;
         }
         painter->save();
-        painter->fillRect(option.rect, QColor(0, 255, 255));
+        painter->fillRect(option.rect, markedRowFill());
         const int last = index.model()->columnCount(index.parent()) - 1;
         if (index.column() != last) {
             QRect text = option.rect;
             text.setLeft(text.left() + (index.column() == 0 ? 3 : 6));
-            painter->setPen(option.palette.color(QPalette::Active, QPalette::WindowText));
+            painter->setPen(markedRowText());
             painter->setFont(option.font);
             painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                               index.data(Qt::DisplayRole).toString());
@@ -104,10 +106,15 @@ TFormLauncher::TFormLauncher(QWidget* parent)
         b->setDefault(false);
     }
 
-    // Fixed places; the width of the fields follows the window (FormResize).
+    // Fixed places, moved along where the font's texts need more room; the width of
+    // the fields follows the window (FormResize).
+    for (QLabel* l : {Label1, Label2, Label3})
+        l->adjustSize();
     Label3->move(20, 176);
-    ButtonOpenFile->setGeometry(120, 170, 80, 28);
-    Label1->move(215, 176);
+    const QSize browse = ButtonOpenFile->sizeHint();
+    ButtonOpenFile->setGeometry(std::max(120, Label3->geometry().right() + 9), 170,
+                                std::max(80, browse.width()), std::max(28, browse.height()));
+    Label1->move(std::max(215, ButtonOpenFile->geometry().right() + 16), 176);
     Label2->move(20, 242);
     ButtonOK->setGeometry(440, 345, 100, 30);
     ButtonCancel->setGeometry(545, 345, 100, 30);
@@ -175,7 +182,8 @@ void TFormLauncher::FormResize() {
     const int w = width();
     ListView1->setGeometry(20, 12, w - 40, 150);
     Edit1->setGeometry(20, 204, w - 40, 26);
-    ComboBox2->setGeometry(110, 238, w - 130, 26);
+    const int hintsLeft = std::max(110, Label2->geometry().right() + 9);
+    ComboBox2->setGeometry(hintsLeft, 238, w - 20 - hintsLeft, 26);
     Edit2->setGeometry(20, 272, w - 40, 26);
 }
 
