@@ -34,7 +34,8 @@ TEST(FileNames, NameThatIsNotUtf8OpensByItsBytes) {
         std::fputs("a,b\r\nc,d\r\n", f);
         std::fclose(f);
     }
-    const std::u16string shown = u"\uFFFDf\uFFFD[\uFFFD^.csv";
+    // Shown as Shift_JIS, opened by its bytes.
+    const std::u16string shown = u"データ.csv";
     char program[] = "VornCsv";
     std::string arg = bytes;
     char* argv[] = {program, arg.data(), nullptr};
@@ -46,7 +47,7 @@ TEST(FileNames, NameThatIsNotUtf8OpensByItsBytes) {
     EXPECT_EQ(vorn::nameBytes(w->state().StrLoadFileName), bytes);
     EXPECT_EQ(w->windowTitle(), vornui::qs(shown + u" - VornCsv"));
     EXPECT_EQ(w->menuItem(QStringLiteral("MenuRecent1"))->text(),
-              vornui::qs(u"&1 " + vorn::shownName(w->state().StrLoadFileName)));
+              QStringLiteral("&1 ") + qpath(home.path()) + QStringLiteral("/データ.csv"));
 
     // Another file on display, then this one again from the recent files.
     dialogs.openAnswer = qpath(home.write("other.csv", "x\r\n"));

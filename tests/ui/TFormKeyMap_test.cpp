@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "logic/settings/settings_schema.h"
 #include "logic/settings/side_files.h"
 #include "support/fake_dialogs.h"
+#include "support/main_window.h"
 #include "support/temp_home.h"
 #include "ui/common/QtText.h"
 #include "ui/keys/TFormHelp.h"
@@ -192,6 +194,25 @@ TEST_F(HelpViewer, ClosesOnEscAndOnTheKeyOfTheCloseCommand) {
     EXPECT_EQ(help.MenuClose->shortcut(), QKeySequence(Qt::Key_Q));
     QTest::keyClick(help.Memo1, Qt::Key_Q);
     EXPECT_FALSE(help.isVisible());
+}
+
+// The help's menu is as large as the main window's, not as its fixed-pitch text.
+TEST_F(HelpViewer, MenuTakesTheMenuBarsFontSize) {
+    auto w = vorntest::startMainWindow({}, false);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* help = qobject_cast<TFormHelp*>(QApplication::activeModalWidget());
+        ASSERT_NE(help, nullptr);
+        shown = true;
+        const int barPixels = QFontInfo(w->menuBar()->font()).pixelSize();
+        EXPECT_EQ(QFontInfo(help->MainMenu1->font()).pixelSize(), barPixels);
+        EXPECT_EQ(QFontInfo(help->MainMenu1->actions().value(0)->menu()->font()).pixelSize(),
+                  QFontInfo(w->menuBar()->actions().value(0)->menu()->font()).pixelSize());
+        EXPECT_EQ(QFontInfo(help->Memo1->font()).pixelSize(), 19);  // the text keeps its font
+        help->close();
+    });
+    w->menuItem(QStringLiteral("MenuCsvListShowHelp"))->trigger();
+    EXPECT_TRUE(shown);
 }
 
 // The help text the build wrote beside the program.

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "logic/common/utf.h"
+#include "logic/loading/shown_name.h"
 #include "ui/common/QtText.h"
 
 namespace vornui {
@@ -28,14 +29,15 @@ inline bool isRegularFile(const QString& name) {
     return regularFileSize(name).has_value();
 }
 
-// For captions and menus: a kept byte shows as the replacement character.
 // Every caption of the main window ends so.
 inline QString captionSuffix() {
     return QStringLiteral(" - VornCsv");
 }
 
+// For captions and menus: a part of the path that is not UTF-8 shows as Shift_JIS
+// where it reads as such, else its kept bytes as the replacement character.
 inline QString shownName(const QString& name) {
-    return qs(vorn::shownName(u16(name)));
+    return qs(vorn::shownFileName(u16(name)));
 }
 
 }  // namespace vornui

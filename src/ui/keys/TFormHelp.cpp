@@ -1,6 +1,7 @@
 #include "ui/keys/TFormHelp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -23,6 +24,8 @@ TFormHelp::TFormHelp(QWidget* parent, std::filesystem::path helpFile) : QDialog(
     setFont(dialogFont());
 
     MainMenu1 = new QMenuBar(this);
+    // The menu as the main window's: the dialog's large fixed-pitch font is the text's.
+    MainMenu1->setFont(QApplication::font(MainMenu1));
     QMenu* file = MainMenu1->addMenu(QStringLiteral("ファイル(&F)"));
     MenuClose = file->addAction(QStringLiteral("終了(&Q && &X)"));
     MenuClose->setObjectName(QStringLiteral("MenuClose"));
