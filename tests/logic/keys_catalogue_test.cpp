@@ -21,7 +21,7 @@ const std::vector<std::u16string> kIdsInOrder = {
     u"1305", u"1306", u"1307", u"1308", u"1309", u"1310", u"1321", u"1401", u"1402", u"1403",
     u"1411", u"1412", u"1421", u"1422", u"1431", u"1432", u"1433", u"1501", u"1502", u"1511",
     u"1512", u"1513", u"1514", u"1521", u"1531", u"1532", u"1533", u"1534", u"1541", u"1601",
-    u"1602", u"1701", u"1711", u"1721", u"1722", u"1731", u"1741", u"1742", u"1801"};
+    u"1602", u"1701", u"1711", u"1721", u"1722", u"1731", u"1741", u"1742", u"1801", u"1811"};
 
 // The line of command `id`, wherever commands added later have put it.
 std::u16string lineOf(const StringList& lines, std::u16string_view id) {
@@ -98,6 +98,7 @@ TEST(InitKeyMap, BuildsLinesFromCaptionsAndTheChosenKeySet) {
     EXPECT_EQ(lineOf(olvi, u"1602"), u"CSV設定\tカンマ区切り 11,\"22,22\",33 (&M)\t\t1602");
     EXPECT_EQ(lineOf(olvi, u"1731"), u"拡張\tログ表示(&L)..\t\t1731");
     EXPECT_EQ(lineOf(olvi, u"1801"), u"ヘルプ\tヘルプ表示(&C)...\t\t1801");
+    EXPECT_EQ(lineOf(olvi, u"1811"), u"ヘルプ\tバージョン情報(&A)...\t\t1811");
     EXPECT_EQ(lineOf(memo, u"1101"), u"検索\t検索(&F)\tCtrl+F\t1101");
     EXPECT_EQ(lineOf(memo, u"1103"), u"検索\t前を検索(&P)\tShift+F3\t1103");
     EXPECT_EQ(lineOf(memo, u"1301"), u"文字コード\tShift_JIS(&S)\t\t1301");

@@ -148,7 +148,7 @@ TEST_F(StartupCheck, FileWithOtherLinesOrIdsIsReset) {
         StringList lines;
     };
     StringList fewer = catalogue_;
-    fewer.pop_back();
+    fewer.erase(fewer.begin());  // a command of the first version
     StringList more = catalogue_;
     more.push_back(catalogue_.back());
     StringList changedId = catalogue_;
@@ -200,7 +200,8 @@ TEST_F(StartupCheck, FileInAnotherEncodingIsReset) {
 
 TEST_F(StartupCheck, MatchingIdsKeepTheFileInItsOwnOrderAndTexts) {
     StringList reordered(catalogue_.rbegin(), catalogue_.rend());
-    reordered[0] = u"ヘルプ\t古いキャプション\tF1\t1801";  // stale caption, own key
+    *std::find(reordered.begin(), reordered.end(), u"ヘルプ\tヘルプ表示(&C)...\t\t1801") =
+        u"ヘルプ\t古いキャプション\tF1\t1801";  // stale caption, own key
     writeFile(reordered);
     const std::string before = home_.read("VornCsv-KeyMap.txt");
 
@@ -212,12 +213,11 @@ TEST_F(StartupCheck, MatchingIdsKeepTheFileInItsOwnOrderAndTexts) {
     EXPECT_EQ(state_.StrListKeyMapCheck1.size(), vorn::kCatalogueSize);
     EXPECT_EQ(state_.StrListKeyMapCheck1, state_.StrListKeyMapCheck2);
     EXPECT_EQ(state_.StrListKeyMapCheck1.front(), u"1001");
-    EXPECT_EQ(state_.StrListKeyMapCheck1.back(), u"1801");
+    EXPECT_EQ(state_.StrListKeyMapCheck1.back(), u"1811");
 
     const auto binding = vorn::SetShortCutKey(state_.StrListKeyMap, file());
     ASSERT_TRUE(binding.bind);
-    EXPECT_EQ(binding.shortCuts.back().menuItem, u"MenuCsvListShowHelp");
-    EXPECT_EQ(binding.shortCuts.back().shortCut, 112);
+    EXPECT_EQ(shortCutOf(binding, u"1801"), 112);
 }
 
 TEST_F(StartupCheck, NotepadSetStaysInUse) {
@@ -246,9 +246,10 @@ TEST_F(StartupCheck, FileOfTheVersionBeforeKeepsItsKeysAndGainsNewCommands) {
         return std::string(std::istreambuf_iterator<char>(f), {});
     };
     // The commands added since: reload, following, copy, filter, search beyond the page,
-    // sort.
-    const std::vector<std::u16string_view> newIds = {u"1041", u"1042", u"1051", u"1052", u"1053",
-                                                     u"1111", u"1121", u"1431", u"1432", u"1433"};
+    // sort, the about box.
+    const std::vector<std::u16string_view> newIds = {u"1041", u"1042", u"1051", u"1052",
+                                                     u"1053", u"1111", u"1121", u"1431",
+                                                     u"1432", u"1433", u"1811"};
     auto isNew = [&](const std::u16string& l) {
         return std::find(newIds.begin(), newIds.end(), vorn::splitKeyMapLine(l).id) != newIds.end();
     };
@@ -299,6 +300,7 @@ TEST_F(StartupCheck, FileOfTheVersionBeforeKeepsItsKeysAndGainsNewCommands) {
         insertAfter(u"1422", {u"表示\t現在の列で昇順に並べ替え(&A)\t\t1431",
                               u"表示\t現在の列で降順に並べ替え(&D)\t\t1432",
                               u"表示\t元の順序に戻す(&O)\t\t1433"});
+        insertAfter(u"1801", {u"ヘルプ\tバージョン情報(&A)...\t\t1811"});
         EXPECT_EQ(after, expected);
         EXPECT_EQ(vorn::GetFunctionList(after), vorn::GetFunctionList(catalogue_));
 

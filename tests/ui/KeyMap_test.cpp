@@ -199,7 +199,7 @@ TEST_F(Keys, AKeyBoundToEscOverridesTheCloseOption) {
 
 TEST_F(Keys, AChangedKeyMapIsResetWithANotice) {
     auto lines = keyMap(0);
-    lines.pop_back();  // one line fewer
+    lines.erase(lines.begin());  // one line fewer, of a command every version has
     writeKeyMap(lines);
     auto w = start();
     EXPECT_FALSE(w->state().BoolKeyMapSame);

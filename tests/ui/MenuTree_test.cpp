@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -174,6 +175,8 @@ CSV設定(&Z)
   MenuCloseWithFiler|ファイラーと連携時：ファイラーの終了を検知して終了(&F)|cxe|
 ヘルプ(&H)
   MenuCsvListShowHelp|ヘルプ表示(&C)...|--e|
+  ----
+  MenuAbout|バージョン情報(&A)...|--e|
 )"));
 }
 
@@ -383,6 +386,30 @@ TEST(MainMenus, EveryCommandIsBoundFromTheKeyMapAndRunsItsHandler) {
     QTest::keyClick(w->list(), keyOfCommand(closeAt).key(),
                     keyOfCommand(closeAt).keyboardModifiers());
     EXPECT_FALSE(w->isVisible());
+}
+
+// ヘルプ → バージョン情報: a box of its own over the window, with the program's version.
+TEST(MainMenus, TheAboutBoxGivesTheVersion) {
+    vorntest::TempHome home;
+    vorntest::FakeDialogs dialogs;
+    auto w = vorntest::startMainWindow({}, false);
+    QString title;
+    QString text;
+    QWidget* parent = nullptr;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            text = box->text();
+            parent = box->parentWidget();
+            box->accept();
+        }
+    });
+    w->menuItem(MenuId::About)->trigger();
+    EXPECT_EQ(title, QStringLiteral("バージョン情報"));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("VornCsv " VORNCSV_VERSION "\n")))
+        << text.toStdString();
+    EXPECT_EQ(parent, w.get());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 using MainMenusDeathTest = testing::Test;

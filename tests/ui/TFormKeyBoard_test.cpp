@@ -241,7 +241,8 @@ TEST_F(KeyBoardDialog, EscClosesWithoutWritingAndSaveWritesTheWorkingCopy) {
     press(d->ButtonOK, Qt::Key_O);
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(d->result(), QDialog::Accepted);
-    EXPECT_EQ(fileLines().back(), u"ヘルプ\tヘルプ表示(&C)...\tF1\t1801");
+    // The category's first command; the about box follows it.
+    EXPECT_EQ(fileLines().end()[-2], u"ヘルプ\tヘルプ表示(&C)...\tF1\t1801");
 }
 
 // Two viewers' dialogs open on one key map, each saving its own change: both stay.
@@ -264,7 +265,7 @@ TEST_F(KeyBoardDialog, TwoDialogsSavingAtOnceKeepBothChanges) {
     const vorn::StringList lines = fileLines();
     ASSERT_EQ(lines.size(), catalogue(0).size());
     EXPECT_EQ(lines[21], u"移動\t行へ移動(&G)...\tCtrl+G\t1201");
-    EXPECT_EQ(lines.back(), u"ヘルプ\tヘルプ表示(&C)...\tF1\t1801");
+    EXPECT_EQ(lines.end()[-2], u"ヘルプ\tヘルプ表示(&C)...\tF1\t1801");
 }
 
 TEST_F(KeyBoardDialog, ChangeFileSaveAndApply) {
@@ -373,7 +374,7 @@ TEST_F(KeyBoardDialog, WithoutAKeyMapFileTheDialogWorksOnTheKeysInForce) {
     press(d->ButtonOK, Qt::Key_O);
     // The whole map is saved, so the next start keeps the change without a notice.
     vorn::StringList expected = catalogue(0);
-    expected.back() = u"ヘルプ\tヘルプ表示(&C)...\tG\t1801";
+    expected.end()[-2] = u"ヘルプ\tヘルプ表示(&C)...\tG\t1801";
     EXPECT_EQ(fileLines(), expected);
 }
 

@@ -97,6 +97,7 @@ constexpr std::array<CatalogueCommand, kCatalogueSize> kCommands{{
     {u"1742", u"拡張", u"MenuCloseWithFiler",
      u"ファイラーと連携時：ファイラーの終了を検知して終了(&F)", u"", u""},
     {u"1801", u"ヘルプ", u"MenuCsvListShowHelp", u"ヘルプ表示(&C)...", u"", u""},
+    {u"1811", u"ヘルプ", u"MenuAbout", u"バージョン情報(&A)...", u"", u""},
 }};
 
 }  // namespace

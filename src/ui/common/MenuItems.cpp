@@ -144,6 +144,7 @@ constexpr std::array<MenuRow, kMenuItemCount> kRows{{
     kept(M::CloseWithFiler, u"1742", Ext, 3, k::CloseWithFiler),
 
     cmd(M::CsvListShowHelp, u"1801", Help, 0, N),
+    cmd(M::About, u"1811", Help, 1, N),
 }};
 
 constexpr bool rowsInIdOrder() {

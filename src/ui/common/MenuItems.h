@@ -106,9 +106,10 @@ enum class MenuId : std::uint8_t {
     CloseWithFiler,
     // ヘルプ
     CsvListShowHelp,
+    About,
 };
 
-inline constexpr std::size_t kMenuItemCount = static_cast<std::size_t>(MenuId::CsvListShowHelp) + 1;
+inline constexpr std::size_t kMenuItemCount = static_cast<std::size_t>(MenuId::About) + 1;
 
 enum class Check : std::uint8_t {
     None,

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QTableView>
 
 #include "logic/settings/ini_file.h"
@@ -24,6 +25,8 @@ void DialogCommands::wire() {
             &DialogCommands::MenuParameterClick);
     connect(form_.menuItem(MenuId::ShowLog), &QAction::triggered, this,
             &DialogCommands::MenuShowLogClick);
+    connect(form_.menuItem(MenuId::About), &QAction::triggered, this,
+            &DialogCommands::MenuAboutClick);
 }
 
 void DialogCommands::MenuParameterClick() {
@@ -53,6 +56,22 @@ void DialogCommands::MenuShowLogClick() {
         }
         TFormLog dlg(log, form_.widget());
         dlg.exec();
+    }
+    form_.list()->setFocus();
+}
+
+void DialogCommands::MenuAboutClick() {
+    {
+        // Qt's version too: what a report of a fault needs along with the program's.
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("バージョン情報"),
+                        QStringLiteral("VornCsv " VORNCSV_VERSION "\n\n"
+                                       "CSV・TSV などの行単位のテキストファイルを書き換えずに"
+                                       "表示するビューア\n\n"
+                                       "Qt %1")
+                            .arg(QString::fromLatin1(qVersion())),
+                        QMessageBox::Ok, form_.widget());
+        box.setObjectName(QStringLiteral("AboutBox"));
+        box.exec();
     }
     form_.list()->setFocus();
 }

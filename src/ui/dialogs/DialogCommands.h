@@ -1,5 +1,6 @@
 #pragma once
-// The main window's commands that open the parameter dialog and the log viewer.
+// The main window's commands that open the parameter dialog, the log viewer and the
+// about box.
 // Owned by the main window.
 
 #include <QObject>
@@ -17,6 +18,7 @@ class DialogCommands : public QObject {
 
     void MenuParameterClick();
     void MenuShowLogClick();
+    void MenuAboutClick();
 
   private:
     MainWindowView& form_;
