@@ -245,10 +245,10 @@ TEST_F(StartupCheck, FileOfTheVersionBeforeKeepsItsKeysAndGainsNewCommands) {
         std::ifstream f(folder + name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(f), {});
     };
-    // The commands added since: reload, following, copy, filter, search beyond the page,
+    // The commands added since: reload, following, copy, filters, search beyond the page,
     // sort, the about box.
-    const std::vector<std::u16string_view> newIds = {u"1041", u"1042", u"1051", u"1052",
-                                                     u"1053", u"1111", u"1121", u"1431",
+    const std::vector<std::u16string_view> newIds = {u"1041", u"1042", u"1051", u"1052", u"1053",
+                                                     u"1111", u"1112", u"1113", u"1121", u"1431",
                                                      u"1432", u"1433", u"1811"};
     auto isNew = [&](const std::u16string& l) {
         return std::find(newIds.begin(), newIds.end(), vorn::splitKeyMapLine(l).id) != newIds.end();
@@ -296,6 +296,8 @@ TEST_F(StartupCheck, FileOfTheVersionBeforeKeepsItsKeysAndGainsNewCommands) {
                               u"ファイル\tセルをコピー(&T)\t\t1052",
                               u"ファイル\t表示中の行を全てコピー(&P)\t\t1053"});
         insertAfter(u"1103", {u"検索\t検索語を含む行だけ表示(&R)\t\t1111",
+                              u"検索\t現在の列に検索語を含む行だけ表示(&L)\t\t1112",
+                              u"検索\t検索語を含まない行だけ表示(&X)\t\t1113",
                               u"検索\tページを越えて検索(&B)\t\t1121"});
         insertAfter(u"1422", {u"表示\t現在の列で昇順に並べ替え(&A)\t\t1431",
                               u"表示\t現在の列で降順に並べ替え(&D)\t\t1432",

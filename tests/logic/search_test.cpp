@@ -9,9 +9,9 @@
 #include "logic/search/search_match.h"
 #include "logic/search/search_match_bytes.h"
 #include "logic/table/page_builder.h"
+#include "support/encoded_text.h"
 #include "support/temp_home.h"
 
-#include <unicode/ucnv.h>
 
 namespace {
 
@@ -163,14 +163,7 @@ TEST(SearchCells, StepsGiveTheResultOfOneRun) {
 }
 
 std::string encoded(std::u16string_view text, int codePage) {
-    UErrorCode err = U_ZERO_ERROR;
-    UConverter* c = ucnv_open(vorn::icuConverterName(codePage), &err);
-    std::string out(text.size() * 4 + 8, '\0');
-    const auto n = ucnv_fromUChars(c, out.data(), static_cast<int32_t>(out.size()), text.data(),
-                                   static_cast<int32_t>(text.size()), &err);
-    ucnv_close(c);
-    out.resize(static_cast<std::size_t>(n));
-    return out;
+    return vorntest::encodedText(text, vorn::icuConverterName(codePage));
 }
 
 // The test on a line's bytes may say "no" only where the decoded line cannot show

@@ -100,6 +100,8 @@ TEST(MainMenus, AreBuiltAsTheProgramDefinesThem) {
   MenuCsvListSearchPrev|前を検索(&P)|--e|T
   ----
   MenuCsvListFilter|検索語を含む行だけ表示(&R)|c-e|
+  MenuCsvListFilterColumn|現在の列に検索語を含む行だけ表示(&L)|c-e|
+  MenuCsvListFilterNot|検索語を含まない行だけ表示(&X)|c-e|
   MenuCsvListSearchBeyondPage|ページを越えて検索(&B)|c-e|
 移動(&M)
   MenuCsvListJump|行へ移動(&G)...|--e|

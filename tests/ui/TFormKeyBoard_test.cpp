@@ -29,6 +29,15 @@
 
 namespace {
 
+// The line of command `id` among a key map's lines, wherever commands added put it.
+std::u16string lineOf(const vorn::StringList& lines, std::u16string_view id) {
+    for (const auto& l : lines) {
+        if (l.ends_with(std::u16string(u"\t") + std::u16string(id)))
+            return l;
+    }
+    return u"<none>";
+}
+
 using vorntest::FakeDialogs;
 using vorntest::TempHome;
 using vornui::TFormKeyBoard;
@@ -143,6 +152,8 @@ TEST_F(KeyBoardDialog, ListsCategoriesAndShowsTheKeyOfTheChosenCommand) {
               (QStringList{QStringLiteral("検索(&F)|F|1101"), QStringLiteral("次を検索(&N)|V|1102"),
                            QStringLiteral("前を検索(&P)|T|1103"),
                            QStringLiteral("検索語を含む行だけ表示(&R)||1111"),
+                           QStringLiteral("現在の列に検索語を含む行だけ表示(&L)||1112"),
+                           QStringLiteral("検索語を含まない行だけ表示(&X)||1113"),
                            QStringLiteral("ページを越えて検索(&B)||1121")}));
     EXPECT_EQ(boxes(*d), QStringLiteral(" , , ,F"));
     downInList(*d, 1);
@@ -264,7 +275,7 @@ TEST_F(KeyBoardDialog, TwoDialogsSavingAtOnceKeepBothChanges) {
     EXPECT_EQ(first->result(), QDialog::Accepted);
     const vorn::StringList lines = fileLines();
     ASSERT_EQ(lines.size(), catalogue(0).size());
-    EXPECT_EQ(lines[21], u"移動\t行へ移動(&G)...\tCtrl+G\t1201");
+    EXPECT_EQ(lineOf(lines, u"1201"), u"移動\t行へ移動(&G)...\tCtrl+G\t1201");
     EXPECT_EQ(lines.end()[-2], u"ヘルプ\tヘルプ表示(&C)...\tF1\t1801");
 }
 
@@ -298,12 +309,12 @@ TEST_F(KeyBoardDialog, ChangeFileSaveAndApply) {
     press(d->ButtonButtonLoadFromFile, Qt::Key_A);
     EXPECT_EQ(dialogs.messages.value(3),
               QStringLiteral("ファイルを読み込み反映しました\r\nVornCsv-KeyDiff.txt"));
-    EXPECT_EQ(fileLines()[21], u"移動\t行へ移動(&G)...\tCtrl+G\t1201");
+    EXPECT_EQ(lineOf(fileLines(), u"1201"), u"移動\t行へ移動(&G)...\tCtrl+G\t1201");
 
     // No on a question changes nothing.
     dialogs.answerYes = false;
     press(d->ButtonInitOlviFM, Qt::Key_I);
-    EXPECT_EQ(fileLines()[21], u"移動\t行へ移動(&G)...\tCtrl+G\t1201");
+    EXPECT_EQ(lineOf(fileLines(), u"1201"), u"移動\t行へ移動(&G)...\tCtrl+G\t1201");
 }
 
 TEST_F(KeyBoardDialog, TheNotepadSetBecomesTheBaseline) {

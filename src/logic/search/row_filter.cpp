@@ -17,8 +17,9 @@ namespace vorn {
 
 std::unique_ptr<RowSearch> lineSearch(const ViewerState& state, std::u16string_view word,
                                       std::int64_t startRow, bool forward,
-                                      const std::vector<std::uint32_t>* among) {
-    SearchMatcher matcher(word, state.StrReturnMark, state.IntStrToCsvIndex);
+                                      const std::vector<std::uint32_t>* among,
+                                      const SearchOptions& options) {
+    SearchMatcher matcher(word, state.StrReturnMark, state.IntStrToCsvIndex, options);
     const auto rows = among ? static_cast<std::int64_t>(among->size())
                             : static_cast<std::int64_t>(state.StrListLoadFile.size());
     RowSkip skip;
@@ -47,23 +48,6 @@ std::unique_ptr<RowSearch> lineSearch(const ViewerState& state, std::u16string_v
 
 namespace {
 
-// Units that upper-case to another unit, or that another unit upper-cases to: a word
-// without them is found in a text exactly where it is found in its upper-cased form.
-bool cased(char16_t c) {
-    static const std::vector<bool> table = [] {
-        std::vector<bool> t(65536);
-        for (std::uint32_t u = 0; u < 0x10000; ++u) {
-            const char16_t up = upperCaseUnit(static_cast<char16_t>(u));
-            if (up != u) {
-                t[u] = true;
-                t[up] = true;
-            }
-        }
-        return t;
-    }();
-    return U16_IS_SURROGATE(c) || table[c];
-}
-
 bool bit(const std::vector<std::uint64_t>& bits, std::uint32_t i) {
     return (bits[i / 64] >> (i % 64)) & 1u;
 }
@@ -71,13 +55,26 @@ bool bit(const std::vector<std::uint64_t>& bits, std::uint32_t i) {
 }  // namespace
 
 RowFilter::RowFilter(const ViewerState& state, std::u16string_view word,
-                     const std::vector<std::uint32_t>* among)
+                     const std::vector<std::uint32_t>* among, const FilterRule& rule)
     : state_(state),
       among_(among && !among->empty() ? among : nullptr),
       lines_(static_cast<std::int64_t>(state.StrListLoadFile.size())),
-      matcher_(word, state.StrReturnMark, state.IntStrToCsvIndex),
-      uncased_(std::none_of(matcher_.word().begin(), matcher_.word().end(), cased)),
+      rule_(rule),
+      matcher_(word, state.StrReturnMark, state.IntStrToCsvIndex, rule.options),
       blocks_(state.StrListLoadFile) {
+    const std::u16string& w = matcher_.word();
+    const TextFold& fold = matcher_.fold();
+    // Where folding keeps the length, a cut line's text and its folded form line up.
+    cutTest_ = !rule.options.regex && fold.keepsLength();
+    if (cutTest_) {
+        // A unit that nothing but itself folds to is found where it stands.
+        uncased_ = fold.identity() || std::all_of(w.begin(), w.end(), [&fold](char16_t c) {
+                       if (U16_IS_SURROGATE(c))
+                           return false;
+                       const auto forms = fold.formsOf(c);
+                       return forms.size() == 1 && forms[0] == std::u16string(1, c);
+                   });
+    }
     if (state.StrListLoadFile.inFile()) {
         auto bytes =
             std::make_unique<const ByteLineTest>(matcher_, state.StrListLoadFile.charCode());
@@ -88,7 +85,6 @@ RowFilter::RowFilter(const ViewerState& state, std::u16string_view word,
         // (below 0x40 in Shift_JIS, ASCII in UTF-8): a word of them without case is
         // found in the bytes where it is found in the text, and so are the separators.
         const char16_t below = ownByteLimit(state.StrListLoadFile.charCode());
-        const std::u16string& w = matcher_.word();
         if (uncased_ &&
             std::all_of(w.begin(), w.end(), [below](char16_t c) { return c != 0 && c < below; })) {
             wordBytes_.assign(w.begin(), w.end());
@@ -107,16 +103,38 @@ RowFilter::~RowFilter() = default;
 
 namespace {
 
+// The piece of a line cut at `sep` that is field `column`: [begin, end); nullopt where
+// the line has fewer fields.
+template <class C>
+std::optional<std::pair<std::size_t, std::size_t>> piece(std::basic_string_view<C> line, C sep,
+                                                         int column) {
+    std::size_t from = 0;
+    for (int k = 0; k < column; ++k) {
+        const std::size_t at = line.find(sep, from);
+        if (at == line.npos) {
+            return std::nullopt;
+        }
+        from = at + 1;
+    }
+    const std::size_t to = line.find(sep, from);
+    return std::make_pair(from, to == line.npos ? line.size() : to);
+}
+
 // A line without line feeds that is cut at one separator (not the comma-quoted mode,
 // not quoted as a whole) shows its pieces as they are: a cell holds the word where
-// `text` (the line, upper-cased where that matters) holds it within the first
-// `columns` fields. Nothing is told of other lines.
+// `text` (the line, folded where that matters, unit for unit) holds it within the first
+// `columns` fields, or within field `column`. Nothing is told of other lines.
 template <class C>
 std::optional<bool> cutLineHolds(std::basic_string_view<C> line, std::basic_string_view<C> text,
-                                 std::basic_string_view<C> word, int csvIndex, int columns) {
+                                 std::basic_string_view<C> word, int csvIndex, int columns,
+                                 int column) {
     const std::optional<C> sep = oneSeparator(line, csvIndex);
     if (!sep || word.empty() || word.find(*sep) != word.npos || line.find(C('\n')) != line.npos) {
         return std::nullopt;
+    }
+    if (column >= 0) {
+        const auto p = piece(line, *sep, column);
+        return p && text.substr(p->first, p->second - p->first).find(word) != text.npos;
     }
     const std::size_t at = text.find(word);
     return at != text.npos &&
@@ -125,25 +143,37 @@ std::optional<bool> cutLineHolds(std::basic_string_view<C> line, std::basic_stri
 
 }  // namespace
 
-bool RowFilter::holds(std::uint32_t line) {
+std::optional<bool> RowFilter::holds(std::uint32_t line) {
     if (!state_.StrListLoadFile.line(line, line_)) {
         ++unreadable_;
-        return false;
+        return std::nullopt;
     }
     const std::u16string_view l = line_;
-    std::u16string_view text = l;
-    if (!uncased_) {
-        upperCaseLettersInto(l, upper_);
-        text = upper_;
-    }
-    if (const auto cut = cutLineHolds(l, text, std::u16string_view(matcher_.word()),
-                                      state_.IntStrToCsvIndex, state_.fieldColumns)) {
-        return *cut;
+    const int column = rule_.column;
+    if (cutTest_) {
+        std::u16string_view text = l;
+        if (!uncased_) {
+            matcher_.fold().foldInto(l, upper_);
+            text = upper_;
+        }
+        if (const auto cut = cutLineHolds(l, text, std::u16string_view(matcher_.word()),
+                                          state_.IntStrToCsvIndex, state_.fieldColumns, column)) {
+            return *cut;
+        }
+    } else if (column >= 0 && l.find(u'\n') == l.npos) {
+        if (const auto sep = oneSeparator(l, state_.IntStrToCsvIndex)) {
+            const auto p = piece(l, *sep, column);
+            return p && matcher_.matches(l.substr(p->first, p->second - p->first));
+        }
     }
     if (!matcher_.lineMayMatch(line_)) {
         return false;
     }
     shownCells(line_, state_.IntStrToCsvIndex, state_.StrReturnMark, cells_, state_.fieldColumns);
+    if (column >= 0) {
+        return static_cast<std::size_t>(column) < cells_.size() &&
+               matcher_.matches(cells_[static_cast<std::size_t>(column)]);
+    }
     return std::any_of(cells_.begin(), cells_.end(),
                        [this](const std::u16string& c) { return matcher_.matches(c); });
 }
@@ -154,8 +184,9 @@ std::optional<bool> RowFilter::bytesHold(std::uint32_t line) {
         if (!l) {
             return std::nullopt;
         }
-        if (const auto cut = cutLineHolds(*l, *l, std::string_view(wordBytes_),
-                                          state_.IntStrToCsvIndex, state_.fieldColumns)) {
+        if (const auto cut =
+                cutLineHolds(*l, *l, std::string_view(wordBytes_), state_.IntStrToCsvIndex,
+                             state_.fieldColumns, rule_.column)) {
             return *cut;
         }
     }
@@ -177,9 +208,12 @@ bool RowFilter::run(std::chrono::steady_clock::time_point until) {
         if (among_ && !bit(given_, line)) {
             continue;
         }
-        const std::optional<bool> judged = bytesHold(line);
-        if (judged ? !*judged : !holds(line)) {
-            continue;
+        std::optional<bool> held = bytesHold(line);
+        if (!held) {
+            held = holds(line);
+        }
+        if (!held || *held == rule_.invert) {
+            continue;  // a line that cannot be read is kept by neither rule
         }
         if (among_) {
             hits_[line / 64] |= std::uint64_t{1} << (line % 64);
@@ -200,8 +234,9 @@ bool RowFilter::run(std::chrono::steady_clock::time_point until) {
 }
 
 std::vector<std::uint32_t> filterLines(const ViewerState& state, std::u16string_view word,
-                                       const std::vector<std::uint32_t>& among) {
-    RowFilter f(state, word, &among);
+                                       const std::vector<std::uint32_t>& among,
+                                       const FilterRule& rule) {
+    RowFilter f(state, word, &among, rule);
     f.run(std::chrono::steady_clock::time_point::max());
     return std::move(f.found());
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The filter: of the lines the list could show (every line in file order, or the
 // lines of the sort display in its order), those that hold the search word in some
-// cell as the list shows it, by the rules of the search. It runs in steps, so that a
-// window can keep painting between them.
+// cell as the list shows it (or in one column), by the rules of the search, or those
+// that do not. It runs in steps, so that a window can keep painting between them.
 
 #include <chrono>
 #include <cstdint>
@@ -24,7 +24,15 @@ namespace vorn {
 // lines' bytes passes over lines that cannot hold the word.
 std::unique_ptr<RowSearch> lineSearch(const ViewerState& state, std::u16string_view word,
                                       std::int64_t startRow, bool forward,
-                                      const std::vector<std::uint32_t>* among = nullptr);
+                                      const std::vector<std::uint32_t>* among = nullptr,
+                                      const SearchOptions& options = {});
+
+// Which lines the filter keeps, beside the word.
+struct FilterRule {
+    SearchOptions options;
+    int column = -1;      // the 0-based field that must hold the word; -1: any cell
+    bool invert = false;  // keep the lines that do not hold it
+};
 
 class ByteLineTest;
 
@@ -34,7 +42,7 @@ class RowFilter {
     // the file. The lines are read in file order whatever the order given. The state's
     // lines, CSV mode and return mark, and `among`, must stay while it runs.
     RowFilter(const ViewerState& state, std::u16string_view word,
-              const std::vector<std::uint32_t>* among = nullptr);
+              const std::vector<std::uint32_t>* among = nullptr, const FilterRule& rule = {});
     ~RowFilter();
     RowFilter(const RowFilter&) = delete;
     RowFilter& operator=(const RowFilter&) = delete;
@@ -43,14 +51,17 @@ class RowFilter {
     bool run(std::chrono::steady_clock::time_point until);
     std::int64_t linesPassed() const { return next_; }
     std::int64_t linesToVisit() const { return lines_; }
-    // The lines that hold the word, in the order given.
+    // The lines kept, in the order given.
     std::vector<std::uint32_t>& found() { return found_; }
+    // Why the word, a regular expression, did not compile; empty when it did.
+    const std::u16string& error() const { return matcher_.error(); }
     // Lines that could not be read (the file changed on disk), so were not looked at.
     std::int64_t unreadableLines() const { return unreadable_; }
 
   private:
-    // Whether a cell of the line shows the word, decoding it.
-    bool holds(std::uint32_t line);
+    // Whether a cell of the line (or the rule's cell) shows the word, decoding it;
+    // nullopt when the line cannot be read.
+    std::optional<bool> holds(std::uint32_t line);
     // The same from its bytes where they tell; nullopt where the decoded line must.
     std::optional<bool> bytesHold(std::uint32_t line);
 
@@ -58,8 +69,12 @@ class RowFilter {
     const std::vector<std::uint32_t>* among_;
     std::int64_t lines_;
     std::int64_t next_ = 0;
+    FilterRule rule_;
     SearchMatcher matcher_;
-    bool uncased_;  // the word reads the same in any case: no cell needs upper-casing
+    // The word is found in a folded text where it is found in the text: no line needs
+    // folding.
+    bool uncased_ = false;
+    bool cutTest_ = false;  // a cut line's text holds the word where its folded form does
     std::unique_ptr<const ByteLineTest> bytes_;
     std::string wordBytes_;  // the word as bytes where they alone tell a hit
     LineBytes blocks_;
@@ -73,6 +88,7 @@ class RowFilter {
 
 // The whole filter at once.
 std::vector<std::uint32_t> filterLines(const ViewerState& state, std::u16string_view word,
-                                       const std::vector<std::uint32_t>& among = {});
+                                       const std::vector<std::uint32_t>& among = {},
+                                       const FilterRule& rule = {});
 
 }  // namespace vorn

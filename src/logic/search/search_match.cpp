@@ -1,6 +1,8 @@
 #include "logic/search/search_match.h"
 
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <unicode/utf16.h>
 
 #include <algorithm>
@@ -67,14 +69,59 @@ std::u16string upperCaseLetters(std::u16string_view text) {
     return out;
 }
 
-SearchMatcher::SearchMatcher(std::u16string_view word, std::u16string_view returnMark, int csvIndex)
-    : word_(upperCaseLetters(word)), mark_(returnMark) {
+namespace {
+
+// A letter that the width folding joins from a letter and a voiced mark, or the mark.
+bool joinsMark(char16_t c) {
+    if (c == 0x3099 || c == 0x309A) {
+        return true;
+    }
+    UErrorCode err = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(err);
+    icu::UnicodeString d;
+    return U_SUCCESS(err) && nfc->getDecomposition(c, d) && d.length() == 2 &&
+           (d.charAt(1) == 0x3099 || d.charAt(1) == 0x309A);
+}
+
+}  // namespace
+
+SearchMatcher::SearchMatcher(std::u16string_view word, std::u16string_view returnMark, int csvIndex,
+                             const SearchOptions& options)
+    : options_(options),
+      fold_(!options.matchCase && !options.regex, options.foldWidth, options.foldKana),
+      mark_(returnMark) {
+    if (options.regex) {
+        // The pattern's own case rule decides the case; the cells get the other foldings.
+        word_ = foldedPattern(word, fold_);
+        regex_.emplace(word_, options.matchCase);
+        error_ = regex_->error();
+        if (word_.empty() || !error_.empty()) {
+            return;
+        }
+        const std::u16string literal = regexLiteral(word_, options.matchCase);
+        if (!literal.empty()) {
+            SearchOptions plain = options;
+            plain.regex = false;
+            plain.matchCase = true;
+            literal_ = std::make_shared<const SearchMatcher>(literal, returnMark, csvIndex, plain);
+        }
+        lineTest_ = literal_ && literal_->judgesLines();
+        return;
+    }
+    word_ = fold_.fold(word);
     lineTest_ = csvIndex != 1 || word_.find(u'"') == std::u16string::npos;
+    // A mark joined across a quote the comma-quoted mode drops is not seen in the line.
+    if (csvIndex == 1 && options.foldWidth && std::any_of(word_.begin(), word_.end(), joinsMark)) {
+        lineTest_ = false;
+    }
 }
 
 bool SearchMatcher::lineMayMatch(std::u16string_view line) const {
     if (!lineTest_) {
         return true;
+    }
+    if (options_.regex) {
+        return literal_->lineMayMatch(line);
     }
     if (line.find(u'\n') == std::u16string_view::npos) {
         return matches(line);
@@ -84,10 +131,18 @@ bool SearchMatcher::lineMayMatch(std::u16string_view line) const {
 }
 
 bool SearchMatcher::matches(std::u16string_view cell) const {
-    if (word_.empty() || cell.size() < word_.size()) {
+    if (word_.empty() || (!options_.regex && cell.size() < word_.size())) {
         return false;
     }
-    upperCaseLettersInto(cell, buffer_);
+    if (options_.regex) {
+        if (fold_.identity()) {
+            return regex_->find(cell);
+        }
+        fold_.foldInto(cell, buffer_);
+        return regex_->find(buffer_);
+    }
+    // Folding never makes a text longer: a shorter cell cannot hold the word.
+    fold_.foldInto(cell, buffer_);
     return std::u16string_view(buffer_).find(word_) != std::u16string_view::npos;
 }
 

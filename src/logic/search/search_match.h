@@ -1,14 +1,18 @@
 #pragma once
 // Finding a word among the cells of the list, forward or backward, comparing
-// after a locale-aware upper-casing of every letter (full-width and accented too).
+// after a locale-aware upper-casing of every letter (full-width and accented too),
+// or as the search options say.
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "logic/search/search_options.h"
 #include "logic/table/csv_split.h"
 
 namespace vorn {
@@ -23,25 +27,41 @@ char16_t upperCaseUnit(char16_t c);
 class SearchMatcher {
   public:
     // `returnMark`: the text the cells show for a line feed; `csvIndex`: the CSV mode
-    // that cuts the cells.
+    // that cuts the cells. A regular expression that does not compile matches nothing
+    // and leaves its message in error().
     explicit SearchMatcher(std::u16string_view word, std::u16string_view returnMark = {},
-                           int csvIndex = 0);
-    // True when the cell holds the word, both upper-cased. An empty word is never found.
+                           int csvIndex = 0, const SearchOptions& options = {});
+    // True when the cell holds the word, both folded as the options say (by default
+    // upper-cased), or the cell so folded holds a match of the pattern. An empty word
+    // is never found.
     bool matches(std::u16string_view cell) const;
     // False only when no cell cut from this line can hold the word. Every cell is a
     // piece of its line with line feeds shown as the return mark, so a cell holding
     // the word means the line so shown holds it; the comma-quoted mode also turns ""
-    // into ", so there a word with a quote is not judged.
+    // into ", so there a word with a quote is not judged. A pattern is judged by the
+    // run of units every match of it holds, where it has one.
     bool lineMayMatch(std::u16string_view line) const;
-    // The word upper-cased; the return mark and whether the line test applies.
+    // The word folded; the return mark and whether the line test applies.
     const std::u16string& word() const { return word_; }
     const std::u16string& returnMark() const { return mark_; }
     bool judgesLines() const { return lineTest_; }
+    const SearchOptions& options() const { return options_; }
+    const TextFold& fold() const { return fold_; }
+    // The plain word whose finding a hit needs: this matcher, or for a pattern the
+    // matcher of its literal run; null when there is none.
+    const SearchMatcher* plainPart() const { return options_.regex ? literal_.get() : this; }
+    // Why the pattern did not compile; empty when it did (and for a plain word).
+    const std::u16string& error() const { return error_; }
 
   private:
+    SearchOptions options_;
+    TextFold fold_;
     std::u16string word_;
     std::u16string mark_;
     bool lineTest_ = false;
+    std::optional<CellRegex> regex_;
+    std::shared_ptr<const SearchMatcher> literal_;
+    std::u16string error_;
     mutable std::u16string buffer_;
     mutable std::u16string shown_;
 };

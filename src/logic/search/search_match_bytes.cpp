@@ -116,44 +116,43 @@ const CodeForms* formsOf(CharCode charCode) {
     return f->exact ? f.get() : nullptr;
 }
 
-// The units that upper-case to each unit.
-const std::vector<std::vector<char16_t>>& lowerForms() {
-    static const std::vector<std::vector<char16_t>> inverse = [] {
-        std::vector<std::vector<char16_t>> v(65536);
-        for (std::uint32_t c = 0; c < 0x10000; ++c) {
-            if (!U16_IS_SURROGATE(c)) {
-                v[upperCaseUnit(static_cast<char16_t>(c))].push_back(static_cast<char16_t>(c));
-            }
-        }
-        return v;
-    }();
-    return inverse;
-}
-
 constexpr std::size_t kLongestAnchor = 64;
 
 }  // namespace
 
-ByteLineTest::ByteLineTest(const SearchMatcher& matcher, CharCode charCode) {
-    const std::u16string& word = matcher.word();
+ByteLineTest::ByteLineTest(const SearchMatcher& searched, CharCode charCode) {
+    const SearchMatcher* plain = searched.plainPart();
     const CodeForms* forms = formsOf(charCode);
-    if (!forms || word.empty() || !matcher.judgesLines()) {
+    if (!forms || !plain || plain->word().empty() || !searched.judgesLines()) {
         return;
     }
-    const std::u16string mark = upperCaseLetters(matcher.returnMark());
+    const SearchMatcher& matcher = *plain;
+    const std::u16string& word = matcher.word();
+    const std::u16string mark = matcher.fold().fold(matcher.returnMark());
     lineFeeds_ = mark.empty() || std::any_of(word.begin(), word.end(), [&mark](char16_t c) {
                      return mark.find(c) != std::u16string::npos;
                  });
-    // The byte forms of each letter in every case; uniform when they share a length.
+    // The byte forms of each letter in every form that folds to it; uniform when they
+    // share a length.
     std::vector<std::vector<Bytes>> alts;
     for (const char16_t c : word) {
         if (U16_IS_SURROGATE(c) || c == 0xFFFD) {
             return;  // a replaced byte can come from many groups
         }
         std::vector<Bytes> a;
-        for (const char16_t lower : lowerForms()[c]) {
-            const auto& f = forms->of[lower];
-            a.insert(a.end(), f.begin(), f.end());
+        for (const std::u16string& units : matcher.fold().formsOf(c)) {
+            // Every way of writing the units one after the other.
+            std::vector<Bytes> ways{Bytes()};
+            for (const char16_t u : units) {
+                std::vector<Bytes> longer;
+                for (const Bytes& w : ways) {
+                    for (const Bytes& f : forms->of[u]) {
+                        longer.push_back(w + f);
+                    }
+                }
+                ways = std::move(longer);
+            }
+            a.insert(a.end(), ways.begin(), ways.end());
         }
         if (a.empty()) {
             never_ = true;  // no line without a line feed can show it

@@ -19,6 +19,8 @@ struct RowView {
     std::vector<std::uint32_t> lines;
     bool filtered = false;
     std::u16string filterWord;
+    int filterColumn = -1;        // the field the word was looked for in; -1: any
+    bool filterInverted = false;  // the lines kept are those without the word
     std::optional<RowSortOrder> sort;
     // The line the list was on when the filter began: leaving it returns there.
     std::int64_t returnLine = 0;

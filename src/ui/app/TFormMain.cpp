@@ -334,6 +334,8 @@ void TFormMain::wireMenus() {
     on(M::CsvListSearchNext, [this] { search_->MenuCsvListSearchNextClick(); });
     on(M::CsvListSearchPrev, [this] { search_->MenuCsvListSearchPrevClick(); });
     on(M::CsvListFilter, [this] { rowViews_->MenuCsvListFilterClick(); });
+    on(M::CsvListFilterColumn, [this] { rowViews_->MenuCsvListFilterColumnClick(); });
+    on(M::CsvListFilterNot, [this] { rowViews_->MenuCsvListFilterNotClick(); });
     on(M::CsvListSearchBeyondPage,
        [this](bool on) { search_->MenuCsvListSearchBeyondPageClick(on); });
 

@@ -75,6 +75,8 @@ constexpr std::array<MenuRow, kMenuItemCount> kRows{{
     cmd(M::CsvListSearchNext, u"1102", Search, 0, N),
     cmd(M::CsvListSearchPrev, u"1103", Search, 0, N),
     cmd(M::CsvListFilter, u"1111", Search, 1, T),
+    cmd(M::CsvListFilterColumn, u"1112", Search, 1, T),
+    cmd(M::CsvListFilterNot, u"1113", Search, 1, T),
     cmd(M::CsvListSearchBeyondPage, u"1121", Search, 1, T),
 
     cmd(M::CsvListJump, u"1201", Move, 0, N),

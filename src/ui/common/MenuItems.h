@@ -45,6 +45,8 @@ enum class MenuId : std::uint8_t {
     CsvListSearchNext,
     CsvListSearchPrev,
     CsvListFilter,
+    CsvListFilterColumn,
+    CsvListFilterNot,
     CsvListSearchBeyondPage,
     // 移動
     CsvListJump,

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "logic/search/row_filter.h"
+#include "logic/search/search_options.h"
 #include "logic/settings/ini_file.h"
 #include "logic/settings/settings_schema.h"
 #include "logic/table/page_builder.h"
@@ -22,6 +23,8 @@ namespace vornui {
 
 namespace {
 constexpr MenuId kFilterItem = MenuId::CsvListFilter;
+constexpr MenuId kFilterColumnItem = MenuId::CsvListFilterColumn;
+constexpr MenuId kFilterNotItem = MenuId::CsvListFilterNot;
 constexpr MenuId kSortAscItem = MenuId::CsvListSortAsc;
 constexpr MenuId kSortDescItem = MenuId::CsvListSortDesc;
 }  // namespace
@@ -36,7 +39,10 @@ std::int64_t RowViewCommands::currentLine() const {
 
 void RowViewCommands::updateMenus() {
     const vorn::RowView& v = view_.state().rowView;
-    view_.menuItem(kFilterItem)->setChecked(v.filtered);
+    const bool byColumn = v.filtered && v.filterColumn >= 0 && !v.filterInverted;
+    view_.menuItem(kFilterItem)->setChecked(v.filtered && !byColumn && !v.filterInverted);
+    view_.menuItem(kFilterColumnItem)->setChecked(byColumn);
+    view_.menuItem(kFilterNotItem)->setChecked(v.filtered && v.filterInverted);
     view_.menuItem(kSortAscItem)->setChecked(v.sort && !v.sort->descending);
     view_.menuItem(kSortDescItem)->setChecked(v.sort && v.sort->descending);
 }
@@ -57,6 +63,27 @@ void RowViewCommands::showRows(std::int64_t line) {
 }
 
 void RowViewCommands::MenuCsvListFilterClick() {
+    filter({}, -1, false, false);
+}
+
+void RowViewCommands::MenuCsvListFilterColumnClick() {
+    const QModelIndex current = view_.list()->currentIndex();
+    filter({}, current.isValid() ? current.column() - 1 : -1, false, false);
+}
+
+void RowViewCommands::MenuCsvListFilterNotClick() {
+    filter({}, -1, true, false);
+}
+
+void RowViewCommands::filterColumnBy(std::u16string word, int column) {
+    if (view_.state().rowView.filtered) {
+        updateMenus();
+        return;  // one filter at a time: this one leaves through the filter items
+    }
+    filter(std::move(word), column, false, true);
+}
+
+void RowViewCommands::filter(std::u16string word, int column, bool invert, bool literal) {
     vorn::ViewerState& st = view_.state();
     updateMenus();  // the check mark follows the display, not the click
     if (view_.listBusy() || st.StrListLoadFile.size() == 0) {
@@ -66,21 +93,37 @@ void RowViewCommands::MenuCsvListFilterClick() {
         leaveFilter();
         return;
     }
-    const std::u16string word =
-        vorn::IniFile(vorn::settingsFilePath()).read(vorn::keys::Options::SearchWord);
+    const vorn::IniFile ini(vorn::settingsFilePath());
+    if (word.empty()) {
+        word = ini.read(vorn::keys::Options::SearchWord);
+    }
     if (word.empty()) {
         dialogs().showMessage(view_.widget(), qs(vorn::kNoSearchWordText));
         return;
     }
+    vorn::FilterRule rule;
+    rule.options = vorn::readSearchOptions(ini);
+    rule.options.regex = rule.options.regex && !literal;
+    rule.column = column;
+    rule.invert = invert;
     const std::int64_t line = currentLine();
-    auto filter = std::make_shared<vorn::RowFilter>(st, word, &st.rowView.lines);
+    auto filter = std::make_shared<vorn::RowFilter>(st, word, &st.rowView.lines, rule);
+    if (!filter->error().empty()) {
+        dialogs().showMessage(view_.widget(), qs(filter->error()));
+        return;
+    }
+    const std::u16string on = vorn::searchOptionsText(rule.options);
     work_.start([filter](auto until) { return filter->run(until); },
-                [filter] {
-                    return QStringLiteral("絞り込み中 %1 / %2 行")
-                        .arg(filter->linesPassed())
-                        .arg(filter->linesToVisit());
+                [filter, on] {
+                    QString text = QStringLiteral("絞り込み中 %1 / %2 行")
+                                       .arg(filter->linesPassed())
+                                       .arg(filter->linesToVisit());
+                    if (!on.empty()) {
+                        text += QStringLiteral(" [") + qs(on) + QStringLiteral("]");
+                    }
+                    return text;
                 },
-                [this, filter, word, line] {
+                [this, filter, word, line, rule] {
                     vorn::ViewerState& st = view_.state();
                     if (filter->found().empty()) {
                         dialogs().showMessage(
@@ -92,6 +135,8 @@ void RowViewCommands::MenuCsvListFilterClick() {
                     st.rowView.lines = std::move(filter->found());
                     st.rowView.filtered = true;
                     st.rowView.filterWord = word;
+                    st.rowView.filterColumn = rule.column;
+                    st.rowView.filterInverted = rule.invert;
                     showRows(line);
                 });
 }
@@ -109,6 +154,8 @@ bool RowViewCommands::leaveFilter() {
             v.lines = std::move(lines);
             v.filtered = false;
             v.filterWord.clear();
+            v.filterColumn = -1;
+            v.filterInverted = false;
             showRows(back);
         });
         return true;

@@ -1,13 +1,15 @@
 #pragma once
 // The filter and sort display: only the rows that hold the search word (found by the
-// rules of the search), and the rows sorted by the current column; either, or both,
-// with the file's line numbers. It lies over the page or the all-lines display; leaving
-// the filter returns to the line the list was on, leaving the sort keeps the line. The
-// long passes over the lines run in slices (LongWork), with progress; Esc stops them.
+// rules and options of the search, in any cell or in one column), or only those without it, and the
+// rows sorted by the current column; either, or both, with the file's line numbers. It lies over
+// the page or the all-lines display; leaving the filter returns to the line the list was on,
+// leaving the sort keeps the line. The long passes over the lines run in slices (LongWork), with
+// progress; Esc stops them.
 
 #include <QObject>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "logic/state/row_view.h"
@@ -27,6 +29,13 @@ class RowViewCommands : public QObject {
 
     // Filters by the stored search word, or leaves the filter display when it is on.
     void MenuCsvListFilterClick();
+    // The same keeping the rows whose current column holds the word (from column "No",
+    // any column), or the rows that do not hold it.
+    void MenuCsvListFilterColumnClick();
+    void MenuCsvListFilterNotClick();
+    // Keeps the rows whose field `column` (0-based) holds `word` (a text, not a pattern),
+    // by the other search options.
+    void filterColumnBy(std::u16string word, int column);
     // Esc in the list: leaves the filter display; false when none is on.
     bool leaveFilter();
     // Sorts the rows shown by the current column (column "No": by line number); rows
@@ -39,6 +48,10 @@ class RowViewCommands : public QObject {
     void fileLoaded();
 
   private:
+    // Filters by `word` (the stored search word when empty) in field `column` (-1: any),
+    // keeping the lines that hold it or, `invert`, those that do not; a `literal` word is
+    // never a regular expression.
+    void filter(std::u16string word, int column, bool invert, bool literal);
     void sort(bool descending);
     // Sorts `lines` (null or empty: every line; it stays as it is until the sort ends)
     // in slices, then `done` takes the result.

@@ -10,6 +10,7 @@
 #include "logic/search/row_filter.h"
 #include "logic/search/search_match.h"
 #include "logic/search/search_match_bytes.h"
+#include "logic/search/search_options.h"
 #include "logic/settings/ini_file.h"
 #include "logic/settings/settings_schema.h"
 #include "logic/table/page_builder.h"
@@ -32,6 +33,7 @@ constexpr MenuId kBeyondPageItem = MenuId::CsvListSearchBeyondPage;
 
 struct SearchCommands::Running {
     std::u16string word;
+    vorn::SearchOptions options;
     std::function<void()> commit;
     std::unique_ptr<vorn::RowSearch> rows;
     // The search over the lines past the page, once the page holds no hit; empty
@@ -98,22 +100,26 @@ void SearchCommands::search(bool forward, const std::u16string* word,
         return;
     }
     auto& st = form_.state();
-    std::u16string value =
-        word ? *word
-             : vorn::IniFile(vorn::settingsFilePath()).read(vorn::keys::Options::SearchWord);
+    const vorn::IniFile ini(vorn::settingsFilePath());
+    std::u16string value = word ? *word : ini.read(vorn::keys::Options::SearchWord);
+    QWidget* parent = shown_ ? static_cast<QWidget*>(shown_) : form_.widget();
     if (value.empty()) {
         st.StrSearchValue = value;
-        dialogs().showMessage(shown_ ? static_cast<QWidget*>(shown_) : form_.widget(),
-                              qs(vorn::kNoSearchWordText));
+        dialogs().showMessage(parent, qs(vorn::kNoSearchWordText));
         return;
     }
+    const vorn::SearchOptions options = vorn::readSearchOptions(ini);
     CsvTableModel* model = form_.listModel();
     // With no row selected the search starts at the first row shown, at its first field.
     const int start = currentOrFirstShownRow(*form_.list());
     const bool selected = form_.list()->selectionModel()->hasSelection();
     const int lastCol =
         selected && u16(model->cellText(start, 0)) == hitLine_ ? st.IntSearchCol : -1;
-    vorn::SearchMatcher matcher(value, model->returnMark(), st.IntStrToCsvIndex);
+    vorn::SearchMatcher matcher(value, model->returnMark(), st.IntStrToCsvIndex, options);
+    if (!matcher.error().empty()) {
+        dialogs().showMessage(parent, qs(matcher.error()));  // nothing is searched
+        return;
+    }
     vorn::RowSkip skip;
     // The bytes test reads lines in file order: only where row r is line r.
     if (st.BoolLoadAll && !st.rowView.on() && st.StrListLoadFile.inFile()) {
@@ -125,6 +131,7 @@ void SearchCommands::search(bool forward, const std::u16string* word,
     }
     running_ = std::make_unique<Running>();
     running_->word = std::move(value);
+    running_->options = options;
     running_->commit = std::move(commit);
     running_->rows = std::make_unique<vorn::RowSearch>(
         model->rowCount(), start, lastCol, forward, std::move(matcher),
@@ -135,8 +142,8 @@ void SearchCommands::search(bool forward, const std::u16string* word,
     const std::int64_t next = forward ? std::int64_t{st.IntLineEnd} + 1 : st.IntLineStart - 1;
     if (form_.menuItem(kBeyondPageItem)->isChecked() && !st.BoolLoadAll && !st.rowView.on() &&
         next >= 0 && next < lines) {
-        running_->beyondPage = [&st, word = running_->word, next, forward] {
-            return vorn::lineSearch(st, word, next, forward);
+        running_->beyondPage = [&st, word = running_->word, next, forward, options] {
+            return vorn::lineSearch(st, word, next, forward, nullptr, options);
         };
     }
     if (step()) {
@@ -182,9 +189,12 @@ void SearchCommands::MenuCsvListSearchBeyondPageClick(bool nowChecked) {
 
 void SearchCommands::showProgress() {
     const auto& rows = *running_->rows;
-    form_.statusBars().set(
-        StatusPanel::Progress,
-        QStringLiteral("検索中 %1 / %2 行").arg(rows.rowsPassed()).arg(rows.rowsToVisit()));
+    QString text =
+        QStringLiteral("検索中 %1 / %2 行").arg(rows.rowsPassed()).arg(rows.rowsToVisit());
+    if (const auto on = vorn::searchOptionsText(running_->options); !on.empty()) {
+        text += QStringLiteral(" [") + qs(on) + QStringLiteral("]");
+    }
+    form_.statusBars().set(StatusPanel::Progress, text);
     form_.statusBars().repaintNow();
 }
 

@@ -2,19 +2,23 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "logic/keys/key_map_file.h"
 #include "logic/search/search_history.h"
 #include "logic/search/search_match.h"
+#include "logic/search/search_options.h"
 #include "logic/settings/ini_file.h"
 #include "logic/settings/settings_schema.h"
 #include "ui/common/Dialogs.h"
@@ -62,10 +66,20 @@ TFormFind::TFormFind(Search search, QWidget* parent, const vorn::IniReader* sett
     for (QPushButton* b : {ButtonPrev, ButtonNext, ButtonCancel}) {
         b->setAutoDefault(false);
     }
+    CheckRegex = new QCheckBox(QStringLiteral("正規表現(&E)"), panel);
+    CheckMatchCase = new QCheckBox(QStringLiteral("大文字と小文字を区別する(&A)"), panel);
+    CheckIgnoreWidth = new QCheckBox(QStringLiteral("全角と半角を区別しない(&W)"), panel);
+    CheckIgnoreKana = new QCheckBox(QStringLiteral("ひらがなとカタカナを区別しない(&K)"), panel);
+    auto* checks = new QGridLayout;
+    checks->addWidget(CheckRegex, 0, 0);
+    checks->addWidget(CheckMatchCase, 0, 1);
+    checks->addWidget(CheckIgnoreWidth, 1, 0);
+    checks->addWidget(CheckIgnoreKana, 1, 1);
 
     auto* pv = new QVBoxLayout(panel);
     pv->addWidget(Label1);
     pv->addWidget(ComboBox1);
+    pv->addLayout(checks);
     pv->addStretch(1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -77,6 +91,19 @@ TFormFind::TFormFind(Search search, QWidget* parent, const vorn::IniReader* sett
     layout->setMenuBar(bar);
     layout->addWidget(panel);
     resize(504, 176);
+
+    namespace o = vorn::keys::Options;
+    const std::pair<QCheckBox*, const vorn::BoolKey*> kept[] = {
+        {CheckRegex, &o::SearchRegex},
+        {CheckMatchCase, &o::SearchMatchCase},
+        {CheckIgnoreWidth, &o::SearchIgnoreWidth},
+        {CheckIgnoreKana, &o::SearchIgnoreKana}};
+    for (const auto& [box, key] : kept) {
+        box->setObjectName(qs(key->key));
+        connect(box, &QCheckBox::toggled, this, [this, key = key](bool on) {
+            reportSideFile(this, settingsWrites().now(*key, on));
+        });
+    }
 
     connect(ButtonNext, &QPushButton::clicked, this, &TFormFind::ButtonNextClick);
     connect(ButtonPrev, &QPushButton::clicked, this, &TFormFind::ButtonPrevClick);
@@ -101,6 +128,13 @@ void TFormFind::ReadIniFileValue(const vorn::IniReader& ini) {
         ComboBox1->addItem(qs(w));
     }
     ComboBox1->setEditText(qs(ini.read(k::Options::SearchWord)));
+    const vorn::SearchOptions o = vorn::readSearchOptions(ini);
+    for (auto [box, on] :
+         {std::pair{CheckRegex, o.regex}, std::pair{CheckMatchCase, o.matchCase},
+          std::pair{CheckIgnoreWidth, o.foldWidth}, std::pair{CheckIgnoreKana, o.foldKana}}) {
+        const QSignalBlocker quiet(box);  // read, not clicked: nothing to write
+        box->setChecked(on);
+    }
 }
 
 void TFormFind::WriteIniFileValue() {

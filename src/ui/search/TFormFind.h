@@ -1,6 +1,6 @@
 #pragma once
-// The search dialog: the word with its history, forward and backward search in
-// the main window's list while the dialog stays open.
+// The search dialog: the word with its history and the search options, forward and
+// backward search in the main window's list while the dialog stays open.
 
 #include <QDialog>
 #include <QString>
@@ -9,6 +9,7 @@
 #include "logic/state/viewer_state.h"
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
@@ -41,6 +42,11 @@ class TFormFind : public QDialog {
     QPushButton* ButtonPrev = nullptr;
     QPushButton* ButtonNext = nullptr;
     QPushButton* ButtonCancel = nullptr;
+    // The search options, kept in the settings as they are clicked.
+    QCheckBox* CheckRegex = nullptr;
+    QCheckBox* CheckMatchCase = nullptr;
+    QCheckBox* CheckIgnoreWidth = nullptr;
+    QCheckBox* CheckIgnoreKana = nullptr;
     QAction* MenuClose = nullptr;
     QAction* MenuSearchNext = nullptr;
     QAction* MenuSearchPrev = nullptr;

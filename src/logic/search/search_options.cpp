@@ -1,0 +1,459 @@
+#include "logic/search/search_options.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/regex.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf16.h>
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+#include <vector>
+
+#include "logic/common/utf.h"
+#include "logic/search/search_match.h"
+#include "logic/settings/settings_schema.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr char16_t kVoiced = 0x3099;
+constexpr char16_t kSemiVoiced = 0x309A;
+
+bool isMark(char16_t c) {
+    return c == kVoiced || c == kSemiVoiced;
+}
+
+// The one code point a full- or half-width form stands for; `c` for other units.
+char16_t widthFolded(char16_t c) {
+    const auto type = u_getIntPropertyValue(c, UCHAR_DECOMPOSITION_TYPE);
+    if (type != U_DT_WIDE && type != U_DT_NARROW) {
+        return c;
+    }
+    UErrorCode err = U_ZERO_ERROR;
+    const icu::Normalizer2* nfkd = icu::Normalizer2::getNFKDInstance(err);
+    icu::UnicodeString d;
+    if (U_FAILURE(err) || !nfkd->getRawDecomposition(c, d) || d.length() != 1) {
+        return c;
+    }
+    return d.charAt(0);
+}
+
+// Hiragana to the katakana of the same sound: the two blocks lie 0x60 apart, iteration
+// marks included.
+char16_t kanaFolded(char16_t c) {
+    if ((c >= 0x3041 && c <= 0x3096) || c == 0x309D || c == 0x309E) {
+        return static_cast<char16_t>(c + 0x60);
+    }
+    return c;
+}
+
+// One table per set of foldings, made when first asked for.
+const char16_t* foldTable(bool upper, bool width, bool kana) {
+    static std::array<std::vector<char16_t>, 8> tables;
+    static std::array<std::once_flag, 8> made;
+    const std::size_t i = (upper ? 1u : 0u) | (width ? 2u : 0u) | (kana ? 4u : 0u);
+    std::call_once(made[i], [&] {
+        auto& t = tables[i];
+        t.resize(65536);
+        for (std::uint32_t u = 0; u < 65536; ++u) {
+            auto c = static_cast<char16_t>(u);
+            if (!U16_IS_SURROGATE(c)) {
+                if (width)
+                    c = widthFolded(c);
+                if (upper)
+                    c = upperCaseUnit(c);
+                if (kana)
+                    c = kanaFolded(c);
+            }
+            t[u] = c;
+        }
+    });
+    return tables[i].data();
+}
+
+// The letter a voiced mark joins, as the canonical composition does; 0 for none.
+char16_t composed(char16_t base, char16_t mark) {
+    UErrorCode err = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(err);
+    if (U_FAILURE(err)) {
+        return 0;
+    }
+    const UChar32 c = nfc->composePair(base, mark);
+    return c > 0 && c <= 0xFFFF ? static_cast<char16_t>(c) : 0;
+}
+
+// Joins a voiced mark just written at `out[n - 1]` to the letter before it.
+void joinMark(std::u16string& out, std::size_t& n) {
+    if (n >= 2 && isMark(out[n - 1])) {
+        if (const char16_t c = composed(out[n - 2], out[n - 1])) {
+            out[n - 2] = c;
+            --n;
+        }
+    }
+}
+
+}  // namespace
+
+SearchOptions readSearchOptions(const IniReader& ini) {
+    namespace o = keys::Options;
+    return {ini.read(o::SearchRegex), ini.read(o::SearchMatchCase), ini.read(o::SearchIgnoreWidth),
+            ini.read(o::SearchIgnoreKana)};
+}
+
+std::u16string searchOptionsText(const SearchOptions& o) {
+    std::u16string out;
+    auto add = [&out](const char16_t* t) {
+        if (!out.empty())
+            out += u' ';
+        out += t;
+    };
+    if (o.regex)
+        add(u"正規表現");
+    if (o.matchCase)
+        add(u"大小区別");
+    if (o.foldWidth)
+        add(u"全半角同一");
+    if (o.foldKana)
+        add(u"かな同一");
+    return out;
+}
+
+TextFold::TextFold(bool upperCase, bool width, bool kana)
+    : table_(foldTable(false, width, kana)),
+      upper_(upperCase),
+      width_(width),
+      kana_(kana),
+      identity_(!upperCase && !width && !kana) {}
+
+void TextFold::foldInto(std::u16string_view text, std::u16string& out) const {
+    // Upper-casing and the width folding give the same in either order.
+    std::size_t n = 0;
+    if (upper_) {
+        upperCaseLettersInto(text, out);
+        if (!width_ && !kana_) {
+            return;
+        }
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            out[n++] = table_[out[i]];
+            if (width_)
+                joinMark(out, n);
+        }
+    } else {
+        out.resize(text.size());
+        for (const char16_t c : text) {
+            out[n++] = table_[c];
+            if (width_)
+                joinMark(out, n);
+        }
+    }
+    out.resize(n);
+}
+
+std::u16string TextFold::fold(std::u16string_view text) const {
+    std::u16string out;
+    foldInto(text, out);
+    return out;
+}
+
+std::vector<std::u16string> TextFold::formsOf(char16_t c) const {
+    std::vector<std::u16string> out;
+    for (std::uint32_t u = 0; u < 65536; ++u) {
+        if (U16_IS_SURROGATE(u)) {
+            continue;
+        }
+        const auto unit = static_cast<char16_t>(u);
+        if (table_[upper_ ? upperCaseUnit(unit) : unit] == c) {
+            out.emplace_back(1, static_cast<char16_t>(u));
+        }
+    }
+    if (width_) {
+        // A letter the folding joins from a letter and a mark comes from both forms of each.
+        UErrorCode err = U_ZERO_ERROR;
+        const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(err);
+        icu::UnicodeString d;
+        if (U_SUCCESS(err) && nfc->getDecomposition(c, d) && d.length() == 2 &&
+            isMark(d.charAt(1))) {
+            const auto bases = formsOf(d.charAt(0));
+            const auto marks = formsOf(d.charAt(1));
+            for (const auto& b : bases) {
+                for (const auto& m : marks) {
+                    out.push_back(b + m);
+                }
+            }
+        }
+    }
+    return out;
+}
+
+struct CellRegex::Pattern {
+    std::unique_ptr<icu::RegexPattern> compiled;
+};
+
+struct CellRegex::Matcher {
+    std::unique_ptr<icu::RegexMatcher> m;
+    icu::UnicodeString text;  // aliases the text being matched
+};
+
+namespace {
+
+std::u16string regexErrorName(UErrorCode e) {
+    switch (e) {
+        case U_REGEX_MISMATCHED_PAREN:
+            return u"括弧 ( ) の対応が取れていません";
+        case U_REGEX_MISSING_CLOSE_BRACKET:
+            return u"[ が閉じていません";
+        case U_REGEX_BAD_ESCAPE_SEQUENCE:
+            return u"\\ に続く文字が正しくありません";
+        case U_REGEX_BAD_INTERVAL:
+        case U_REGEX_MAX_LT_MIN:
+        case U_REGEX_NUMBER_TOO_BIG:
+            return u"回数 { } の指定が正しくありません";
+        case U_REGEX_INVALID_RANGE:
+            return u"文字の範囲が正しくありません";
+        case U_REGEX_PROPERTY_SYNTAX:
+            return u"文字の属性の指定が正しくありません";
+        case U_REGEX_INVALID_BACK_REF:
+            return u"後方参照の番号に当たる括弧がありません";
+        case U_REGEX_LOOK_BEHIND_LIMIT:
+            return u"後読みの長さが決まっていません";
+        case U_REGEX_RULE_SYNTAX:
+            return u"書き方が正しくありません";
+        default:
+            return u"正しくありません";
+    }
+}
+
+}  // namespace
+
+CellRegex::CellRegex(std::u16string_view pattern, bool matchCase) {
+    UParseError where{};
+    UErrorCode err = U_ZERO_ERROR;
+    const icu::UnicodeString p(false, pattern.data(), static_cast<int32_t>(pattern.size()));
+    std::unique_ptr<icu::RegexPattern> compiled(
+        icu::RegexPattern::compile(p, matchCase ? 0 : UREGEX_CASE_INSENSITIVE, where, err));
+    if (U_SUCCESS(err) && compiled) {
+        auto made = std::make_shared<Pattern>();
+        made->compiled = std::move(compiled);
+        pattern_ = std::move(made);
+        return;
+    }
+    error_ = u"正規表現が正しくありません：";
+    error_ += regexErrorName(err);
+    if (where.offset >= 0) {
+        // ICU's offset is just past the character it stumbled on.
+        error_ += u"（";
+        error_ += fromUtf8(std::to_string(std::max(where.offset, 1)));
+        error_ += u" 文字目）";
+    }
+    error_ += u" [";
+    error_ += fromUtf8(u_errorName(err));
+    error_ += u"]";
+}
+
+CellRegex::~CellRegex() = default;
+
+CellRegex::CellRegex(const CellRegex& other) : pattern_(other.pattern_), error_(other.error_) {}
+
+bool CellRegex::find(std::u16string_view text) const {
+    if (!pattern_) {
+        return false;
+    }
+    UErrorCode err = U_ZERO_ERROR;
+    if (!matcher_) {
+        matcher_ = std::make_unique<Matcher>();
+        matcher_->m.reset(pattern_->compiled->matcher(err));
+        if (U_FAILURE(err)) {
+            matcher_.reset();
+            return false;
+        }
+    }
+    matcher_->text.setTo(false, text.data(), static_cast<int32_t>(text.size()));
+    matcher_->m->reset(matcher_->text);
+    const bool found = matcher_->m->find(err);
+    return U_SUCCESS(err) && found;
+}
+
+namespace {
+
+bool asciiAlnum(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+bool hexDigit(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
+// Where the bracketed part that opens at `i` (a '(' or '[') ends, one past it; npos
+// when it does not close.
+std::size_t closing(std::u16string_view p, std::size_t i) {
+    int parens = 0, brackets = 0;
+    for (; i < p.size(); ++i) {
+        const char16_t c = p[i];
+        if (c == u'\\') {
+            ++i;
+        } else if (c == u'[') {
+            ++brackets;
+        } else if (c == u']' && brackets > 0) {
+            --brackets;
+        } else if (c == u'(' && brackets == 0) {
+            ++parens;
+        } else if (c == u')' && brackets == 0) {
+            --parens;
+        } else {
+            continue;
+        }
+        if (parens == 0 && brackets == 0) {
+            return i + 1;
+        }
+    }
+    return std::u16string_view::npos;
+}
+
+}  // namespace
+
+std::u16string regexLiteral(std::u16string_view p, bool matchCase) {
+    auto usable = [matchCase](char16_t c) {
+        if (U16_IS_SURROGATE(c)) {
+            return false;
+        }
+        if (matchCase) {
+            return true;
+        }
+        // Without case only where no case folding can reach: signs and digits of ASCII,
+        // and the caseless characters from the CJK symbols on.
+        return c < 0x80 ? !asciiAlnum(c) || (c >= u'0' && c <= u'9')
+                        : c >= 0x3000 && !u_hasBinaryProperty(c, UCHAR_CASE_SENSITIVE);
+    };
+    std::u16string best, run;
+    auto endRun = [&] {
+        if (run.size() > best.size())
+            best = run;
+        run.clear();
+    };
+    for (std::size_t i = 0; i < p.size();) {
+        const char16_t c = p[i];
+        switch (c) {
+            case u'|':
+                return {};  // either side may match alone
+            case u'(':
+            case u'[': {
+                if (c == u'(' && i + 2 < p.size() && p[i + 1] == u'?' &&
+                    std::u16string_view(u":=!<>").find(p[i + 2]) == std::u16string_view::npos) {
+                    return {};  // flags that change how the rest matches
+                }
+                const std::size_t e = closing(p, i);
+                if (e == std::u16string_view::npos) {
+                    return {};
+                }
+                endRun();
+                i = e;
+                continue;
+            }
+            case u')':
+            case u']':
+                return {};
+            case u'.':
+            case u'^':
+            case u'$':
+                endRun();
+                ++i;
+                continue;
+            case u'*':
+            case u'?':
+            case u'{':
+            case u'+': {
+                // The atom before is repeated: it may be missing (not with +), and what
+                // follows need not be next to what came before it.
+                if (c != u'+' && !run.empty()) {
+                    run.pop_back();
+                }
+                endRun();
+                if (c == u'{') {
+                    const std::size_t e = p.find(u'}', i);
+                    if (e == std::u16string_view::npos) {
+                        return {};
+                    }
+                    i = e;
+                }
+                ++i;
+                if (i < p.size() && (p[i] == u'?' || p[i] == u'+')) {
+                    ++i;  // lazy or possessive
+                }
+                continue;
+            }
+            case u'\\': {
+                if (i + 1 >= p.size()) {
+                    return {};
+                }
+                const char16_t n = p[i + 1];
+                i += 2;
+                if (!asciiAlnum(n)) {
+                    if (usable(n)) {
+                        run += n;
+                    } else {
+                        endRun();
+                    }
+                    continue;
+                }
+                if (n == u'Q' || n == u'E') {
+                    return {};
+                }
+                endRun();
+                // Skip what the escape takes: {…}, <…>, hex or octal digits, a letter.
+                if (i < p.size() && (p[i] == u'{' || (n == u'k' && p[i] == u'<'))) {
+                    const std::size_t e = p.find(p[i] == u'{' ? u'}' : u'>', i);
+                    if (e == std::u16string_view::npos) {
+                        return {};
+                    }
+                    i = e + 1;
+                } else if (n == u'x' || n == u'u' || n == u'U' || n == u'0') {
+                    const std::size_t most = n == u'x' ? 2 : n == u'u' ? 4 : n == u'U' ? 8 : 3;
+                    for (std::size_t k = 0; k < most && i < p.size() && hexDigit(p[i]); ++k)
+                        ++i;
+                } else if (n >= u'1' && n <= u'9') {
+                    while (i < p.size() && p[i] >= u'0' && p[i] <= u'9')
+                        ++i;  // a back reference
+                } else if (n == u'c' || n == u'p' || n == u'P') {
+                    ++i;
+                }
+                continue;
+            }
+            default:
+                if (usable(c)) {
+                    run += c;
+                } else {
+                    endRun();
+                }
+                ++i;
+        }
+    }
+    endRun();
+    return best;
+}
+
+std::u16string foldedPattern(std::u16string_view pattern, const TextFold& fold) {
+    std::u16string out;
+    std::u16string one;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char16_t c = pattern[i];
+        const bool escaped = i > 0 && pattern[i - 1] == u'\\';
+        fold.foldInto(std::u16string_view(&c, 1), one);
+        const char16_t f = one.empty() ? c : one[0];
+        if (f != c && f < 0x80 && !asciiAlnum(f) && !escaped) {
+            out += u'\\';  // a full-width sign stays the sign, not syntax
+        }
+        out += f;
+        n = out.size();
+        if (!fold.keepsLength()) {
+            joinMark(out, n);
+            out.resize(n);
+        }
+    }
+    return out;
+}
+
+}  // namespace vorn

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "logic/common/utf.h"
+#include "logic/loading/file_loader.h"
+#include "logic/search/row_filter.h"
+#include "logic/search/search_match.h"
+#include "logic/search/search_options.h"
+#include "support/encoded_text.h"
+#include "support/temp_home.h"
+
+
+namespace {
+
+using vorn::SearchMatcher;
+using vorn::SearchOptions;
+using Lines = std::vector<std::uint32_t>;
+
+constexpr SearchOptions kDefault{};
+constexpr SearchOptions kRegex{.regex = true};
+constexpr SearchOptions kCase{.matchCase = true};
+constexpr SearchOptions kWidth{.foldWidth = true};
+constexpr SearchOptions kKana{.foldKana = true};
+constexpr SearchOptions kWidthKana{.foldWidth = true, .foldKana = true};
+constexpr SearchOptions kRegexWidth{.regex = true, .foldWidth = true};
+constexpr SearchOptions kAll{.regex = true, .matchCase = true, .foldWidth = true, .foldKana = true};
+
+std::string named(const SearchOptions& o) {
+    const std::u16string t = vorn::searchOptionsText(o);
+    return t.empty() ? "default" : vorn::toUtf8(t);
+}
+
+TEST(SearchOptions, EachAloneAndCombinedChangesWhatACellMatches) {
+    struct Case {
+        const char16_t* word;
+        const char16_t* cell;
+        SearchOptions options;
+        bool found;
+    };
+    const Case cases[] = {
+        // Off, the search is the one it always was.
+        {u"abc", u"xABCx", kDefault, true},
+        {u"ABC", u"ＡＢＣ", kDefault, false},
+        {u"ｶﾀｶﾅ", u"カタカナ", kDefault, false},
+        {u"りんご", u"リンゴ", kDefault, false},
+        {u"a.c", u"abc", kDefault, false},
+        // The case.
+        {u"abc", u"xABCx", kCase, false},
+        {u"ABC", u"xABCx", kCase, true},
+        {u"ａｂｃ", u"ＡＢＣ", kCase, false},
+        // Widths: Latin letters, digits, signs, the blank and katakana with their marks.
+        {u"ABC", u"ＡＢＣ", kWidth, true},
+        {u"abc", u"ＡＢＣ", kWidth, true},
+        {u"abc", u"ＡＢＣ", SearchOptions{.matchCase = true, .foldWidth = true}, false},
+        {u"A-1 B", u"Ａ－１　Ｂ", kWidth, true},
+        {u"(1)", u"（１）", kWidth, true},
+        {u"ｶﾀｶﾅ", u"カタカナ", kWidth, true},
+        {u"データ", u"ﾃﾞｰﾀ", kWidth, true},
+        {u"ﾊﾟﾝ", u"パン", kWidth, true},
+        {u"テ", u"ﾃﾞ", kWidth, false},  // a voiced letter is another letter
+        {u"りんご", u"リンゴ", kWidth, false},
+        // Kana.
+        {u"りんご", u"リンゴ", kKana, true},
+        {u"リンゴ", u"りんご", kKana, true},
+        {u"りんご", u"ﾘﾝｺﾞ", kKana, false},
+        {u"りんご", u"ﾘﾝｺﾞ", kWidthKana, true},
+        {u"ゝ", u"ヽ", kKana, true},
+        // A regular expression over the cell's text.
+        {u"^\\d{3}-\\d{4}$", u"123-4567", kRegex, true},
+        {u"^\\d{3}-\\d{4}$", u"x123-4567", kRegex, false},
+        {u"abc", u"xABCx", kRegex, true},
+        {u"abc", u"xABCx", SearchOptions{.regex = true, .matchCase = true}, false},
+        {u"[ア-ン]+ゴ", u"りんご", SearchOptions{.regex = true, .foldKana = true}, true},
+        {u"ﾃﾞｰﾀ.", u"データ1", SearchOptions{.regex = true, .foldWidth = true}, true},
+        {u"＊", u"a*b", SearchOptions{.regex = true, .foldWidth = true}, true},  // not a quantifier
+        {u"（", u"f(x)", SearchOptions{.regex = true, .foldWidth = true}, true},
+        {u"データ", u"ﾃﾞｰﾀ", kAll, true},
+        {u"でーた", u"ﾃﾞｰﾀ", kAll, true},
+        {u"DATA", u"ｄａｔａ", kAll, false},
+        {u"", u"anything", kRegex, false},
+        {u"a(", u"a(", kRegex, false},  // a bad pattern matches nothing
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SearchMatcher(c.word, u"", 0, c.options).matches(c.cell), c.found)
+            << vorn::toUtf8(c.word) << " in " << vorn::toUtf8(c.cell) << " " << named(c.options);
+    }
+}
+
+TEST(SearchOptions, ABadPatternNamesTheErrorAndItsPlace) {
+    struct Case {
+        const char16_t* pattern;
+        const char16_t* message;
+    };
+    const Case cases[] = {
+        {u"ab(c",
+         u"正規表現が正しくありません：括弧 ( ) の対応が取れていません（4 文字目）"
+         u" [U_REGEX_MISMATCHED_PAREN]"},
+        {u"[abc",
+         u"正規表現が正しくありません：[ が閉じていません（4 文字目）"
+         u" [U_REGEX_MISSING_CLOSE_BRACKET]"},
+        {u"a{2,1}",
+         u"正規表現が正しくありません：回数 { } の指定が正しくありません（6 文字目）"
+         u" [U_REGEX_MAX_LT_MIN]"},
+        {u"*a",
+         u"正規表現が正しくありません：書き方が正しくありません（1 文字目）"
+         u" [U_REGEX_RULE_SYNTAX]"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(vorn::toUtf8(SearchMatcher(c.pattern, u"", 0, kRegex).error()),
+                  vorn::toUtf8(c.message));
+    }
+    EXPECT_TRUE(SearchMatcher(u"ab(c", u"", 0, kDefault).error().empty());  // a plain word
+    EXPECT_TRUE(SearchMatcher(u"a(b)c", u"", 0, kRegex).error().empty());
+}
+
+// The run of units a pattern's every match holds: the line test's word.
+TEST(SearchOptions, APatternsLiteralIsOnlyWhatEveryMatchHolds) {
+    struct Case {
+        const char16_t* pattern;
+        bool matchCase;
+        const char16_t* literal;
+    };
+    const Case cases[] = {
+        {u"東京都.*区", false, u"東京都"},
+        {u"\\d+年度", false, u"年度"},
+        {u"abc", true, u"abc"},
+        {u"abc", false, u""},  // letters fold in many ways without case
+        {u"ab?c", true, u"a"},
+        {u"abc*d", true, u"ab"},
+        {u"ab+cd", true, u"ab"},
+        {u"x{2}yz", true, u"yz"},
+        {u"(abc)?de", true, u"de"},
+        {u"[東京]都庁", false, u"都庁"},
+        {u"ab|cd", true, u""},
+        {u"(?i)abc", true, u""},
+        {u"\\x41\\x42CD", true, u"CD"},
+        {u"\\.com", true, u".com"},
+        {u"\\p{L}123", false, u"123"},
+        {u"\\QA*\\E", true, u""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(vorn::toUtf8(vorn::regexLiteral(c.pattern, c.matchCase)), vorn::toUtf8(c.literal))
+            << vorn::toUtf8(c.pattern);
+    }
+}
+
+vorn::FilterRule rule(const SearchOptions& options, int column = -1, bool invert = false) {
+    vorn::FilterRule r;
+    r.options = options;
+    r.column = column;
+    r.invert = invert;
+    return r;
+}
+
+std::string encoded(const std::string& utf8, const char* converter) {
+    return vorntest::encodedText(vorn::fromUtf8(utf8), converter);
+}
+
+// The filter's table in memory and on a file in two codes, where the tests on the
+// lines' bytes take part: every way gives the lines the cells' matches give.
+TEST(SearchOptions, TheFilterKeepsWhatTheOptionsFindInMemoryAndOnAFile) {
+    const std::vector<std::string> lines = {
+        "ID,品名,メモ",             // 0
+        "1,りんご,ABC",             // 1
+        "2,リンゴ,ａｂｃ",          // 2
+        "3,ﾘﾝｺﾞ,ＡＢＣ",            // 3
+        "4,ぶどう,\"a\nb\"",        // 4
+        "5,デ－タ,100-0001",        // 5
+        "6,ﾃﾞｰﾀ,１００－０００２",  // 6
+        "7,データ,abc",             // 7
+    };
+    struct Case {
+        const char* what;
+        const char16_t* word;
+        vorn::FilterRule rule;
+        Lines kept;
+    };
+    const Case cases[] = {
+        {"default", u"りんご", rule(kDefault), {1}},
+        {"default folds the case only", u"abc", rule(kDefault), {1, 7}},
+        {"case", u"ABC", rule(kCase), {1}},
+        {"case, full width", u"ＡＢＣ", rule(kCase), {3}},
+        {"kana", u"りんご", rule(kKana), {1, 2}},
+        {"width", u"ﾘﾝｺﾞ", rule(kWidth), {2, 3}},
+        {"width and kana", u"りんご", rule(kWidthKana), {1, 2, 3}},
+        {"width and kana, voiced", u"でーた", rule(kWidthKana), {6, 7}},
+        {"width, digits", u"100", rule(kWidth), {5, 6}},
+        {"regex", u"^\\d{3}-\\d{4}$", rule(kRegex), {5}},
+        {"regex and width", u"^\\d{3}-\\d{4}$", rule(kRegexWidth), {5, 6}},
+        {"regex with a literal", u"デ.タ", rule(kRegex), {5, 7}},
+        {"regex over a quoted line feed", u"^ab$", rule(kRegex), {4}},
+        {"column", u"abc", rule(kDefault, 2), {1, 7}},
+        {"column holds no id", u"1", rule(kDefault, 1), {}},
+        {"column of ids", u"1", rule(kDefault, 0), {1}},
+        {"column and kana", u"リンゴ", rule(kKana, 1), {1, 2}},
+        {"column and regex", u"^[0-9]+$", rule(kRegex, 0), {1, 2, 3, 4, 5, 6, 7}},
+        {"column beyond the fields", u"a", rule(kDefault, 5), {}},
+        {"reverse", u"abc", rule(kDefault, -1, true), {0, 2, 3, 4, 5, 6}},
+        {"reverse of a column", u"リンゴ", rule(kKana, 1, true), {0, 3, 4, 5, 6, 7}},
+        {"reverse of a regex", u"[0-9]{3}", rule(kRegex, -1, true), {0, 1, 2, 3, 4, 6, 7}},
+    };
+    vorn::ViewerState inMemory;
+    for (const auto& l : lines)
+        inMemory.StrListLoadFile.append(vorn::fromUtf8(l));
+    std::vector<std::pair<const char*, vorn::ViewerState>> states;
+    vorntest::TempHome home;
+    const std::pair<const char*, vorn::CharCode> codes[] = {
+        {"UTF-8", vorn::CharCode::Utf8}, {"windows-932", vorn::CharCode::ShiftJis}};
+    for (const auto& [name, code] : codes) {
+        std::string bytes;
+        for (const auto& l : lines)
+            bytes += encoded(l, name) + "\r\n";
+        vorn::ViewerState st;
+        st.StrLoadFileName = home.write(std::string(name) + ".csv", bytes).u16string();
+        ASSERT_EQ(vorn::applyLoad(st, vorn::prepareLoad(st.StrLoadFileName, code)).outcome,
+                  vorn::LoadReport::Outcome::Loaded);
+        states.emplace_back(name, std::move(st));
+    }
+    states.emplace_back("memory", std::move(inMemory));
+    for (auto& [name, st] : states) {
+        st.IntStrToCsvIndex = 1;  // comma-quoted: the quoted line feed is one cell
+        for (const Case& c : cases) {
+            EXPECT_EQ(vorn::filterLines(st, c.word, {}, c.rule), c.kept) << c.what << " " << name;
+        }
+        st.IntStrToCsvIndex = 0;  // automatic: lines cut at one separator
+        for (const Case& c : cases) {
+            if (std::string(c.what).find("line feed") == std::string::npos) {
+                EXPECT_EQ(vorn::filterLines(st, c.word, {}, c.rule), c.kept)
+                    << c.what << " " << name << " (automatic)";
+            }
+        }
+    }
+}
+
+// The search beyond the page and the list's search take the options as the filter does.
+TEST(SearchOptions, TheSearchOverTheFileTakesTheOptions) {
+    vorntest::TempHome home;
+    vorn::ViewerState st;
+    st.StrLoadFileName =
+        home.write("s.csv", encoded("a,b\r\nりんご,x\r\nx,ﾘﾝｺﾞ\r\n", "windows-932")).u16string();
+    ASSERT_EQ(vorn::applyLoad(st, vorn::prepareLoad(st.StrLoadFileName, vorn::CharCode::ShiftJis))
+                  .outcome,
+              vorn::LoadReport::Outcome::Loaded);
+    auto firstHit = [&st](const char16_t* word, const SearchOptions& o) {
+        auto s = vorn::lineSearch(st, word, 0, true, nullptr, o);
+        s->run(std::chrono::steady_clock::time_point::max());
+        return s->hit().row;
+    };
+    EXPECT_EQ(firstHit(u"リンゴ", kDefault), -1);
+    EXPECT_EQ(firstHit(u"リンゴ", kKana), 1);
+    EXPECT_EQ(firstHit(u"リンゴ", kWidth), 2);
+    EXPECT_EQ(firstHit(u"^ﾘ", SearchOptions{.regex = true, .foldKana = true}), 2);
+    EXPECT_EQ(firstHit(u"^ﾘ", SearchOptions{.regex = true, .foldWidth = true, .foldKana = true}),
+              1);
+}
+
+}  // namespace
