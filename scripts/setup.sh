@@ -18,12 +18,14 @@ run_packages=(
   fonts-noto-cjk fonts-noto-color-emoji qt6-translations-l10n qt6-wayland
 )
 # The tests and benchmarks, the X servers and window managers they run on, the
-# package's checks, and the Windows cross compiler for the Windows branches.
+# slow network share they try the viewer on (FUSE), the package's checks, and the
+# Windows cross compiler for the Windows branches.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils
   dpkg-dev file desktop-file-utils appstream lintian man-db strace
   weston xwayland openbox xterm xdotool
+  fuse3 python3-fusepy
   g++-mingw-w64-x86-64-posix
 )
 

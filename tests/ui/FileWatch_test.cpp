@@ -29,6 +29,7 @@
 #include "ui/common/TStatusBarPanels.h"
 #include "ui/file/BackgroundLoad.h"
 #include "ui/file/FileDisplay.h"
+#include "ui/file/FileWatchCommands.h"
 #include "ui/table/CsvTableModel.h"
 
 namespace {
@@ -58,6 +59,11 @@ fs::path oldFile(const TempHome& home, const std::string& name, const std::strin
 // The message boxes shown, in order.
 std::string told(const FakeDialogs& dialogs) {
     return dialogs.messages.join(u'|').toStdString();
+}
+
+// The looks at the file asked for so far have answered.
+void looked(TFormMain& w) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.fileWatch().looking(); }, 5000));
 }
 
 bool noticeShown(TFormMain& w) {
@@ -101,6 +107,7 @@ TEST(FileWatch, FileChangedWhileShownShowsNoSplicedLines) {
 
         c.change(home, path);
         w->fileDisplay().showPage(90000, 90020);
+        looked(*w);
         EXPECT_TRUE(noticeShown(*w));
         ASSERT_EQ(w->listModel()->rowCount(), 21);
         for (int r = 0; r < 21; ++r) {
@@ -152,6 +159,7 @@ TEST(FileWatch, RowsOfATouchedOrChangedFileCopyAndSearch) {
         c.change(path);
         w->fileDisplay().showPage(90000, 90020);
         ASSERT_EQ(w->listModel()->rowCount(), 21);
+        looked(*w);
         EXPECT_EQ(noticeShown(*w), !c.readable);
         const QString mark = QString::fromStdU16String(vorn::kUnreadableLineText);
         for (int r = 0; r < 21; ++r) {

@@ -415,6 +415,8 @@ TEST_F(TableTools, EveryMatchOfTheAllLinesDisplayIsPainted) {
     auto* m = w->listModel();
     ASSERT_EQ(m->rowCount(), 801);
     auto fg = [m](int r, int c) {
+        m->data(m->index(r, c), Qt::DisplayRole);  // the row is read as it is painted
+        EXPECT_TRUE(QTest::qWaitFor([m] { return m->readsIdle(); }, 5000));
         return m->data(m->index(r, c), Qt::ForegroundRole).value<QColor>();
     };
     EXPECT_EQ(fg(0, 1), QColor(Qt::red));

@@ -307,6 +307,47 @@ bool LineStore::decodeOnce(std::size_t i, std::u16string& out, std::uint64_t max
     return true;
 }
 
+LineStore::HeadRead LineStore::headRead(std::size_t i, std::uint64_t maxUnits,
+                                        std::uint64_t bytesPerUnit) const {
+    if (!file_ || i >= count_) {
+        return {};
+    }
+    const std::uint64_t n = byteLength(i);
+    const std::uint64_t total = n + (i + 1 < count_ ? sepBytes_ : 0);
+    // As in decodeOnce: a few units more, the last read may be a cut character.
+    constexpr std::uint64_t kCutMargin = 4;
+    const std::uint64_t bytes = (maxUnits + kCutMargin) * bytesPerUnit;
+    const bool whole = maxUnits >= n || bytes >= n;
+    return {starts_[i], whole ? total : bytes, whole};
+}
+
+LineStore::HeadDecode LineStore::decodeHead(std::size_t i, const HeadRead& read,
+                                            const std::uint8_t* bytes, std::uint64_t got,
+                                            std::uint64_t maxUnits, std::u16string& out) const {
+    out.clear();
+    if (!file_ || i >= count_) {
+        return HeadDecode::Done;
+    }
+    if (got < read.length) {
+        return HeadDecode::Unreadable;  // shorter than indexed, or its bytes changed
+    }
+    const std::uint64_t n = byteLength(i);
+    const bool wide = isUtf16Code(charCode_);
+    const std::size_t len = textLength(bytes, static_cast<std::size_t>(got), wide);
+    if (read.whole && read.length > n && !isLineEnd(bytes + n)) {
+        return HeadDecode::Unreadable;
+    }
+    StringSink sink(out);
+    decoder_->decodeLine(bytes, std::min<std::uint64_t>(len, n), sink);
+    if (!read.whole && len == got && out.size() < maxUnits + 4) {
+        return HeadDecode::Short;
+    }
+    if (out.size() > maxUnits) {
+        out.resize(static_cast<std::size_t>(maxUnits));
+    }
+    return HeadDecode::Done;
+}
+
 void LineStore::releaseLongBytes() const {
     // A very long line's bytes are not worth keeping around.
     if (bytesCapacity_ > (std::size_t{1} << 20)) {

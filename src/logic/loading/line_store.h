@@ -84,6 +84,27 @@ class LineStore {
     // Copies bytes [offset, offset + n) of the file; fewer when it has shrunk.
     std::uint64_t readBytes(std::uint64_t offset, std::uint64_t n, std::uint8_t* dst) const;
     bool inFile() const { return file_ != nullptr; }
+    // The file the lines are read from (null for lines held in memory): a reader on
+    // another thread keeps it open while its read is under way.
+    const std::shared_ptr<const ShownFile>& file() const { return file_; }
+
+    // A read of line i's head made elsewhere (on a reader's thread): the bytes to read
+    // for its first `maxUnits` units when each takes at most `bytesPerUnit` bytes, its
+    // line end included when they reach the line's end.
+    struct HeadRead {
+        std::uint64_t offset = 0;
+        std::uint64_t length = 0;
+        bool whole = false;  // the read reaches the line's end
+    };
+    HeadRead headRead(std::size_t i, std::uint64_t maxUnits, std::uint64_t bytesPerUnit) const;
+    // Decodes line i's head from the bytes of `read` (`got` of them arrived).
+    enum class HeadDecode {
+        Done,
+        Unreadable,  // not the bytes indexed: the file changed under the index
+        Short,       // the bytes hold fewer units than asked for: read more of them
+    };
+    HeadDecode decodeHead(std::size_t i, const HeadRead& read, const std::uint8_t* bytes,
+                          std::uint64_t got, std::uint64_t maxUnits, std::u16string& out) const;
     CharCode charCode() const { return charCode_; }
 
     void clear();

@@ -168,6 +168,10 @@ void FileDisplay::SetListData() {
         },
         b.rows, [&st](std::int64_t r) { return vorn::tableLineIndex(st, r) + 1; }, lastLine,
         st.IntStrToCsvIndex, st.StrReturnMark);
+    // The page's lines are in memory; every other row is read as it is painted.
+    view_.listModel()->setReadLines(&st.StrListLoadFile, [&st](std::int64_t r) {
+        return st.BoolLoadAll || st.rowView.on() ? vorn::tableLineIndex(st, r) : -1;
+    });
     view_.listLook().fitLineNumberColumn(false);
     view_.statusBars().set(StatusPanel::LineCount, qs(b.lineCountText));
     view_.statusBars().repaintNow();

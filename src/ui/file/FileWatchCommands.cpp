@@ -2,9 +2,13 @@
 
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <utility>
 
 #include "logic/common/utf.h"
+#include "logic/loading/shown_file.h"
 #include "logic/table/page_builder.h"
 #include "logic/table/reload_position.h"
 #include "ui/common/MainWindowView.h"
@@ -15,20 +19,77 @@
 
 namespace vornui {
 
+namespace {
+
+// The status bar's notice while the file on display does not answer.
+const QString kNotAnswering = QStringLiteral("ファイルが応答しません");
+constexpr auto kNotAnsweringAfter = std::chrono::seconds(2);
+
+}  // namespace
+
+struct FileWatchCommands::Look {
+    std::shared_ptr<const vorn::ShownFile> file;
+    vorn::FileChange change = vorn::FileChange::None;
+};
+
 FileWatchCommands::FileWatchCommands(MainWindowView& window, PagingCommands& paging)
-    : QObject(window.widget()), w_(window), paging_(paging), timer_(new QTimer(this)) {
+    : QObject(window.widget()),
+      w_(window),
+      paging_(paging),
+      timer_(new QTimer(this)),
+      reads_([this] {
+          QMetaObject::invokeMethod(this, &FileWatchCommands::lookAnswered, Qt::QueuedConnection);
+      }) {
     timer_->setInterval(1000);
     connect(timer_, &QTimer::timeout, this, &FileWatchCommands::checkNow);
+    connect(timer_, &QTimer::timeout, this, &FileWatchCommands::tellIfNotAnswering);
     timer_->start();
+}
+
+void FileWatchCommands::tellIfNotAnswering() {
+    const auto waiting = std::max(reads_.waiting(), w_.listModel()->readWaiting());
+    StatusBars& bars = w_.statusBars();
+    const QString shown = bars.text(StatusPanel::Notice);
+    if (waiting >= kNotAnsweringAfter) {
+        if (shown.isEmpty()) {
+            bars.set(StatusPanel::Notice, kNotAnswering);  // a change told stays
+        }
+    } else if (shown == kNotAnswering) {
+        bars.set(StatusPanel::Notice, QString());
+    }
 }
 
 void FileWatchCommands::checkNow() {
     const vorn::ViewerState& st = w_.state();
-    if (loading_ || told_ || st.StrLoadFileName.empty()) {
+    if (loading_ || told_ || st.StrLoadFileName.empty() || !st.StrListLoadFile.file()) {
         return;
     }
-    const vorn::FileChange change =
-        st.StrListLoadFile.checkChange(vorn::namePath(st.StrLoadFileName));
+    if (looking_) {
+        lookAgain_ = true;  // the look under way may have begun before what is asked about
+        return;
+    }
+    looking_ = true;
+    auto look = std::make_shared<Look>();
+    look->file = st.StrListLoadFile.file();
+    look_ = look;
+    reads_.post([look, path = vorn::namePath(st.StrLoadFileName)] {
+        look->change = look->file->checkChange(path);
+    });
+}
+
+void FileWatchCommands::lookAnswered() {
+    const std::shared_ptr<Look> look = std::exchange(look_, nullptr);
+    looking_ = false;
+    tellIfNotAnswering();
+    if (std::exchange(lookAgain_, false)) {
+        checkNow();
+    }
+    const vorn::ViewerState& st = w_.state();
+    // A look at a file no longer shown, or made while a load ran, tells nothing.
+    if (!look || loading_ || told_ || look->file != st.StrListLoadFile.file()) {
+        return;
+    }
+    const vorn::FileChange change = look->change;
     if (change == vorn::FileChange::None) {
         return;
     }

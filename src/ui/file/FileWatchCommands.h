@@ -3,10 +3,15 @@
 // build) tells the user in the status bar when it changed, and the reload command
 // reads it again on the user's word, keeping the line the user was on. Nothing is
 // reloaded unasked: only when the user turned following on does a file that grew at
-// its end show its new last line by itself. Owned by the main window; runs on the UI
-// thread.
+// its end show its new last line by itself. Owned by the main window. The looks are
+// made on a thread of their own and answer on the UI thread: a share that stops
+// answering holds up the look, not the window, and after 2 s without an answer (of
+// the look or of the rows' reads) the status bar says so until the share answers.
 
 #include <QObject>
+#include <memory>
+
+#include "logic/loading/read_thread.h"
 
 class QTimer;
 
@@ -20,8 +25,11 @@ class FileWatchCommands : public QObject {
   public:
     FileWatchCommands(MainWindowView& window, PagingCommands& paging);
 
-    // Looks at the file now; a change is told once per load.
+    // Looks at the file now (or once more when a look is under way); a change is
+    // told once per load, when the look answers.
     void checkNow();
+    // A look is under way or asked for.
+    bool looking() const { return looking_; }
     // While a load runs the name and the lines in the state belong to different files:
     // nothing is looked at, and what was told goes when it ends, shown or not.
     void loadStarted();
@@ -36,6 +44,10 @@ class FileWatchCommands : public QObject {
   private:
     // Reads the grown file and selects its last line.
     void followEnd();
+    // On the UI thread, once the look answered.
+    void lookAnswered();
+    // Each second: the notice while the share does not answer.
+    void tellIfNotAnswering();
 
     MainWindowView& w_;
     PagingCommands& paging_;
@@ -44,6 +56,11 @@ class FileWatchCommands : public QObject {
     bool follow_ = false;
     bool loading_ = false;
     bool followLoad_ = false;
+    bool looking_ = false;
+    bool lookAgain_ = false;
+    struct Look;
+    std::shared_ptr<Look> look_;  // the look under way
+    vorn::ReadThread reads_;
 };
 
 }  // namespace vornui

@@ -26,7 +26,11 @@ QString shownText(QString text) {
 }
 
 CsvTableModel::CsvTableModel(QObject* parent)
-    : QAbstractTableModel(parent), columns_(vorn::kFieldColumns + 1) {
+    : QAbstractTableModel(parent),
+      columns_(vorn::kFieldColumns + 1),
+      reads_(vorn::kShownLineUnits, [this] {
+          QMetaObject::invokeMethod(this, &CsvTableModel::linesArrived, Qt::QueuedConnection);
+      }) {
     captions_ << QStringLiteral("No");
     for (int c = 1; c < columns_; ++c) {
         captions_ << QString::asprintf("%02d", c);
@@ -58,6 +62,8 @@ void CsvTableModel::setRows(LineSource line, std::int64_t rows, RowNumber number
     largestNumber_ = largestNumber;
     csvIndex_ = csvIndex;
     returnMark_ = std::move(returnMark);
+    store_ = nullptr;
+    readLine_ = nullptr;
     for (auto& c : cache_)
         c.row = -1;
     endResetModel();
@@ -67,9 +73,24 @@ void CsvTableModel::setDecoration(Decoration decoration) {
     decoration_ = std::move(decoration);
 }
 
+void CsvTableModel::setReadLines(const vorn::LineStore* store, ReadLine readLine) {
+    store_ = store;
+    readLine_ = std::move(readLine);
+    for (auto& c : cache_)
+        c.row = -1;
+}
+
+void CsvTableModel::linesArrived() {
+    if (store_ != nullptr && reads_.collect(*store_) && rows_ > 0) {
+        emit dataChanged(index(0, 0), index(static_cast<int>(rows_) - 1, columns_ - 1));
+    }
+}
+
 void CsvTableModel::clearRows() {
     beginResetModel();
     line_ = nullptr;
+    store_ = nullptr;
+    readLine_ = nullptr;
     rows_ = 0;
     for (auto& c : cache_)
         c.row = -1;
@@ -87,15 +108,43 @@ QString CsvTableModel::columnCaption(int column) const {
     return column >= 0 && column < columns_ ? captions_[column] : QString();
 }
 
+CsvTableModel::CachedRow& CsvTableModel::freeSlot(int row) const {
+    CachedRow& slot = cache_[nextSlot_];
+    nextSlot_ = (nextSlot_ + 1) % cache_.size();
+    slot.row = row;
+    return slot;
+}
+
+const CsvTableModel::CachedRow* CsvTableModel::paintedRow(int row) const {
+    for (const auto& c : cache_) {
+        if (c.row == row)
+            return &c;
+    }
+    const std::int64_t line = store_ != nullptr && readLine_ ? readLine_(row) : -1;
+    if (line < 0) {
+        return &cachedRow(row);
+    }
+    const auto hand = reads_.head(*store_, static_cast<std::size_t>(line), lineBuffer_);
+    if (hand == vorn::LineReads::Hand::Waiting) {
+        return nullptr;
+    }
+    CachedRow& slot = freeSlot(row);
+    fill(slot, hand == vorn::LineReads::Hand::Ready);
+    return &slot;
+}
+
 const CsvTableModel::CachedRow& CsvTableModel::cachedRow(int row) const {
     for (const auto& c : cache_) {
         if (c.row == row)
             return c;
     }
-    CachedRow& slot = cache_[nextSlot_];
-    nextSlot_ = (nextSlot_ + 1) % cache_.size();
-    slot.row = row;
-    slot.readable = line_(row, vorn::kShownLineUnits, lineBuffer_);
+    CachedRow& slot = freeSlot(row);
+    fill(slot, line_(row, vorn::kShownLineUnits, lineBuffer_));
+    return slot;
+}
+
+void CsvTableModel::fill(CachedRow& slot, bool readable) const {
+    slot.readable = readable;
     if (slot.readable) {
         // One field beyond the columns tells that the line has more than they show.
         const auto fields = static_cast<std::size_t>(columns_ - 1);
@@ -103,12 +152,11 @@ const CsvTableModel::CachedRow& CsvTableModel::cachedRow(int row) const {
         if (slot.fields.size() > fields) {
             slot.fields.resize(fields);
             if (moreFields_)
-                moreFields_(row);
+                moreFields_(slot.row);
         }
     } else {
         slot.fields.assign(1, std::u16string(vorn::kUnreadableLineText));
     }
-    return slot;
 }
 
 const vorn::FieldList& CsvTableModel::fieldsOf(int row) const {
@@ -173,15 +221,29 @@ int CsvTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant CsvTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid())
+    if (!index.isValid() || index.row() >= rows_ || !line_)
         return {};
+    const int row = index.row();
+    const int column = index.column();
+    if (column == 0 && role == Qt::DisplayRole) {
+        return cellText(row, 0);
+    }
+    // Painting never waits on the file: a row being read shows blank until it comes.
+    const CachedRow* painted = paintedRow(row);
+    if (painted == nullptr) {
+        return role == Qt::BackgroundRole && column > 0 ? QVariant(QColor(0xF2, 0xF2, 0xF2))
+                                                        : QVariant();
+    }
     if (role == Qt::DisplayRole) {
-        return shownText(cellText(index.row(), index.column()));
+        const auto j = static_cast<std::size_t>(column - 1);
+        return j < painted->fields.size()
+                   ? shownText(qs(vorn::cellText(painted->fields[j], returnMark_)))
+                   : QString();
     }
     // The whole row of a line that cannot be read stands out, and says why.
-    if (index.column() > 0 &&
+    if (column > 0 &&
         (role == Qt::ForegroundRole || role == Qt::BackgroundRole || role == Qt::ToolTipRole) &&
-        !rowReadable(index.row())) {
+        !painted->readable) {
         return role == Qt::ForegroundRole   ? QVariant(QColor(0xB0, 0x00, 0x00))
                : role == Qt::BackgroundRole ? QVariant(QColor(0xFF, 0xE4, 0xE4))
                                             : QVariant(qs(vorn::kUnreadableLineTip));

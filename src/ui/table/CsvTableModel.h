@@ -8,10 +8,12 @@
 #include <QHeaderView>
 #include <QStringList>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "logic/loading/line_reads.h"
 #include "logic/state/viewer_state.h"
 #include "logic/table/csv_split.h"
 
@@ -56,6 +58,15 @@ class CsvTableModel : public QAbstractTableModel {
     void setDecoration(Decoration decoration);
     void clearRows();
 
+    // The line of `store` a painted row shows, read off the UI thread; below 0 for a
+    // row whose text is in memory (the line source serves it). Set after setRows.
+    using ReadLine = std::function<std::int64_t(std::int64_t row)>;
+    void setReadLines(const vorn::LineStore* store, ReadLine readLine);
+    // How long the reads of painted rows have gone without an answer.
+    std::chrono::steady_clock::duration readWaiting() const { return reads_.waiting(); }
+    // Every painted row asked for has come in.
+    bool readsIdle() const { return reads_.idle(); }
+
     // Captions of the field columns 1 ... (column 0 is always "No").
     void setColumnCaption(int column, const QString& caption);
     QString columnCaption(int column) const;
@@ -84,6 +95,8 @@ class CsvTableModel : public QAbstractTableModel {
 
   private:
     const vorn::FieldList& fieldsOf(int row) const;
+    // Runs on the UI thread once the reader answered.
+    void linesArrived();
 
     LineSource line_;
     Decoration decoration_;
@@ -103,6 +116,15 @@ class CsvTableModel : public QAbstractTableModel {
         vorn::FieldList fields;
     };
     const CachedRow& cachedRow(int row) const;
+    CachedRow& freeSlot(int row) const;
+    // Splits lineBuffer_ into the slot's fields, or marks it unreadable.
+    void fill(CachedRow& slot, bool readable) const;
+    // The row as painted: null while its line is being read.
+    const CachedRow* paintedRow(int row) const;
+
+    const vorn::LineStore* store_ = nullptr;
+    ReadLine readLine_;
+    mutable vorn::LineReads reads_;
     mutable std::array<CachedRow, 8> cache_{};
     mutable std::size_t nextSlot_ = 0;
 };

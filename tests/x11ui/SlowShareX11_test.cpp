@@ -1,0 +1,307 @@
+// The viewer on a network share that answers every read late, and on one that stops
+// answering (its server gone), under the window manager of the test display: the
+// window keeps painting, opening menus and closing, tells the user after 2 s, and
+// fills the rows in once the share answers again.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
+#include "support/fake_dialogs.h"
+#include "support/main_window.h"
+#include "support/temp_home.h"
+#include "support/x11_stand_in.h"
+#include "ui/app/TFormMain.h"
+#include "ui/common/TStatusBarPanels.h"
+#include "ui/table/CsvTableModel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vorntest::qpath;
+
+// The test file system (tests/support/slow_share.py) over a folder of its own.
+class SlowShare {
+  public:
+    SlowShare(int delayMs) : base_(fs::temp_directory_path() / uniqueName()) {
+        fs::create_directories(base_ / "src");
+        fs::create_directories(base_ / "mnt");
+        fs::create_directories(base_ / "ctl");
+        server_.setProcessChannelMode(QProcess::MergedChannels);
+        server_.start(QStringLiteral("/usr/bin/python3"),
+                      {QStringLiteral(VORNCSV_SLOW_SHARE), qpath(base_ / "src"),
+                       qpath(base_ / "mnt"), QString::number(delayMs), qpath(base_ / "ctl")});
+        QElapsedTimer t;
+        t.start();
+        QByteArray said;
+        while (t.elapsed() < 10000 && server_.state() != QProcess::NotRunning &&
+               !said.contains("ready")) {
+            server_.waitForReadyRead(200);
+            said += server_.readAll();
+        }
+        mounted_ = said.contains("ready");
+        if (!mounted_) {
+            why_ = said.trimmed().toStdString();
+        }
+    }
+    ~SlowShare() {
+        resume();  // nothing may stay waiting on the share as it goes
+        QProcess umount;
+        umount.start(QStringLiteral("umount"), {QStringLiteral("-l"), qpath(base_ / "mnt")});
+        umount.waitForFinished(5000);
+        server_.terminate();
+        if (!server_.waitForFinished(3000)) {
+            server_.kill();
+            server_.waitForFinished(3000);
+        }
+        std::error_code ec;
+        fs::remove(base_ / "mnt", ec);
+        fs::remove_all(base_ / "src", ec);
+        fs::remove_all(base_ / "ctl", ec);
+        fs::remove(base_, ec);
+    }
+
+    bool mounted() const { return mounted_; }
+    const std::string& why() const { return why_; }
+    // Writes a file into the share's folder and gives its path on the share.
+    fs::path put(const std::string& name, const std::string& bytes) const {
+        std::ofstream(base_ / "src" / name, std::ios::binary) << bytes;
+        return base_ / "mnt" / name;
+    }
+    // Any thread.
+    void stall() const { std::ofstream(base_ / "ctl" / "stall"); }
+    void resume() const {
+        std::error_code ec;
+        fs::remove(base_ / "ctl" / "stall", ec);
+    }
+
+  private:
+    static std::string uniqueName() {
+        return "vorncsv-share-" + std::to_string(::getpid()) + "-" +
+               std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+    fs::path base_;
+    QProcess server_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+// How long the UI thread went without serving events, measured by a timer's ticks.
+// A watchdog thread resumes the share when the window stopped answering for 4 s, so
+// that a window frozen in a read fails the test instead of hanging it.
+class Answering {
+  public:
+    explicit Answering(const SlowShare& share) : share_(share) {
+        last_.store(now());
+        tick_.setInterval(10);
+        QObject::connect(&tick_, &QTimer::timeout, [this] {
+            const auto t = now();
+            longest_ = std::max(longest_, t - last_.exchange(t));
+        });
+        tick_.start();
+        dog_ = std::thread([this] {
+            while (!done_.load()) {
+                if (now() - last_.load() > 4000) {
+                    rescued_.store(true);
+                    share_.resume();
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+    }
+    ~Answering() {
+        done_.store(true);
+        dog_.join();
+    }
+    // The longest gap between two turns of the event loop, in milliseconds.
+    long long longest() const { return longest_; }
+    bool rescued() const { return rescued_.load(); }
+
+  private:
+    static long long now() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    const SlowShare& share_;
+    QTimer tick_;
+    std::atomic<long long> last_{0};
+    long long longest_ = 0;
+    std::atomic<bool> done_{false};
+    std::atomic<bool> rescued_{false};
+    std::thread dog_;
+};
+
+std::string numbered(int n) {
+    std::string s;
+    for (int i = 1; i <= n; ++i) {
+        s += "row" + std::to_string(i) + ",値" + std::to_string(i) + "\r\n";
+    }
+    return s;
+}
+
+QString shown(const vornui::TFormMain& w, int row, int column) {
+    const auto* m = w.listModel();
+    return m->data(m->index(row, column), Qt::DisplayRole).toString();
+}
+
+QString notice(vornui::TFormMain& w) {
+    return w.statusBars().bottom().panelText(8);
+}
+
+const QString kNotAnswering = QStringLiteral("ファイルが応答しません");
+
+class SlowShareOnX11 : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (vorntest::testDisplay() == nullptr) {
+            GTEST_SKIP() << "no test display (VORNCSV_TEST_DISPLAY)";
+        }
+        if (!x.ok() || !x.windowManagerRuns()) {
+            GTEST_SKIP() << "no window manager on the test display";
+        }
+        share = std::make_unique<SlowShare>(20);
+        if (!share->mounted()) {
+            GTEST_SKIP() << "the test file system cannot be mounted here: " << share->why();
+        }
+    }
+    void TearDown() override {
+        w.reset();
+        share.reset();
+    }
+
+    // Opens `lines` numbered lines from the share and shows them all.
+    void openAllLines(int lines) {
+        w = vorntest::startMainWindow({qpath(share->put("share.csv", numbered(lines)))});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->listBusy(); }, 60000));
+        ASSERT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("row1"));
+        vorntest::trigger(*w, "MenuCsvListLoadAll");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->listBusy(); }, 30000));
+        ASSERT_EQ(w->listModel()->rowCount(), lines);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return shown(*w, 0, 1) == QStringLiteral("row1"); }, 5000));
+    }
+
+    // Brings `row` into view; its line has not been read before.
+    void showRow(int row) {
+        w->list()->scrollTo(w->listModel()->index(row, 1), QAbstractItemView::PositionAtTop);
+        w->list()->viewport()->update();
+    }
+
+    vorntest::TempHome home;
+    vorntest::FakeDialogs dialogs;
+    vorntest::X11Connection x;
+    std::unique_ptr<SlowShare> share;
+    std::unique_ptr<vornui::TFormMain> w;
+};
+
+// Every read answered 20 ms late: the first page, the next page, every line and a
+// search all show the file's lines.
+TEST_F(SlowShareOnX11, OpensPagesShowsAllLinesAndSearches) {
+    w = vorntest::startMainWindow({qpath(share->put("share.csv", numbered(30000)))});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->listBusy(); }, 60000));
+    ASSERT_GT(w->listModel()->rowCount(), 0);
+    EXPECT_EQ(shown(*w, 0, 1), QStringLiteral("row1"));
+    vorntest::trigger(*w, "MenuCsvListNext");
+    ASSERT_GT(w->state().IntLineStart, 0);
+    EXPECT_EQ(shown(*w, 0, 1), QStringLiteral("row%1").arg(w->state().IntLineStart + 1));
+
+    vorntest::trigger(*w, "MenuCsvListLoadAll");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->listBusy(); }, 30000));
+    ASSERT_EQ(w->listModel()->rowCount(), 30000);
+    showRow(25000);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return shown(*w, 25000, 2) == QStringLiteral("値25001"); }, 10000))
+        << shown(*w, 25000, 2).toStdString();
+
+    vorn::IniFile(vorn::settingsFilePath()).write(vorn::keys::Options::SearchWord, u"row29999");
+    w->list()->setCurrentIndex(w->listModel()->index(0, 0));
+    vorntest::trigger(*w, "MenuCsvListSearchNext");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->list()->currentIndex().row() == 29998; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->listBusy(); }, 30000));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+}
+
+// With the share stalled the window paints, opens its menus and says after 2 s that
+// the file does not answer; the rows being read stay blank, never spliced. Once the
+// share answers they fill in and the notice goes.
+TEST_F(SlowShareOnX11, StalledShareLeavesTheWindowAnsweringAndFillsInOnResume) {
+    openAllLines(200000);
+    const Answering answering(*share);
+    share->stall();
+    showRow(150000);
+
+    int paints = 0;
+    struct PaintCount : QObject {
+        int& n;
+        explicit PaintCount(int& count) : n(count) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            n += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter(paints);
+    w->list()->viewport()->installEventFilter(&counter);
+    w->list()->viewport()->update();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 1000)) << "no repaint";
+
+    QMenu* menu = w->menuBar()->actions().value(0)->menu();
+    ASSERT_NE(menu, nullptr);
+    menu->popup(w->mapToGlobal(QPoint(20, 40)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 1000)) << "no menu";
+    menu->close();
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notice(*w) == kNotAnswering; }, 4000))
+        << notice(*w).toStdString();
+    EXPECT_EQ(shown(*w, 150000, 1), QString()) << "a row not read yet shows blank";
+    EXPECT_FALSE(answering.rescued()) << "the window froze while the share was stalled";
+    EXPECT_LT(answering.longest(), 1000) << "the UI thread went without serving events";
+
+    share->resume();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return shown(*w, 150000, 1) == QStringLiteral("row150001"); }, 10000))
+        << shown(*w, 150000, 1).toStdString();
+    EXPECT_EQ(shown(*w, 150001, 2), QStringLiteral("値150002"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notice(*w).isEmpty(); }, 3000))
+        << notice(*w).toStdString();
+}
+
+// Esc closes the window at once with a read on the stalled share under way, and the
+// end-of-run settings write is made; the stuck read is left behind.
+TEST_F(SlowShareOnX11, EscClosesAtOnceWithTheShareStalled) {
+    openAllLines(200000);
+    const vorn::IniFile ini(vorn::settingsFilePath());
+    ASSERT_EQ(ini.readInteger(u"FormMain", u"Width", -1), -1);
+    const Answering answering(*share);
+    share->stall();
+    showRow(150000);
+    QTest::qWait(300);  // the read of the rows is under way
+
+    QElapsedTimer t;
+    t.start();
+    QTest::keyClick(w->list(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 1000));
+    w.reset();
+    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_FALSE(answering.rescued()) << "the window froze while the share was stalled";
+    EXPECT_GT(ini.readInteger(u"FormMain", u"Width", -1), 0) << "the end-of-run write";
+}
+
+}  // namespace
