@@ -9,7 +9,7 @@ run() {
   "$1" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
     --benchmark_format=csv 2>/dev/null | grep '_median"' |
     awk -F, '{ gsub(/"/, "", $1); sub(/\/.*_median$/, "", $1); sub(/_median$/, "", $1);
-               print $1, $4, $NF }'
+               print $1, $3, $NF }'
 }
 run "$before" >"${TMPDIR:-/tmp}/share_before.$$"
 run "$after" >"${TMPDIR:-/tmp}/share_after.$$"

@@ -23,6 +23,7 @@
 #include <string>
 #include <thread>
 
+#include "logic/loading/share_kind.h"
 #include "logic/settings/ini_file.h"
 #include "logic/settings/settings_schema.h"
 #include "support/fake_dialogs.h"
@@ -216,7 +217,11 @@ class SlowShareOnX11 : public testing::Test {
 // Every read answered 20 ms late: the first page, the next page, every line and a
 // search all show the file's lines.
 TEST_F(SlowShareOnX11, OpensPagesShowsAllLinesAndSearches) {
-    w = vorntest::startMainWindow({qpath(share->put("share.csv", numbered(30000)))});
+    const fs::path file = share->put("share.csv", numbered(30000));
+    // Loaded on a worker however small: a read of the share can take any time.
+    EXPECT_TRUE(vorn::onSlowShare(file));
+    EXPECT_FALSE(vorn::onSlowShare(home.path()));
+    w = vorntest::startMainWindow({qpath(file)});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->listBusy(); }, 60000));
     ASSERT_GT(w->listModel()->rowCount(), 0);
     EXPECT_EQ(shown(*w, 0, 1), QStringLiteral("row1"));

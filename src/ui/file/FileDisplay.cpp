@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "logic/common/path_text.h"
+#include "logic/common/utf.h"
 #include "logic/loading/file_loader.h"
+#include "logic/loading/share_kind.h"
 #include "logic/table/page_builder.h"
 #include "logic/table/paging.h"
 #include "ui/common/Dialogs.h"
@@ -62,7 +64,9 @@ bool FileDisplay::LoadFile() {
         ~WatchPause() { watch.loadEnded(); }
     } pause(p_.fileWatch);
     vorn::PreparedLoad prepared;
-    if (regularFileSize(qs(st.StrLoadFileName)).value_or(0) >= BackgroundLoad::threshold) {
+    // On a share a small file can take as long as a large one on a disk.
+    if (regularFileSize(qs(st.StrLoadFileName)).value_or(0) >= BackgroundLoad::threshold ||
+        vorn::onSlowShare(vorn::namePath(st.StrLoadFileName))) {
         // Panel 0 is the one that widens with the window and holds nothing else.
         BackgroundLoad load(view_.widget(), [this](std::uint64_t done, std::uint64_t total) {
             const auto percent = total == 0 ? 0 : done * 100 / total;
