@@ -1,6 +1,6 @@
 // The main window on a network share that answers every read 20 ms late (the test
 // file system tests/support/slow_share.py, about 6 MB/s): the time to the first page,
-// a page move, and the longest time the UI thread went without serving events while
+// a move to a far page, and the longest time the UI thread went without serving events while
 // nothing is pressed and while the all-lines display is scrolled (the design's limit
 // is 50 ms). Needs FUSE; says so and reports nothing without it.
 //   build/default/bench/share_bench [--benchmark_repetitions=5]
@@ -28,6 +28,7 @@
 #include "support/fake_dialogs.h"
 #include "support/temp_home.h"
 #include "ui/app/TFormMain.h"
+#include "ui/file/FileDisplay.h"
 #include "ui/table/CsvTableModel.h"
 
 namespace {
@@ -148,15 +149,18 @@ void BM_ShareOpenToFirstPage(benchmark::State& state) {
     state.counters["longestGapMs"] = static_cast<double>(gap);
 }
 
+// A page far from the last one: its lines are read from the share.
 void BM_SharePageMove(benchmark::State& state) {
     auto w = openOnShare();
-    QAction* next = w->menuItem(QStringLiteral("MenuCsvListNext"));
+    const int lines = static_cast<int>(w->state().StrListLoadFile.size());
+    int k = 0;
     qint64 gap = 0;
     for (auto _ : state) {
+        const int start = (++k * 7919 * 13) % (lines - 100);
         QElapsedTimer t;
         t.start();
         LongestGap g;
-        next->trigger();
+        w->fileDisplay().showPage(start, start + 20);
         waitFor([&] { return !shown(*w, 0, 1).isEmpty(); }, 30000);
         state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
         gap = std::max(gap, g.ms());

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColor>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -271,11 +272,29 @@ void BM_AllLinesOn(benchmark::State& st) {
                          }});
 }
 
+// Rows [from, to) as painted, waited for where their lines are read off the UI thread:
+// a frame counts once its rows show their text, not while they are blank.
+void paintedRowsIn(vornui::TFormMain& w, int from, int to) {
+    auto* m = w.listModel();
+    QElapsedTimer t;
+    t.start();
+    // A row being read paints its cells grey (CsvTableModel), and a grey only then.
+    const QVariant blank = QColor(0xF2, 0xF2, 0xF2);
+    for (int r = from; r < to; ++r) {
+        while (m->data(m->index(r, 1), Qt::BackgroundRole) == blank && t.elapsed() < 10000) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+    }
+}
+
 void BM_AllLinesScrollEndAndBack(benchmark::State& st) {
     runTableRow(st, {.allLines = true, .step = [](auto& w) {
+                         const int rows = w.listModel()->rowCount();
                          w.list()->scrollToBottom();
+                         paintedRowsIn(w, std::max(0, rows - 20), rows);
                          w.list()->viewport()->repaint();
                          w.list()->scrollToTop();
+                         paintedRowsIn(w, 0, std::min(rows, 20));
                          w.list()->viewport()->repaint();
                      }});
     st.counters["frames"] =
@@ -351,6 +370,7 @@ void BM_AllLinesMarksPage1000Words(benchmark::State& st) {
                      w.highLightCommands()->marksChanged();
                      auto* m = w.listModel();
                      const int last = m->rowCount();
+                     paintedRowsIn(w, std::max(0, last - 100), last);
                      for (int r = std::max(0, last - 100); r < last; ++r) {
                          for (int c = 0; c < w.listModel()->columnCount(); ++c) {
                              benchmark::DoNotOptimize(m->data(m->index(r, c), Qt::ForegroundRole));
