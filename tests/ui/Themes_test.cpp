@@ -173,10 +173,16 @@ TEST_F(Themes, StatusPanelsAndDialogRowsHoldTheirTextsWhole) {
     for (vornui::TStatusBarPanels* bar : {&w->statusBars().top(), &w->statusBars().bottom()}) {
         const auto labels = bar->findChildren<QLabel*>();
         ASSERT_EQ(labels.size(), vornui::TStatusBarPanels::kPanels);
-        for (const QLabel* l : labels) {
+        for (int i = 0; i < labels.size(); ++i) {
+            const QLabel* l = labels[i];
             SCOPED_TRACE(l->text().toStdString());
-            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width());
+            // The text is drawn after the label's indent, inside its frame.
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()) + std::max(l->indent(), 0),
+                      l->contentsRect().width());
             EXPECT_LE(l->fontMetrics().height(), l->contentsRect().height());
+            if (i > 0) {
+                EXPECT_LT(labels[i - 1]->geometry().right(), l->geometry().left());
+            }
         }
     }
     // Every menu in view at the default width, none behind the extension "»".

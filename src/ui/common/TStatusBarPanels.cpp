@@ -1,7 +1,6 @@
 #include "ui/common/TStatusBarPanels.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <algorithm>
 
 namespace vornui {
@@ -16,24 +15,36 @@ const QString kPanelNames[TStatusBarPanels::kPanels] = {
 };
 
 constexpr int kTextPadding = 4;  // each side, inside the frame
+constexpr int kSpacing = 2;      // between panels
 
 }  // namespace
 
 TStatusBarPanels::TStatusBarPanels(QWidget* parent) : QFrame(parent) {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
     for (int i = 0; i < kPanels; ++i) {
         auto* l = new QLabel(this);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         l->setTextInteractionFlags(Qt::NoTextInteraction);
+        l->setIndent(kTextPadding);
         l->setAccessibleName(kPanelNames[i]);
-        layout->addWidget(l);
         panels_[static_cast<std::size_t>(i)] = l;
     }
-    layout->addStretch(1);
     setShown(true);
+}
+
+void TStatusBarPanels::placePanels() {
+    // Side by side from the left; what does not fit is cut at the right edge, never
+    // squeezed over its neighbour.
+    int x = 0;
+    for (QLabel* l : panels_) {
+        const int w = l->property("panelWidth").toInt();
+        l->setGeometry(x, 0, w, height());
+        x += w + kSpacing;
+    }
+}
+
+void TStatusBarPanels::resizeEvent(QResizeEvent* e) {
+    QFrame::resizeEvent(e);
+    placePanels();
 }
 
 void TStatusBarPanels::setPanelText(int panel, const QString& text) {
@@ -47,7 +58,8 @@ QString TStatusBarPanels::panelText(int panel) const {
 }
 
 void TStatusBarPanels::setPanelWidth(int panel, int width) {
-    panels_.at(static_cast<std::size_t>(panel))->setFixedWidth(std::max(width, 0));
+    panels_.at(static_cast<std::size_t>(panel))->setProperty("panelWidth", std::max(width, 0));
+    placePanels();
 }
 
 int TStatusBarPanels::panelWidth(int panel) const {
@@ -58,6 +70,7 @@ int TStatusBarPanels::widthForText(int panel) const {
     const QLabel* l = panels_.at(static_cast<std::size_t>(panel));
     if (l->text().isEmpty())
         return 0;
+    // The indent before the text, as much again after it.
     return l->fontMetrics().horizontalAdvance(l->text()) + 2 * (l->frameWidth() + kTextPadding);
 }
 

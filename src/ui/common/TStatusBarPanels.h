@@ -29,8 +29,11 @@ class TStatusBarPanels : public QFrame {
 
   protected:
     void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
   private:
+    void placePanels();
+
     std::array<QLabel*, kPanels> panels_{};
     bool shown_ = true;
 };
