@@ -2,7 +2,8 @@
 // alone and beside `wc -l` on the same file, the rebuild of a page move, and the
 // table tools on every line: the all-lines display, scrolling it, a search through
 // every row, fitting the 96 columns, a page of highlight marks for a thousand words,
-// copying every row, the filter and the sort. More files, when named: a sparse file to
+// copying every row, a block of 100,000 rows by 20 fields beside the copy of the same
+// rows as lines, the filter and the sort. More files, when named: a sparse file to
 // open, a file of one long line whose first page is shown, and a file of one line of
 // gigabytes opened and reloaded (bench/huge_line.sh runs those alone). Files it makes
 // itself: the first page of 96 and of 1,024 fields a line, with 96 or 1,024 columns.
@@ -16,13 +17,16 @@
 
 #include "peak_memory.h"
 
+#include <malloc.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QColor>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QTemporaryDir>
 #include <QTimer>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -396,6 +400,67 @@ void BM_AllLinesCopyAll(benchmark::State& st) {
                          }});
 }
 
+// The block copies below take the first 100,000 lines, 20 fields of each.
+constexpr int kBlockRows = 100000;
+constexpr int kBlockFields = 20;
+
+// One copy row: `copy` is timed; one more run of it, after the loop, gives what it takes
+// at its peak beyond the memory held before it, and the text it leaves on the
+// clipboard, in MiB.
+void runCopyRow(benchmark::State& st, bool allLines, std::function<void(vornui::TFormMain&)> setup,
+                void (vornui::CopyCommands::*command)()) {
+    auto copy = [command](vornui::TFormMain& w) {
+        (w.copyCommands().*command)();
+        finishWork(w);
+    };
+    auto memory = [&st, copy](vornui::TFormMain& w, const YesDialogs&) -> const char* {
+        QGuiApplication::clipboard()->clear();
+        QApplication::processEvents();
+        malloc_trim(0);  // what the timed runs freed is not counted as held
+        std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+        const double before = statusMiB("VmRSS:");
+        copy(w);
+        const double text = static_cast<double>(QGuiApplication::clipboard()->text().size()) * 2 /
+                            (1024.0 * 1024.0);
+        st.counters["textMiB"] = text;
+        st.counters["copyPeakMiB"] = peakMiB() - before;
+        st.counters["peakPerText"] = text > 0 ? (peakMiB() - before) / text : 0;
+        return nullptr;
+    };
+    runTableRow(st,
+                {.allLines = allLines, .setup = std::move(setup), .step = copy, .check = memory});
+}
+
+// A block of 100,000 rows by 20 fields of the all-lines display, tab-separated.
+void BM_AllLinesCopyBlock(benchmark::State& st) {
+    runCopyRow(
+        st, true,
+        [](auto& w) {
+            const auto* m = w.listModel();
+            w.list()->setCurrentIndex(m->index(kBlockRows - 1, kBlockFields));
+            w.list()->selectionModel()->select(
+                QItemSelection(m->index(0, 1), m->index(kBlockRows - 1, kBlockFields)),
+                QItemSelectionModel::ClearAndSelect);
+        },
+        &vornui::CopyCommands::MenuCsvListCopySelectionClick);
+}
+
+// The same 100,000 rows as the lines of the file, the copy of every row shown there
+// was before blocks: the rows shown are those lines, as a filter would show them.
+void BM_CopyAllOfTheBlocksRows(benchmark::State& st) {
+    runCopyRow(
+        st, false,
+        [](auto& w) {
+            vorn::RowView& v = w.state().rowView;
+            v.lines.resize(kBlockRows);
+            for (std::uint32_t i = 0; i < kBlockRows; ++i)
+                v.lines[i] = i;
+            v.filtered = true;
+            w.fileDisplay().SetListData();
+        },
+        &vornui::CopyCommands::MenuCsvListCopyAllClick);
+}
+
 // The filter over every line: a word found nowhere (arg 0) and a word of most lines
 // (arg 1, "1"), from the first page into the filter display and out.
 void BM_Filter(benchmark::State& st) {
@@ -567,6 +632,8 @@ BENCHMARK(BM_AllLinesSearchDecodingEveryRow)->Unit(benchmark::kMillisecond)->Use
 BENCHMARK(BM_AllLinesFit96Columns)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AllLinesMarksPage1000Words)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AllLinesCopyAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AllLinesCopyBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyAllOfTheBlocksRows)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Filter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Sort)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadSparse)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -39,7 +39,7 @@ TEST(KeyBoardRules, CategoriesComeInMenuOrderFromTheFirstIdOfEach) {
 TEST(KeyBoardRules, CommandsOfACategoryMatchTheNameExactly) {
     const StringList keyMap = vorn::InitKeyMap(0, {});
     const StringList search = vorn::commandsOfCategory(keyMap, u"検索");
-    ASSERT_EQ(search.size(), 7u);
+    ASSERT_EQ(search.size(), 8u);
     EXPECT_EQ(search[0], u"検索\t検索(&F)\tF\t1101");
     EXPECT_EQ(vorn::commandsOfCategory(keyMap, u"文字コード").size(), 11u);
     EXPECT_TRUE(vorn::commandsOfCategory(keyMap, u"検").empty());

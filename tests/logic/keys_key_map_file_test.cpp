@@ -246,10 +246,10 @@ TEST_F(StartupCheck, FileOfTheVersionBeforeKeepsItsKeysAndGainsNewCommands) {
         return std::string(std::istreambuf_iterator<char>(f), {});
     };
     // The commands added since: reload, following, copy, filters, search beyond the page,
-    // sort, the about box.
-    const std::vector<std::u16string_view> newIds = {u"1041", u"1042", u"1051", u"1052", u"1053",
-                                                     u"1111", u"1112", u"1113", u"1121", u"1431",
-                                                     u"1432", u"1433", u"1811"};
+    // sort, the about box, and the table menu's fit, copy and filter.
+    const std::vector<std::u16string_view> newIds = {
+        u"1025", u"1041", u"1042", u"1051", u"1052", u"1053", u"1054", u"1111",
+        u"1112", u"1113", u"1121", u"1131", u"1431", u"1432", u"1433", u"1811"};
     auto isNew = [&](const std::u16string& l) {
         return std::find(newIds.begin(), newIds.end(), vorn::splitKeyMapLine(l).id) != newIds.end();
     };
@@ -291,14 +291,17 @@ TEST_F(StartupCheck, FileOfTheVersionBeforeKeepsItsKeysAndGainsNewCommands) {
             });
             expected.insert(at + 1, lines.begin(), lines.end());
         };
-        insertAfter(u"1031", {c.added, u"ファイル\t追加された行を追って表示(&G)\t\t1042",
+        insertAfter(u"1031", {u"ファイル\t現在の列の幅を自動調整(&D)\t\t1025", c.added,
+                              u"ファイル\t追加された行を追って表示(&G)\t\t1042",
                               u"ファイル\t行をコピー(&L)\tCtrl+C\t1051",
                               u"ファイル\tセルをコピー(&T)\t\t1052",
-                              u"ファイル\t表示中の行を全てコピー(&P)\t\t1053"});
+                              u"ファイル\t表示中の行を全てコピー(&P)\t\t1053",
+                              u"ファイル\t選択範囲をタブ区切りでコピー(&S)\t\t1054"});
         insertAfter(u"1103", {u"検索\t検索語を含む行だけ表示(&R)\t\t1111",
                               u"検索\t現在の列に検索語を含む行だけ表示(&L)\t\t1112",
                               u"検索\t検索語を含まない行だけ表示(&X)\t\t1113",
-                              u"検索\tページを越えて検索(&B)\t\t1121"});
+                              u"検索\tページを越えて検索(&B)\t\t1121",
+                              u"検索\t現在のセルの値で絞り込み(&V)\t\t1131"});
         insertAfter(u"1422", {u"表示\t現在の列で昇順に並べ替え(&A)\t\t1431",
                               u"表示\t現在の列で降順に並べ替え(&D)\t\t1432",
                               u"表示\t元の順序に戻す(&O)\t\t1433"});

@@ -33,6 +33,7 @@
 #include "ui/common/QtText.h"
 #include "ui/common/TStatusBarPanels.h"
 #include "ui/filer/WindowSystemAccess.h"
+#include "ui/rowview/RowViewCommands.h"
 #include "ui/table/CsvTableModel.h"
 
 namespace {
@@ -88,10 +89,12 @@ TEST(MainMenus, AreBuiltAsTheProgramDefinesThem) {
   MenuCsvListFitColumnWidth|カラム幅の自動調整(&C)|--e|
   MenuAddHeader|ヘッダーに現在行を設定(&H)|--e|
   MenuInitHeader|ヘッダーを初期化(&I)|--e|
+  MenuCsvListFitThisColumn|現在の列の幅を自動調整(&D)|--e|
   ----
   MenuCsvListCopyLine|行をコピー(&L)|--e|Ctrl+C
   MenuCsvListCopyCell|セルをコピー(&T)|--e|
   MenuCsvListCopyAll|表示中の行を全てコピー(&P)|--e|
+  MenuCsvListCopySelection|選択範囲をタブ区切りでコピー(&S)|--e|
   ----
   MenuCsvListClose|終了(&Q && &X)|--e|
 検索(&S)
@@ -102,6 +105,7 @@ TEST(MainMenus, AreBuiltAsTheProgramDefinesThem) {
   MenuCsvListFilter|検索語を含む行だけ表示(&R)|c-e|
   MenuCsvListFilterColumn|現在の列に検索語を含む行だけ表示(&L)|c-e|
   MenuCsvListFilterNot|検索語を含まない行だけ表示(&X)|c-e|
+  MenuCsvListFilterByCell|現在のセルの値で絞り込み(&V)|--e|
   MenuCsvListSearchBeyondPage|ページを越えて検索(&B)|c-e|
 移動(&M)
   MenuCsvListJump|行へ移動(&G)...|--e|
@@ -256,7 +260,10 @@ QKeyCombination keyOfCommand(std::size_t i) {
     const Qt::KeyboardModifiers both = Qt::ControlModifier | Qt::ShiftModifier;
     if (i < 62)
         return QKeyCombination(both, Qt::Key(Qt::Key_A + int(i - 36)));
-    return QKeyCombination(both, Qt::Key(Qt::Key_0 + int(i - 62)));
+    if (i < 72)
+        return QKeyCombination(both, Qt::Key(Qt::Key_0 + int(i - 62)));
+    return QKeyCombination(Qt::ControlModifier | Qt::AltModifier,
+                           Qt::Key(Qt::Key_F1 + int(i - 72)));
 }
 
 int shortCutValue(QKeyCombination k) {
@@ -270,6 +277,8 @@ int shortCutValue(QKeyCombination k) {
         vk += 8192;
     if (k.keyboardModifiers() & Qt::ControlModifier)
         vk += 16384;
+    if (k.keyboardModifiers() & Qt::AltModifier)
+        vk += 32768;
     return vk;
 }
 
@@ -304,7 +313,7 @@ TEST(MainMenus, EveryCommandIsBoundFromTheKeyMapAndRunsItsHandler) {
         started.push_back(folder / "argv.bin");
     }
     const auto catalogue = vorn::commandCatalogue();
-    ASSERT_LE(catalogue.size(), 72U);
+    ASSERT_LE(catalogue.size(), 84U);
     {
         // The first start writes the key map with the captions the window has.
         auto first = vorntest::startMainWindow({}, false);
@@ -355,6 +364,18 @@ TEST(MainMenus, EveryCommandIsBoundFromTheKeyMapAndRunsItsHandler) {
         {u"MenuCsvListHiLightNone", [&] { choose(MenuId::CsvListHiLightRow); }},
         {u"MenuShowFileNameOnly", [&] { choose(MenuId::ShowFileNameFull); }},
         {u"MenuCsvAuto", [&] { choose(MenuId::CsvEx1); }},
+        {u"MenuCsvListFitThisColumn",
+         [&] {
+             w->list()->setCurrentIndex(w->listModel()->index(0, 3));
+             w->list()->setColumnWidth(3, 500);
+         }},
+        {u"MenuCsvListFilterByCell",
+         [&] {
+             w->rowViews().leaveFilter();  // one filter at a time
+             w->list()->setCurrentIndex(w->listModel()->index(0, 3));
+         }},
+        // Back from the filter the command before left on.
+        {u"MenuCsvListJump", [&] { w->rowViews().leaveFilter(); }},
     };
     std::size_t closeAt = catalogue.size();
     for (std::size_t i = 0; i < catalogue.size(); ++i) {

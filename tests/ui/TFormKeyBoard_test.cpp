@@ -143,7 +143,7 @@ TEST_F(KeyBoardDialog, ListsCategoriesAndShowsTheKeyOfTheChosenCommand) {
     EXPECT_EQ(d->ComboBox1->itemText(8), QStringLiteral("ヘルプ"));
     EXPECT_EQ(d->ComboBox5->count(), 63);
     EXPECT_EQ(QApplication::focusWidget(), d->ComboBox1);
-    EXPECT_EQ(d->ListView1->topLevelItemCount(), 16);  // the ファイル commands
+    EXPECT_EQ(d->ListView1->topLevelItemCount(), 18);  // the ファイル commands
     EXPECT_EQ(current(*d), QStringLiteral("開く(&O)... |"));
     EXPECT_EQ(boxes(*d), QStringLiteral(" , , , "));
 
@@ -154,7 +154,8 @@ TEST_F(KeyBoardDialog, ListsCategoriesAndShowsTheKeyOfTheChosenCommand) {
                            QStringLiteral("検索語を含む行だけ表示(&R)||1111"),
                            QStringLiteral("現在の列に検索語を含む行だけ表示(&L)||1112"),
                            QStringLiteral("検索語を含まない行だけ表示(&X)||1113"),
-                           QStringLiteral("ページを越えて検索(&B)||1121")}));
+                           QStringLiteral("ページを越えて検索(&B)||1121"),
+                           QStringLiteral("現在のセルの値で絞り込み(&V)||1131")}));
     EXPECT_EQ(boxes(*d), QStringLiteral(" , , ,F"));
     downInList(*d, 1);
     EXPECT_EQ(boxes(*d), QStringLiteral(" , , ,V"));
@@ -199,7 +200,7 @@ TEST_F(KeyBoardDialog, AssignsByKeyPressesAndRefusesWithTheThreeMessages) {
     // Shift: Shift+F.
     type(d->ComboBox2, Qt::Key_Down);
     EXPECT_EQ(current(*d), QStringLiteral("検索(&F)|Shift+F"));
-    EXPECT_EQ(d->keyMap()[16], u"検索\t検索(&F)\tShift+F\t1101");
+    EXPECT_EQ(d->keyMap()[18], u"検索\t検索(&F)\tShift+F\t1101");
 
     // 3 belongs to a character-code command.
     downInList(*d, 2);

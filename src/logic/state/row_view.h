@@ -28,4 +28,17 @@ struct RowView {
     bool on() const { return filtered || sort.has_value(); }
 };
 
+// The sort a click on the caption of `field` asks for: ascending, then descending, then
+// the file's order again; the caption of another column starts at ascending.
+inline std::optional<RowSortOrder> nextCaptionSort(const std::optional<RowSortOrder>& now,
+                                                   int field) {
+    if (!now || now->field != field) {
+        return RowSortOrder{field, false};
+    }
+    if (!now->descending) {
+        return RowSortOrder{field, true};
+    }
+    return std::nullopt;
+}
+
 }  // namespace vorn

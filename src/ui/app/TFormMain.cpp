@@ -50,11 +50,13 @@
 #include "ui/rowview/RowViewCommands.h"
 #include "ui/search/HighLightCommands.h"
 #include "ui/search/SearchCommands.h"
+#include "ui/table/BlockSelection.h"
 #include "ui/table/CopyCommands.h"
 #include "ui/table/CsvTableModel.h"
 #include "ui/table/ListLook.h"
 #include "ui/table/PagingCommands.h"
 #include "ui/table/TableCommands.h"
+#include "ui/table/TableContextMenu.h"
 
 namespace vornui {
 
@@ -92,6 +94,8 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
                                   *ComboBox1, *Timer4, *Timer5});
     buildMenus();
     installMenuItemReading();
+    new BlockSelection(*ListView1);
+    new TableContextMenu(*this);
     wireMenus();
     wireControls();
     bounds_ = new BoundsKeeper(*this);
@@ -328,6 +332,8 @@ void TFormMain::wireMenus() {
     on(M::CsvListCopyLine, [this] { copy_->MenuCsvListCopyLineClick(); });
     on(M::CsvListCopyCell, [this] { copy_->MenuCsvListCopyCellClick(); });
     on(M::CsvListCopyAll, [this] { copy_->MenuCsvListCopyAllClick(); });
+    on(M::CsvListCopySelection, [this] { copy_->MenuCsvListCopySelectionClick(); });
+    on(M::CsvListFitThisColumn, [this] { table_->MenuCsvListFitThisColumnClick(); });
     on(M::CsvListClose, [this] { MenuCsvListCloseClick(); });
 
     on(M::CsvListSearchWord, [this] { search_->MenuCsvListSearchWordClick(); });
@@ -336,6 +342,7 @@ void TFormMain::wireMenus() {
     on(M::CsvListFilter, [this] { rowViews_->MenuCsvListFilterClick(); });
     on(M::CsvListFilterColumn, [this] { rowViews_->MenuCsvListFilterColumnClick(); });
     on(M::CsvListFilterNot, [this] { rowViews_->MenuCsvListFilterNotClick(); });
+    on(M::CsvListFilterByCell, [this] { rowViews_->MenuCsvListFilterByCellClick(); });
     on(M::CsvListSearchBeyondPage,
        [this](bool on) { search_->MenuCsvListSearchBeyondPageClick(on); });
 

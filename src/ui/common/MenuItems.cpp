@@ -66,9 +66,11 @@ constexpr std::array<MenuRow, kMenuItemCount> kRows{{
     cmd(M::CsvListFitColumnWidth, u"1022", File, 3, N),
     cmd(M::AddHeader, u"1023", File, 3, N),
     cmd(M::InitHeader, u"1024", File, 3, N),
+    cmd(M::CsvListFitThisColumn, u"1025", File, 3, N),
     cmd(M::CsvListCopyLine, u"1051", File, 4, N),
     cmd(M::CsvListCopyCell, u"1052", File, 4, N),
     cmd(M::CsvListCopyAll, u"1053", File, 4, N),
+    cmd(M::CsvListCopySelection, u"1054", File, 4, N),
     cmd(M::CsvListClose, u"1031", File, 5, N),
 
     cmd(M::CsvListSearchWord, u"1101", Search, 0, N),
@@ -77,6 +79,7 @@ constexpr std::array<MenuRow, kMenuItemCount> kRows{{
     cmd(M::CsvListFilter, u"1111", Search, 1, T),
     cmd(M::CsvListFilterColumn, u"1112", Search, 1, T),
     cmd(M::CsvListFilterNot, u"1113", Search, 1, T),
+    cmd(M::CsvListFilterByCell, u"1131", Search, 1, N),
     cmd(M::CsvListSearchBeyondPage, u"1121", Search, 1, T),
 
     cmd(M::CsvListJump, u"1201", Move, 0, N),

@@ -36,9 +36,11 @@ enum class MenuId : std::uint8_t {
     CsvListFitColumnWidth,
     AddHeader,
     InitHeader,
+    CsvListFitThisColumn,
     CsvListCopyLine,
     CsvListCopyCell,
     CsvListCopyAll,
+    CsvListCopySelection,
     CsvListClose,
     // 検索
     CsvListSearchWord,
@@ -47,6 +49,7 @@ enum class MenuId : std::uint8_t {
     CsvListFilter,
     CsvListFilterColumn,
     CsvListFilterNot,
+    CsvListFilterByCell,
     CsvListSearchBeyondPage,
     // 移動
     CsvListJump,

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QTableView>
 #include <memory>
 
@@ -30,7 +31,11 @@ constexpr MenuId kSortDescItem = MenuId::CsvListSortDesc;
 }  // namespace
 
 RowViewCommands::RowViewCommands(MainWindowView& view, LongWork& work, QComboBox& rowsBox)
-    : QObject(view.widget()), view_(view), work_(work), rowsBox_(rowsBox) {}
+    : QObject(view.widget()), view_(view), work_(work), rowsBox_(rowsBox) {
+    QHeaderView* captions = view_.list()->horizontalHeader();
+    captions->setSectionsClickable(true);
+    connect(captions, &QHeaderView::sectionClicked, this, &RowViewCommands::captionClicked);
+}
 
 std::int64_t RowViewCommands::currentLine() const {
     const int row = currentOrFirstShownRow(*view_.list());
@@ -45,6 +50,12 @@ void RowViewCommands::updateMenus() {
     view_.menuItem(kFilterNotItem)->setChecked(v.filtered && v.filterInverted);
     view_.menuItem(kSortAscItem)->setChecked(v.sort && !v.sort->descending);
     view_.menuItem(kSortDescItem)->setChecked(v.sort && v.sort->descending);
+    // The arrow only while sorted: it takes room from the caption.
+    QHeaderView* captions = view_.list()->horizontalHeader();
+    captions->setSortIndicatorShown(v.sort.has_value());
+    captions->setSortIndicator(v.sort ? v.sort->field + 1 : -1, v.sort && v.sort->descending
+                                                                    ? Qt::DescendingOrder
+                                                                    : Qt::AscendingOrder);
 }
 
 void RowViewCommands::showRows(std::int64_t line) {
@@ -73,6 +84,20 @@ void RowViewCommands::MenuCsvListFilterColumnClick() {
 
 void RowViewCommands::MenuCsvListFilterNotClick() {
     filter({}, -1, true, false);
+}
+
+void RowViewCommands::MenuCsvListFilterByCellClick() {
+    const QModelIndex current = view_.list()->currentIndex();
+    if (view_.listBusy() || !current.isValid() || current.column() == 0) {
+        return;
+    }
+    // The whole cell, not the head of a long one the list paints.
+    vorn::FieldList cells;
+    view_.listModel()->rowCells(current.row(), cells);
+    const auto j = static_cast<std::size_t>(current.column() - 1);
+    if (j < cells.size() && !cells[j].empty()) {
+        filterColumnBy(cells[j], current.column() - 1);
+    }
 }
 
 void RowViewCommands::filterColumnBy(std::u16string word, int column) {
@@ -230,6 +255,28 @@ void RowViewCommands::MenuCsvListSortOffClick() {
         v.sort.reset();
         showRows(line);
     });
+}
+
+void RowViewCommands::captionClicked(int column) {
+    vorn::ViewerState& st = view_.state();
+    QTableView* list = view_.list();
+    const int row = currentOrFirstShownRow(*list);
+    if (view_.listBusy() || row < 0) {
+        updateMenus();  // the arrow the header may have turned shows the sort again
+        return;
+    }
+    // The column clicked becomes the current one, on the same row.
+    const bool selected = list->selectionModel()->hasSelection();
+    list->selectionModel()->setCurrentIndex(
+        view_.listModel()->index(row, column),
+        selected ? QItemSelectionModel::NoUpdate
+                 : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (const auto next = vorn::nextCaptionSort(st.rowView.sort, column - 1)) {
+        sort(next->descending);
+    } else {
+        MenuCsvListSortOffClick();
+    }
+    updateMenus();  // until a long sort is done, the arrow shows the order the rows have
 }
 
 void RowViewCommands::fileLoaded() {

@@ -36,6 +36,9 @@ class RowViewCommands : public QObject {
     // Keeps the rows whose field `column` (0-based) holds `word` (a text, not a pattern),
     // by the other search options.
     void filterColumnBy(std::u16string word, int column);
+    // Keeps the rows whose current column holds the current cell's text as the list
+    // shows it.
+    void MenuCsvListFilterByCellClick();
     // Esc in the list: leaves the filter display; false when none is on.
     bool leaveFilter();
     // Sorts the rows shown by the current column (column "No": by line number); rows
@@ -44,6 +47,9 @@ class RowViewCommands : public QObject {
     void MenuCsvListSortDescClick();
     // The rows in the file's order again (the filter stays).
     void MenuCsvListSortOffClick();
+    // A click on a column's caption: sorted by it ascending, then descending, then in the
+    // file's order; the caption's arrow shows which.
+    void captionClicked(int column);
     // A file was loaded: it is shown without filter.
     void fileLoaded();
 

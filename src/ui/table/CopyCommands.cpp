@@ -10,10 +10,12 @@
 
 #include "logic/common/big_buffer.h"
 #include "logic/table/page_builder.h"
+#include "logic/table/tab_separated.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/MainWindowView.h"
 #include "ui/common/QtText.h"
 #include "ui/longwork/LongWork.h"
+#include "ui/table/BlockSelection.h"
 #include "ui/table/CsvTableModel.h"
 
 namespace vornui {
@@ -33,6 +35,30 @@ QString unreadableText(std::int64_t lines) {
         .arg(lines);
 }
 
+// What a copy of many rows builds: the rows done, those that could not be read, the text.
+struct CopiedText {
+    std::int64_t next = 0;
+    std::int64_t unreadable = 0;
+    QString text;
+};
+
+// Runs `slice`, which fills `copy`, with progress over `rows`; then the text goes to the
+// clipboard.
+void copyInSlices(MainWindowView& view, LongWork& work, std::shared_ptr<CopiedText> copy,
+                  std::int64_t rows, LongWork::Slice slice) {
+    work.start(
+        std::move(slice),
+        [copy, rows] { return QStringLiteral("コピー中 %1 / %2 行").arg(copy->next).arg(rows); },
+        [&view, copy] {
+            QString text = std::exchange(copy->text, QString());
+            if (copy->unreadable > 0) {
+                dialogs().showMessage(view.widget(), unreadableText(copy->unreadable));
+                return;
+            }
+            toClipboard(text);
+        });
+}
+
 }  // namespace
 
 CopyCommands::CopyCommands(MainWindowView& view, LongWork& work)
@@ -47,6 +73,10 @@ QString CopyCommands::lineEnd() {
 }
 
 void CopyCommands::MenuCsvListCopyLineClick() {
+    if (const ListBlock block = selectedBlock(*view_.list()); !block.empty() && !block.oneRow()) {
+        MenuCsvListCopySelectionClick();
+        return;
+    }
     const int row = currentOrFirstShownRow(*view_.list());
     if (view_.listBusy() || row < 0) {
         return;
@@ -91,16 +121,14 @@ void CopyCommands::MenuCsvListCopyAllClick() {
     }
     // Built in a QString: it grows in place (a large block is remapped, not copied) and
     // goes to the clipboard as it is.
-    struct Copy {
-        std::int64_t next = 0;
-        std::int64_t unreadable = 0;
-        QString text;
+    struct Copy : CopiedText {
         std::u16string line;
     };
     auto copy = std::make_shared<Copy>();
     const QString end = lineEnd();
     const vorn::ViewerState& st = view_.state();
-    work_.start(
+    copyInSlices(
+        view_, work_, copy, rows,
         [copy, model, rows, end, &st](std::chrono::steady_clock::time_point until) {
             if (copy->next == 0 && (st.BoolLoadAll || st.rowView.on())) {
                 // Room for the most the lines can decode to, asked for at once: the
@@ -131,16 +159,77 @@ void CopyCommands::MenuCsvListCopyAllClick() {
                                   static_cast<qsizetype>(copy->line.size()));
             }
             return true;
-        },
-        [copy, rows] { return QStringLiteral("コピー中 %1 / %2 行").arg(copy->next).arg(rows); },
-        [this, copy] {
-            QString text = std::exchange(copy->text, QString());
-            if (copy->unreadable > 0) {
-                dialogs().showMessage(view_.widget(), unreadableText(copy->unreadable));
-                return;
-            }
-            toClipboard(text);
         });
+}
+
+void CopyCommands::MenuCsvListCopySelectionClick() {
+    const CsvTableModel* model = view_.listModel();
+    ListBlock block = selectedBlock(*view_.list());
+    if (block.empty()) {
+        const int row = currentOrFirstShownRow(*view_.list());
+        block = {row, row, 0, model->columnCount() - 1, true};
+    }
+    if (view_.listBusy() || block.top < 0) {
+        return;
+    }
+    struct Copy : CopiedText {
+        std::u16string line;
+        std::u16string row;
+        vorn::FieldList fields;
+        std::vector<std::u16string_view> cells;
+        std::u16string number;
+    };
+    auto copy = std::make_shared<Copy>();
+    const std::int64_t rows = block.bottom - block.top + 1;
+    const QString end = lineEnd();
+    const int csvIndex = view_.state().IntStrToCsvIndex;
+    const int shownFields = model->columnCount() - 1;
+    const auto fieldsNeeded = static_cast<std::size_t>(block.wholeRows ? shownFields : block.right);
+    copyInSlices(view_, work_, copy, rows,
+                 [copy, model, block, rows, end, csvIndex, shownFields, fieldsNeeded](auto until) {
+                     for (int n = 0; copy->next < rows; ++n) {
+                         if (n % 256 == 255 && std::chrono::steady_clock::now() >= until) {
+                             return false;
+                         }
+                         const std::int64_t r = block.top + copy->next++;
+                         if (r > block.top) {
+                             copy->text += end;
+                         }
+                         copy->fields.clear();
+                         if (model->rowLine(r, copy->line)) {
+                             // Only as far as the block reaches.
+                             if (fieldsNeeded > 0) {
+                                 vorn::splitLine(copy->line, csvIndex, copy->fields, fieldsNeeded);
+                             }
+                         } else {
+                             ++copy->unreadable;
+                         }
+                         auto& cells = copy->cells;
+                         cells.clear();
+                         if (block.wholeRows) {
+                             const std::size_t n = std::min(copy->fields.size(),
+                                                            static_cast<std::size_t>(shownFields));
+                             cells.assign(copy->fields.begin(), copy->fields.begin() + n);
+                         } else {
+                             for (int c = block.left; c <= block.right; ++c) {
+                                 if (c == 0) {
+                                     copy->number = u16(model->cellText(static_cast<int>(r), 0));
+                                     cells.emplace_back(copy->number);
+                                     continue;
+                                 }
+                                 const auto j = static_cast<std::size_t>(c - 1);
+                                 cells.emplace_back(j < copy->fields.size()
+                                                        ? std::u16string_view(copy->fields[j])
+                                                        : std::u16string_view());
+                             }
+                         }
+                         copy->row.clear();
+                         vorn::appendTabSeparatedRow(copy->row, cells);
+                         copy->text.append(reinterpret_cast<const QChar*>(copy->row.data()),
+                                           static_cast<qsizetype>(copy->row.size()));
+                     }
+                     return true;
+                 });
 }
 
 }  // namespace vornui

@@ -1,6 +1,7 @@
 #pragma once
 // Copying from the list to the clipboard: the current row as its line of the file, the
-// current cell's whole text, and every row shown. The list's selection stays as it is.
+// current cell's whole text, every row shown, and a selection of several rows or a block
+// of cells as tab-separated text for a spreadsheet. The list's selection stays as it is.
 
 #include <QObject>
 
@@ -18,9 +19,14 @@ class CopyCommands : public QObject {
     // The line end between the rows of a copy: the platform's own.
     static QString lineEnd();
 
+    // One selected row as its line of the file; several rows or a block of cells as
+    // MenuCsvListCopySelectionClick copies them.
     void MenuCsvListCopyLineClick();
     void MenuCsvListCopyCellClick();
     void MenuCsvListCopyAllClick();
+    // The selection as tab-separated text: of whole rows their fields, of a block its
+    // cells (column "No" as its line number), the fields as the file holds them.
+    void MenuCsvListCopySelectionClick();
 
   private:
     MainWindowView& view_;

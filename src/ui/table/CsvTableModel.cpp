@@ -277,9 +277,12 @@ void CaptionHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logi
 }
 
 int currentOrFirstShownRow(const QTableView& list) {
-    const QModelIndexList selected = list.selectionModel()->selectedRows();
-    if (!selected.isEmpty()) {
-        return selected.first().row();
+    // Of several rows or a block selected, the cursor's row.
+    if (list.selectionModel()->hasSelection()) {
+        if (const QModelIndex current = list.currentIndex(); current.isValid()) {
+            return current.row();
+        }
+        return list.selectionModel()->selection().first().top();
     }
     if (list.model()->rowCount() == 0) {
         return -1;

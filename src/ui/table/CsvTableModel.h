@@ -140,8 +140,8 @@ class CaptionHeader : public QHeaderView {
     void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override;
 };
 
-// The row the current line comes from: the selected row, or with none selected the
-// first row shown; -1 for an empty list.
+// The row the current line comes from: the selected row (of several, the current
+// cell's), or with none selected the first row shown; -1 for an empty list.
 int currentOrFirstShownRow(const QTableView& list);
 // Selects row r and brings it near the middle of the list, scrolling sideways only
 // as far as column `column` needs to be seen; for a column < 0 the columns in view stay.

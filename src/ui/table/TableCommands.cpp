@@ -21,6 +21,7 @@
 #include "ui/file/FileDisplay.h"
 #include "ui/longwork/EscStops.h"
 #include "ui/table/CsvTableModel.h"
+#include "ui/table/ListLook.h"
 
 namespace vornui {
 
@@ -128,6 +129,22 @@ void TableCommands::ComboBox2Change(int index) {
 }
 
 void TableCommands::MenuCsvListFitColumnWidthClick() {
+    fitColumns(-1);
+}
+
+void TableCommands::MenuCsvListFitThisColumnClick() {
+    const QModelIndex current = form_.list()->currentIndex();
+    if (form_.listBusy() || !current.isValid()) {
+        return;
+    }
+    if (current.column() == 0) {
+        form_.listLook().fitLineNumberColumn(true);
+        return;
+    }
+    fitColumns(current.column());
+}
+
+void TableCommands::fitColumns(int only) {
     if (form_.listBusy()) {
         return;
     }
@@ -218,7 +235,7 @@ void TableCommands::MenuCsvListFitColumnWidthClick() {
     }
 
     list->setUpdatesEnabled(false);
-    for (int c = 1; c < columns; ++c) {
+    for (int c = only > 0 ? only : 1; c < (only > 0 ? only + 1 : columns); ++c) {
         letEventsRun(true);
         if (c % 10 == 1) {
             form_.statusBars().set(StatusPanel::Column, columnNumber(c));
@@ -255,12 +272,11 @@ void TableCommands::headerFrame(bool fromRow) {
         return;
     }
     CsvTableModel* model = form_.listModel();
-    const QModelIndexList selected = form_.list()->selectionModel()->selectedRows();
-    if (model->rowCount() == 0 || selected.isEmpty()) {
+    if (model->rowCount() == 0 || !form_.list()->selectionModel()->hasSelection()) {
         return;
     }
     BusyScope busy(*this);
-    const int row = selected.first().row();
+    const int row = currentOrFirstShownRow(*form_.list());
     form_.state().headerLine = fromRow ? vorn::tableLineIndex(form_.state(), row) : -1;
     for (int c = 1; c < model->columnCount(); ++c) {
         const QString number = columnNumber(c);

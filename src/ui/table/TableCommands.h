@@ -23,6 +23,8 @@ class TableCommands : public QObject {
 
     void MenuCsvListLoadAllClick();
     void MenuCsvListFitColumnWidthClick();
+    // The current column only, by the same rule.
+    void MenuCsvListFitThisColumnClick();
     void MenuAddHeaderClick();
     void MenuInitHeaderClick();
     void ComboBox2Change(int index);
@@ -37,6 +39,8 @@ class TableCommands : public QObject {
 
   private:
     friend class BusyScope;
+    // Every field column for `only` < 1.
+    void fitColumns(int only);
     void headerFrame(bool fromRow);
     // Lets timers and paints run (not user input), at most every few milliseconds
     // unless `now`.
