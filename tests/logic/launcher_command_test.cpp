@@ -124,7 +124,7 @@ TEST(LauncherCurrentLine, PageAllLinesAndFilter) {
         st.BoolLoadAll = c.all;
         st.rowView.filtered = !c.filtered.empty();
         st.rowView.lines = c.filtered;
-        EXPECT_EQ(vorn::launcherCurrentLine(st, c.row), c.line)
+        EXPECT_EQ(vorn::launcherCurrentLine(vorn::RowSource(st), c.row), c.line)
             << c.start << " " << c.row << " " << c.all;
     }
 }

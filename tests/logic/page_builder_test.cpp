@@ -5,6 +5,7 @@
 #include <string>
 
 #include "logic/loading/file_loader.h"
+#include "logic/table/row_source.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -73,12 +74,13 @@ TEST(PageBuilder, HugeLineKeepsItsHeadOnly) {
     for (const bool allLines : {false, true}) {
         SCOPED_TRACE(allLines ? "all lines" : "page");
         st.BoolLoadAll = allLines;
+        const vorn::RowSource rows(st);
         std::u16string line;
-        vorn::tableLine(st, 0, line, vorn::kShownLineUnits);
+        rows.line(0, line, vorn::kShownLineUnits);
         EXPECT_EQ(line, head);
-        vorn::tableLine(st, 0, line, 3);
+        rows.line(0, line, 3);
         EXPECT_EQ(line, u"a,b");
-        vorn::tableLine(st, 0, line);
+        rows.line(0, line);
         EXPECT_EQ(line, whole);
     }
 }
@@ -109,10 +111,11 @@ TEST(AllLinesBuild, EveryLineWithProgressAndLengths) {
     EXPECT_EQ(progress, (std::vector<std::int64_t>{0, 100, 200}));
 
     st.BoolLoadAll = true;
+    const vorn::RowSource rows(st);
     std::u16string line;
-    vorn::tableLine(st, 3, line);
+    rows.line(3, line);
     EXPECT_EQ(line, u"HIT");
-    EXPECT_EQ(vorn::tableRowCount(st), 250);
+    EXPECT_EQ(rows.rowCount(), 250);
 }
 
 std::string repeat(std::string_view piece, int times) {

@@ -117,30 +117,12 @@ TEST(RowFilter, KeepsTheOrderOfTheLinesItIsGivenAndRunsInSteps) {
     EXPECT_EQ(f.found().size(), 1667u);
 }
 
-TEST(RowView, RowsShowTheirLinesWithTheFilesLineNumbers) {
+TEST(RowView, BuildShowsTheFilesLineNumbersAndEndsWithANewLoad) {
     vorn::ViewerState st;
     for (const char16_t* l : {u"a", u"b", u"c", u"d", u"e", u"f"})
         st.StrListLoadFile.append(l);
-    st.IntLineStart = 2;
-    st.IntLineEnd = 4;
-    vorn::buildPage(st);
-    EXPECT_EQ(vorn::tableLineIndex(st, 1), 3);  // the page
-    EXPECT_EQ(vorn::tableRowOfLine(st, 4), 2);
-
     st.rowView.filtered = true;
     st.rowView.lines = {5, 1, 3};
-    std::u16string line;
-    vorn::tableLine(st, 1, line);
-    EXPECT_EQ(line, u"b");
-    EXPECT_EQ(vorn::tableRowCount(st), 3);
-    EXPECT_EQ(vorn::tableLineIndex(st, 0), 5);
-    EXPECT_EQ(vorn::tableLineIndex(st, 3), -1);
-    // A line not shown: the row of the nearest line after it, else before it.
-    EXPECT_EQ(vorn::tableRowOfLine(st, 3), 2);
-    EXPECT_EQ(vorn::tableRowOfLine(st, 2), 2);
-    EXPECT_EQ(vorn::tableRowOfLine(st, 0), 1);
-    EXPECT_EQ(vorn::tableRowOfLine(st, 9), 0);
-
     const vorn::PageBuild b = vorn::buildRowView(st);
     EXPECT_EQ(b.rows, 3);
     EXPECT_EQ(b.firstCaption, u"00006");

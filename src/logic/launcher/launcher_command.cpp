@@ -3,12 +3,11 @@
 #include <array>
 
 #include "logic/common/path_text.h"
-#include "logic/table/page_builder.h"
 
 namespace vorn {
 
-std::int64_t launcherCurrentLine(const ViewerState& state, std::int64_t selectedRow) {
-    return tableLineIndex(state, selectedRow) + 1;
+std::int64_t launcherCurrentLine(const RowSource& rows, std::int64_t selectedRow) {
+    return rows.lineNumber(selectedRow);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "logic/state/viewer_state.h"
+#include "logic/table/row_source.h"
 
 namespace vorn {
 
@@ -23,7 +24,7 @@ struct LaunchContext {
 
 // The 1-based line of the file that the selected row shows; `selectedRow` is -1 when
 // no row is selected, which gives IntLineStart in the page display and 0 in the others.
-std::int64_t launcherCurrentLine(const ViewerState& state, std::int64_t selectedRow);
+std::int64_t launcherCurrentLine(const RowSource& rows, std::int64_t selectedRow);
 
 // A run of expanded text. Inserted values (the path, the line number) are kept apart
 // from the template's own text, so that their quotes and blanks stay plain text.

@@ -5,6 +5,7 @@
 
 #include "logic/common/utf.h"
 #include "logic/loading/file_loader.h"
+#include "logic/table/row_source.h"
 
 namespace vorn {
 
@@ -103,79 +104,6 @@ PageBuild buildAllLines(ViewerState& state, const BuildProgress& progress) {
     return b;
 }
 
-std::int64_t tableRowCount(const ViewerState& state) {
-    if (state.rowView.on()) {
-        return static_cast<std::int64_t>(state.rowView.lines.size());
-    }
-    return state.BoolLoadAll ? static_cast<std::int64_t>(state.StrListLoadFile.size())
-                             : static_cast<std::int64_t>(state.StrListEditorLines.size());
-}
-
-std::int64_t tableLineIndex(const ViewerState& state, std::int64_t row) {
-    if (state.rowView.on()) {
-        const auto& lines = state.rowView.lines;
-        return row >= 0 && static_cast<std::size_t>(row) < lines.size()
-                   ? static_cast<std::int64_t>(lines[static_cast<std::size_t>(row)])
-                   : -1;
-    }
-    return state.BoolLoadAll ? row : state.IntLineStart + row;
-}
-
-bool tableLine(const ViewerState& state, std::int64_t row, std::u16string& out,
-               std::uint64_t maxUnits) {
-    const std::int64_t line = tableLineIndex(state, row);
-    const LineStore& lines = state.StrListLoadFile;
-    if (state.rowView.on() || state.BoolLoadAll) {
-        if (line < 0 || static_cast<std::uint64_t>(line) >= lines.size()) {
-            out.clear();
-            return true;
-        }
-        return lines.head(static_cast<std::size_t>(line), maxUnits, out);
-    } else if (row >= 0 && static_cast<std::size_t>(row) < state.StrListEditorLines.size()) {
-        const std::u16string& kept = state.StrListEditorLines[static_cast<std::size_t>(row)];
-        if (kept.size() >= kShownLineUnits && maxUnits > kept.size()) {
-            // The page keeps only the head of a long line: the rest is in the file.
-            const bool read = lines.line(static_cast<std::size_t>(line), out);
-            if (out.size() > maxUnits) {
-                out.resize(static_cast<std::size_t>(maxUnits));
-            }
-            return read;
-        } else {
-            out.assign(kept, 0,
-                       static_cast<std::size_t>(std::min<std::uint64_t>(maxUnits, kept.size())));
-        }
-    } else {
-        out.clear();
-    }
-    // A kept line was read as indexed unless the file now holds other bytes for it.
-    return line < 0 || !lines.unreadable(static_cast<std::size_t>(line));
-}
-
-std::int64_t tableRowOfLine(const ViewerState& state, std::int64_t line) {
-    const std::int64_t rows = tableRowCount(state);
-    if (rows == 0) {
-        return -1;
-    }
-    if (!state.rowView.on()) {
-        return std::clamp<std::int64_t>(line - tableLineIndex(state, 0), 0, rows - 1);
-    }
-    // Rows may be in any order: the nearest line after, else the nearest before.
-    std::int64_t after = -1, before = -1;
-    const auto& lines = state.rowView.lines;
-    for (std::int64_t r = 0; r < rows; ++r) {
-        const std::int64_t l = lines[static_cast<std::size_t>(r)];
-        if (l == line) {
-            return r;
-        }
-        if (l > line && (after < 0 || l < lines[static_cast<std::size_t>(after)])) {
-            after = r;
-        } else if (l < line && (before < 0 || l > lines[static_cast<std::size_t>(before)])) {
-            before = r;
-        }
-    }
-    return after >= 0 ? after : before;
-}
-
 PageBuild buildRowView(const ViewerState& state) {
     PageBuild b;
     const auto total = static_cast<std::int64_t>(state.StrListLoadFile.size());
@@ -183,8 +111,9 @@ PageBuild buildRowView(const ViewerState& state) {
     b.lineCountText =
         fromUtf8(std::to_string(b.rows)) + u" 行 / " + fromUtf8(std::to_string(total)) + u" 行";
     if (b.rows > 0) {
-        b.firstCaption = lineCaption(tableLineIndex(state, 0) + 1);
-        b.lastCaption = lineCaption(tableLineIndex(state, b.rows - 1) + 1);
+        const RowSource rows(state);
+        b.firstCaption = lineCaption(rows.lineNumber(0));
+        b.lastCaption = lineCaption(rows.lineNumber(b.rows - 1));
     }
     return b;
 }

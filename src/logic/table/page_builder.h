@@ -54,23 +54,11 @@ using BuildProgress = std::function<void(std::int64_t line)>;
 // lines whose bytes could make more than 16384 units.
 PageBuild buildAllLines(ViewerState& state, const BuildProgress& progress);
 
-// The rows the list holds: the page, every line in the all-lines display, or the
-// lines of the filter and sort display.
-std::int64_t tableRowCount(const ViewerState& state);
-// The text of row `row` of the list, or its first `maxUnits` units. False, with `out`
-// empty, when its line cannot be read as the file was indexed (the file changed).
-bool tableLine(const ViewerState& state, std::int64_t row, std::u16string& out,
-               std::uint64_t maxUnits = UINT64_MAX);
-// Shown in place of such a line, short enough for a narrow column: never blank cells
-// that copy or search could take. The tip says why.
+// Shown in place of a line that cannot be read as the file was indexed, short enough
+// for a narrow column: never blank cells that copy or search could take. The tip says why.
 inline constexpr char16_t kUnreadableLineText[] = u"読込不可";
 inline constexpr char16_t kUnreadableLineTip[] =
     u"ファイルが更新されたため、この行は読めません。再読み込みすると読み直せます";
-// The index of the file's line that row `row` of the list shows.
-std::int64_t tableLineIndex(const ViewerState& state, std::int64_t row);
-// The row that shows line `line`; where no row does, the row of the nearest line after
-// it in the file, else of the nearest before it; -1 for an empty list.
-std::int64_t tableRowOfLine(const ViewerState& state, std::int64_t line);
 // The filter and sort display: the rows, the line numbers of the first and last row,
 // and "N 行 / M 行" (rows shown of the file's lines).
 PageBuild buildRowView(const ViewerState& state);

@@ -160,7 +160,7 @@ void TFormMain::buildWindow() {
     ListView1 = new QTableView(central);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setAccessibleName(QStringLiteral("ファイルの内容"));
-    model_ = new CsvTableModel(this);
+    model_ = new CsvTableModel(st_, this);
     ListView1->setModel(model_);
     listLook_ = std::make_unique<ListLook>(*ListView1, *model_);
     model_->setDecoration(

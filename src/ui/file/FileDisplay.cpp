@@ -12,6 +12,7 @@
 #include "logic/loading/share_kind.h"
 #include "logic/table/page_builder.h"
 #include "logic/table/paging.h"
+#include "logic/table/row_source.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/FileNames.h"
 #include "ui/common/MainWindowView.h"
@@ -151,11 +152,11 @@ void FileDisplay::SetListData() {
     if (view_.listBusy()) {
         return;
     }
-    const bool allLines = st.BoolLoadAll;
-    const bool rowView = st.rowView.on();
-    const vorn::PageBuild b = rowView    ? vorn::buildRowView(st)
-                              : allLines ? p_.table.buildAllLines()
-                                         : vorn::buildPage(st);
+    const vorn::RowSource& rows = view_.listModel()->rows();
+    const vorn::RowsShown shown = rows.shown();
+    const vorn::PageBuild b = shown == vorn::RowsShown::Picked     ? vorn::buildRowView(st)
+                              : shown == vorn::RowsShown::AllLines ? p_.table.buildAllLines()
+                                                                   : vorn::buildPage(st);
     p_.highlight.marksChanged();
     if (b.noLines) {
         view_.listModel()->clearRows();
@@ -164,17 +165,10 @@ void FileDisplay::SetListData() {
     }
     // Rows are read from the line store when painted: no copy per row.
     view_.listModel()->setMoreFields([this](int row) { tellMoreFields(row); });
-    const auto lastLine = rowView ? static_cast<std::int64_t>(st.StrListLoadFile.size())
-                                  : vorn::tableLineIndex(st, b.rows - 1) + 1;
-    view_.listModel()->setRows(
-        [&st](std::int64_t r, std::uint64_t maxUnits, std::u16string& out) {
-            return vorn::tableLine(st, r, out, maxUnits);
-        },
-        b.rows, [&st](std::int64_t r) { return vorn::tableLineIndex(st, r) + 1; }, lastLine,
-        st.IntStrToCsvIndex, st.StrReturnMark);
+    view_.listModel()->setRows(st.IntStrToCsvIndex, st.StrReturnMark);
     // The page's lines are in memory; every other row is read as it is painted.
-    view_.listModel()->setReadLines(&st.StrListLoadFile, [&st](std::int64_t r) {
-        return st.BoolLoadAll || st.rowView.on() ? vorn::tableLineIndex(st, r) : -1;
+    view_.listModel()->setReadLines(&st.StrListLoadFile, [&rows](std::int64_t r) {
+        return rows.shown() != vorn::RowsShown::Page ? rows.lineIndex(r) : -1;
     });
     view_.listLook().fitLineNumberColumn(false);
     view_.statusBars().set(StatusPanel::LineCount, qs(b.lineCountText));
@@ -187,7 +181,7 @@ void FileDisplay::SetListData() {
     view_.statusBars().set(StatusPanel::FirstLine, qs(b.firstCaption));
     view_.statusBars().set(StatusPanel::LastLine, qs(b.lastCaption));
     view_.statusBars().set(StatusPanel::LineCount, qs(b.lineCountText));
-    if (!allLines && !rowView && b.lengthOver) {
+    if (shown == vorn::RowsShown::Page && b.lengthOver) {
         dialogs().showMessage(view_.widget(), qs(vorn::lengthOverMessage()));
     } else {
         view_.list()->viewport()->update();
@@ -202,11 +196,12 @@ void FileDisplay::tellMoreFields(int row) {
     }
     const vorn::ViewerState& st = view_.state();
     const int shown = view_.listModel()->fieldColumns();
-    const std::int64_t line = vorn::tableLineIndex(st, row) + 1;
+    const vorn::RowSource& rows = view_.listModel()->rows();
+    const std::int64_t line = rows.lineNumber(row);
     // Counted in the head the list reads: a line of gigabytes is not split whole.
     std::u16string text;
     vorn::FieldList fields;
-    if (vorn::tableLine(st, row, text, vorn::kShownLineUnits)) {
+    if (rows.line(row, text, vorn::kShownLineUnits)) {
         vorn::splitLine(text, st.IntStrToCsvIndex, fields, vorn::kAllFields);
     }
     const bool head = text.size() >= vorn::kShownLineUnits;

@@ -94,7 +94,8 @@ void FileWatchCommands::lookAnswered() {
         return;
     }
     // A filter or a sort would end with the reload: there the change is only told.
-    if (follow_ && change == vorn::FileChange::Grown && !w_.listBusy() && !st.rowView.on()) {
+    if (follow_ && change == vorn::FileChange::Grown && !w_.listBusy() &&
+        w_.listModel()->rows().shown() != vorn::RowsShown::Picked) {
         followEnd();
         return;
     }
@@ -143,7 +144,7 @@ void FileWatchCommands::MenuFileReloadClick() {
     const QModelIndex current = w_.list()->currentIndex();
     const int row = current.isValid() ? current.row() : 0;
     // The filter and sort display ends with the reload; the line stays.
-    const int line = static_cast<int>(vorn::tableLineIndex(st, row));
+    const int line = static_cast<int>(w_.listModel()->rows().lineIndex(row));
     const int pageStart = st.IntLineStart;
     // As a reload in another character code: the display and CSV modes stay.
     w_.fileDisplay().SetLoadIndexFromMenu();

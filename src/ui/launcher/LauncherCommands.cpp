@@ -54,7 +54,7 @@ void LauncherCommands::MenuLauncherAutoClick(int n) {
     vorn::LaunchContext context;
     context.fileName = st.StrLoadFileName;
     context.hasLines = st.StrListLoadFile.size() > 0;
-    context.currentLine = vorn::launcherCurrentLine(st, row);
+    context.currentLine = vorn::launcherCurrentLine(w_.listModel()->rows(), row);
     const std::vector<std::u16string> arguments = vorn::launcherArguments(options, context);
 
     if (program.empty() || !QFileInfo(qs(program)).isFile()) {

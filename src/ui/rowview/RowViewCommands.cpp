@@ -39,7 +39,7 @@ RowViewCommands::RowViewCommands(MainWindowView& view, LongWork& work, QComboBox
 
 std::int64_t RowViewCommands::currentLine() const {
     const int row = currentOrFirstShownRow(*view_.list());
-    return row < 0 ? -1 : vorn::tableLineIndex(view_.state(), row);
+    return row < 0 ? -1 : view_.listModel()->rows().lineIndex(row);
 }
 
 void RowViewCommands::updateMenus() {
@@ -59,11 +59,11 @@ void RowViewCommands::updateMenus() {
 }
 
 void RowViewCommands::showRows(std::int64_t line) {
-    const vorn::ViewerState& st = view_.state();
-    rowsBox_.setEnabled(!st.BoolLoadAll && !st.rowView.on());
+    const vorn::RowSource& rows = view_.listModel()->rows();
+    rowsBox_.setEnabled(rows.shown() == vorn::RowsShown::Page);
     const int column = view_.list()->currentIndex().column();
     view_.fileDisplay().SetListData();
-    if (const auto row = vorn::tableRowOfLine(st, line); row >= 0) {
+    if (const auto row = rows.rowOfLine(line); row >= 0) {
         centreOnRowShowing(*view_.list(), static_cast<int>(row), column > 0 ? column : -1);
         if (column > 0) {
             view_.list()->setCurrentIndex(view_.listModel()->index(static_cast<int>(row), column));
@@ -239,7 +239,8 @@ void RowViewCommands::MenuCsvListSortOffClick() {
     if (!st.rowView.filtered) {
         st.rowView = {};
         // The page that holds the line, where the page display is beneath.
-        if (!st.BoolLoadAll && (line < st.IntLineStart || line > st.IntLineEnd)) {
+        if (view_.listModel()->rows().shown() == vorn::RowsShown::Page &&
+            (line < st.IntLineStart || line > st.IntLineEnd)) {
             const auto p = vorn::pageAt(static_cast<int>(line), st.IntMoveNum,
                                         static_cast<int>(st.StrListLoadFile.size()));
             st.IntLineStart = p.start;
@@ -280,7 +281,7 @@ void RowViewCommands::captionClicked(int column) {
 }
 
 void RowViewCommands::fileLoaded() {
-    rowsBox_.setEnabled(!view_.state().BoolLoadAll);
+    rowsBox_.setEnabled(view_.listModel()->rows().shown() == vorn::RowsShown::Page);
     updateMenus();
 }
 

@@ -122,7 +122,8 @@ void SearchCommands::search(bool forward, const std::u16string* word,
     }
     vorn::RowSkip skip;
     // The bytes test reads lines in file order: only where row r is line r.
-    if (st.BoolLoadAll && !st.rowView.on() && st.StrListLoadFile.inFile()) {
+    const vorn::RowsShown shown = model->rows().shown();
+    if (shown == vorn::RowsShown::AllLines && st.StrListLoadFile.inFile()) {
         auto bytes =
             std::make_shared<const vorn::ByteLineTest>(matcher, st.StrListLoadFile.charCode());
         if (bytes->usable()) {
@@ -140,7 +141,7 @@ void SearchCommands::search(bool forward, const std::u16string* word,
         std::move(skip));
     const auto lines = static_cast<std::int64_t>(st.StrListLoadFile.size());
     const std::int64_t next = forward ? std::int64_t{st.IntLineEnd} + 1 : st.IntLineStart - 1;
-    if (form_.menuItem(kBeyondPageItem)->isChecked() && !st.BoolLoadAll && !st.rowView.on() &&
+    if (form_.menuItem(kBeyondPageItem)->isChecked() && shown == vorn::RowsShown::Page &&
         next >= 0 && next < lines) {
         running_->beyondPage = [&st, word = running_->word, next, forward, options] {
             return vorn::lineSearch(st, word, next, forward, nullptr, options);

@@ -130,13 +130,14 @@ void CopyCommands::MenuCsvListCopyAllClick() {
     copyInSlices(
         view_, work_, copy, rows,
         [copy, model, rows, end, &st](std::chrono::steady_clock::time_point until) {
-            if (copy->next == 0 && (st.BoolLoadAll || st.rowView.on())) {
+            const vorn::RowSource& source = model->rows();
+            if (copy->next == 0 && source.shown() != vorn::RowsShown::Page) {
                 // Room for the most the lines can decode to, asked for at once: the
                 // pages the text never reaches are never touched.
                 std::uint64_t most = 0;
                 for (std::int64_t r = 0; r < rows; ++r) {
                     most += st.StrListLoadFile.unitsAtMost(
-                                static_cast<std::size_t>(vorn::tableLineIndex(st, r))) +
+                                static_cast<std::size_t>(source.lineIndex(r))) +
                             static_cast<std::uint64_t>(end.size());
                 }
                 if (most < static_cast<std::uint64_t>(std::numeric_limits<qsizetype>::max() / 4)) {

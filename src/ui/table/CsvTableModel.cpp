@@ -25,8 +25,9 @@ QString shownText(QString text) {
     return text;
 }
 
-CsvTableModel::CsvTableModel(QObject* parent)
+CsvTableModel::CsvTableModel(const vorn::ViewerState& state, QObject* parent)
     : QAbstractTableModel(parent),
+      source_(state),
       columns_(vorn::kFieldColumns + 1),
       reads_(vorn::kShownLineUnits, [this] {
           QMetaObject::invokeMethod(this, &CsvTableModel::linesArrived, Qt::QueuedConnection);
@@ -53,13 +54,10 @@ void CsvTableModel::setFieldColumns(int fields) {
     endResetModel();
 }
 
-void CsvTableModel::setRows(LineSource line, std::int64_t rows, RowNumber number,
-                            std::int64_t largestNumber, int csvIndex, std::u16string returnMark) {
+void CsvTableModel::setRows(int csvIndex, std::u16string returnMark) {
     beginResetModel();
-    line_ = std::move(line);
-    rows_ = rows;
-    number_ = std::move(number);
-    largestNumber_ = largestNumber;
+    rows_ = source_.rowCount();
+    largestNumber_ = source_.largestLineNumber();
     csvIndex_ = csvIndex;
     returnMark_ = std::move(returnMark);
     store_ = nullptr;
@@ -88,7 +86,6 @@ void CsvTableModel::linesArrived() {
 
 void CsvTableModel::clearRows() {
     beginResetModel();
-    line_ = nullptr;
     store_ = nullptr;
     readLine_ = nullptr;
     rows_ = 0;
@@ -139,7 +136,7 @@ const CsvTableModel::CachedRow& CsvTableModel::cachedRow(int row) const {
             return c;
     }
     CachedRow& slot = freeSlot(row);
-    fill(slot, line_(row, vorn::kShownLineUnits, lineBuffer_));
+    fill(slot, source_.line(row, lineBuffer_, vorn::kShownLineUnits));
     return slot;
 }
 
@@ -164,12 +161,12 @@ const vorn::FieldList& CsvTableModel::fieldsOf(int row) const {
 }
 
 bool CsvTableModel::rowReadable(int row) const {
-    return row < 0 || row >= rows_ || !line_ || cachedRow(row).readable;
+    return row < 0 || row >= rows_ || cachedRow(row).readable;
 }
 
 const vorn::FieldList& CsvTableModel::rowFields(int row) const {
     static const vorn::FieldList none;
-    if (row < 0 || row >= rows_ || !line_) {
+    if (row < 0 || row >= rows_) {
         return none;
     }
     return fieldsOf(row);
@@ -177,15 +174,15 @@ const vorn::FieldList& CsvTableModel::rowFields(int row) const {
 
 bool CsvTableModel::rowLine(std::int64_t row, std::u16string& out) const {
     out.clear();
-    return row < 0 || row >= rows_ || !line_ || line_(row, UINT64_MAX, out);
+    return row < 0 || row >= rows_ || source_.line(row, out);
 }
 
 bool CsvTableModel::rowCells(std::int64_t row, vorn::FieldList& out, std::uint64_t maxUnits) const {
     out.clear();
-    if (row < 0 || row >= rows_ || !line_) {
+    if (row < 0 || row >= rows_) {
         return true;
     }
-    const bool readable = line_(row, maxUnits, lineBuffer_);
+    const bool readable = source_.line(row, lineBuffer_, maxUnits);
     vorn::shownCells(lineBuffer_, csvIndex_, returnMark_, out, columns_ - 1);
     if (lineBuffer_.capacity() > 2 * vorn::kShownLineUnits) {
         std::u16string().swap(lineBuffer_);  // a whole line of gigabytes must not stay
@@ -198,11 +195,11 @@ QString CsvTableModel::largestCaption() const {
 }
 
 QString CsvTableModel::cellText(int row, int column) const {
-    if (row < 0 || row >= rows_ || column < 0 || column >= columns_ || !line_) {
+    if (row < 0 || row >= rows_ || column < 0 || column >= columns_) {
         return {};
     }
     if (column == 0) {
-        return qs(vorn::lineCaption(number_(row)));
+        return qs(vorn::lineCaption(source_.lineNumber(row)));
     }
     const auto& fields = fieldsOf(row);
     const auto j = static_cast<std::size_t>(column - 1);
@@ -221,7 +218,7 @@ int CsvTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant CsvTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rows_ || !line_)
+    if (!index.isValid() || index.row() >= rows_)
         return {};
     const int row = index.row();
     const int column = index.column();

@@ -16,6 +16,7 @@
 #include "logic/loading/line_reads.h"
 #include "logic/state/viewer_state.h"
 #include "logic/table/csv_split.h"
+#include "logic/table/row_source.h"
 
 class QTableView;
 
@@ -31,7 +32,9 @@ QString shownText(QString text);
 class CsvTableModel : public QAbstractTableModel {
     Q_OBJECT
   public:
-    explicit CsvTableModel(QObject* parent = nullptr);
+    // The rows come from `state` through one vorn::RowSource: page, all lines, or the
+    // filter and sort display, whichever is on.
+    explicit CsvTableModel(const vorn::ViewerState& state, QObject* parent = nullptr);
 
     // The field columns after "No" (96 unless the settings ask for more).
     void setFieldColumns(int fields);
@@ -40,21 +43,15 @@ class CsvTableModel : public QAbstractTableModel {
     using MoreFields = std::function<void(int row)>;
     void setMoreFields(MoreFields tell) { moreFields_ = std::move(tell); }
 
-    // Fills `out` with the text of row r, or its first maxUnits units; called when a
-    // row is painted or asked for. False when the row's line cannot be read as the file
-    // was indexed: the row then shows a mark instead of its cells.
-    using LineSource =
-        std::function<bool(std::int64_t row, std::uint64_t maxUnits, std::u16string& out)>;
     // Colours and fonts of a cell (roles other than the display text); may be empty.
     using Decoration = std::function<QVariant(int row, int column, int role)>;
 
-    // The line number row r shows in column "No".
-    using RowNumber = std::function<std::int64_t(std::int64_t row)>;
+    // What the rows are: every feature asks this for a row's line and its number.
+    const vorn::RowSource& rows() const { return source_; }
 
-    // Shows `rows` lines: line(r) gives row r's text, number(r) its caption. No row's
-    // number is above `largestNumber`.
-    void setRows(LineSource line, std::int64_t rows, RowNumber number, std::int64_t largestNumber,
-                 int csvIndex, std::u16string returnMark);
+    // Shows the source's rows as they are now; a row's text is read when it is
+    // painted or asked for. The row count stays until the next call.
+    void setRows(int csvIndex, std::u16string returnMark);
     void setDecoration(Decoration decoration);
     void clearRows();
 
@@ -98,13 +95,12 @@ class CsvTableModel : public QAbstractTableModel {
     // Runs on the UI thread once the reader answered.
     void linesArrived();
 
-    LineSource line_;
+    vorn::RowSource source_;
     Decoration decoration_;
     MoreFields moreFields_;
     int columns_;
     mutable std::u16string lineBuffer_;
     std::int64_t rows_ = 0;
-    RowNumber number_;
     std::int64_t largestNumber_ = 0;
     int csvIndex_ = 0;
     std::u16string returnMark_;

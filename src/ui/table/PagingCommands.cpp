@@ -38,7 +38,7 @@ void PagingCommands::turn(
         return;
     }
     auto& st = form_.state();
-    if (st.BoolLoadAll || st.rowView.on()) {
+    if (form_.listModel()->rows().shown() != vorn::RowsShown::Page) {
         table_.postListKey(allLinesKey, modifiers);
         return;
     }
@@ -70,7 +70,7 @@ void PagingCommands::ComboBox1Change(int index) {
     }
     auto& st = form_.state();
     st.IntMoveNum = vorn::dispNumRows(index);
-    if (st.BoolLoadAll || st.rowView.on()) {
+    if (form_.listModel()->rows().shown() != vorn::RowsShown::Page) {
         return;
     }
     const auto p = vorn::pageRowsChanged(windowOf(st), st.IntMoveNum, lineCount(st));
@@ -103,14 +103,13 @@ void PagingCommands::MenuCsvListJumpClick() {
 void PagingCommands::goToLine(int number) {
     auto& st = form_.state();
     const int index = vorn::jumpIndex(number, lineCount(st));
-    if (st.rowView.on()) {
-        // The row of that line, or of the nearest line shown after it.
-        centreOnRow(static_cast<int>(vorn::tableRowOfLine(st, index)));
-    } else if (st.BoolLoadAll) {
-        centreOnRow(index);
-    } else {
+    const vorn::RowSource& rows = form_.listModel()->rows();
+    if (rows.shown() == vorn::RowsShown::Page) {
         const auto p = vorn::pageAt(index, st.IntMoveNum, lineCount(st));
         form_.fileDisplay().showPage(p.start, p.end);
+    } else {
+        // The row of that line, or of the nearest line shown after it.
+        centreOnRow(static_cast<int>(rows.rowOfLine(index)));
     }
     form_.list()->setFocus();
 }

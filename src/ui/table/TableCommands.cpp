@@ -196,7 +196,8 @@ void TableCommands::fitColumns(int only) {
                 offerRow(r);
             }
         };
-        if (rows > 0 && st.BoolLoadAll && !st.rowView.on() && st.StrListLoadFile.inFile()) {
+        if (rows > 0 && model->rows().shown() == vorn::RowsShown::AllLines &&
+            st.StrListLoadFile.inFile()) {
             // Every line of the file: read in blocks and estimated on worker threads,
             // each measuring with its own copy of the font.
             vorn::WidestCellsScan scan(
@@ -277,7 +278,7 @@ void TableCommands::headerFrame(bool fromRow) {
     }
     BusyScope busy(*this);
     const int row = currentOrFirstShownRow(*form_.list());
-    form_.state().headerLine = fromRow ? vorn::tableLineIndex(form_.state(), row) : -1;
+    form_.state().headerLine = fromRow ? model->rows().lineIndex(row) : -1;
     for (int c = 1; c < model->columnCount(); ++c) {
         const QString number = columnNumber(c);
         model->setColumnCaption(
