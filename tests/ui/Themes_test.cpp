@@ -160,6 +160,9 @@ TEST_F(Themes, PositionBoxAndMarkedRowsKeepTheirColoursReadable) {
     ASSERT_EQ(picker.ListBox1->count(), 1);
     markedRow(picker.ListBox1, picker.ListBox1->visualItemRect(picker.ListBox1->item(0)),
               picker.Edit[0], "picker");
+    // The picker's rows are as high as the font's text.
+    EXPECT_GE(picker.ListBox1->visualItemRect(picker.ListBox1->item(0)).height(),
+              picker.ListBox1->fontMetrics().height());
 }
 
 TEST_F(Themes, StatusPanelsAndDialogRowsHoldTheirTextsWhole) {

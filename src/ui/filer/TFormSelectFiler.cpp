@@ -1,5 +1,7 @@
 #include "ui/filer/TFormSelectFiler.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -26,8 +28,9 @@ constexpr int kHorizontalExtent = 3200;
 class FilerRowDelegate final : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return {kHorizontalExtent, kRowHeight};
+    // 19 high, or what the font in use needs.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        return {kHorizontalExtent, std::max(kRowHeight, option.fontMetrics.height() + 1)};
     }
     void paint(QPainter* p, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
