@@ -248,8 +248,8 @@ TEST_F(StartupCheck, FileOfTheVersionBeforeKeepsItsKeysAndGainsNewCommands) {
     // The commands added since: reload, following, copy, filters, search beyond the page,
     // sort, the about box, and the table menu's fit, copy and filter.
     const std::vector<std::u16string_view> newIds = {
-        u"1025", u"1041", u"1042", u"1051", u"1052", u"1053", u"1054", u"1111",
-        u"1112", u"1113", u"1121", u"1131", u"1431", u"1432", u"1433", u"1811"};
+        u"1025", u"1041", u"1042", u"1051", u"1052", u"1053", u"1054", u"1111", u"1112",
+        u"1113", u"1121", u"1131", u"1431", u"1432", u"1433", u"1434", u"1811"};
     auto isNew = [&](const std::u16string& l) {
         return std::find(newIds.begin(), newIds.end(), vorn::splitKeyMapLine(l).id) != newIds.end();
     };
@@ -304,7 +304,8 @@ TEST_F(StartupCheck, FileOfTheVersionBeforeKeepsItsKeysAndGainsNewCommands) {
                               u"検索\t現在のセルの値で絞り込み(&V)\t\t1131"});
         insertAfter(u"1422", {u"表示\t現在の列で昇順に並べ替え(&A)\t\t1431",
                               u"表示\t現在の列で降順に並べ替え(&D)\t\t1432",
-                              u"表示\t元の順序に戻す(&O)\t\t1433"});
+                              u"表示\t元の順序に戻す(&O)\t\t1433",
+                              u"表示\t文字列は文字コード順に並べ替え(&U)\t\t1434"});
         insertAfter(u"1801", {u"ヘルプ\tバージョン情報(&A)...\t\t1811"});
         EXPECT_EQ(after, expected);
         EXPECT_EQ(vorn::GetFunctionList(after), vorn::GetFunctionList(catalogue_));

@@ -79,13 +79,13 @@ TEST(KeyMapSort, TheOlviFMSetSorted) {
     EXPECT_EQ(StringList(keys.begin(), keys.begin() + 16),
               (StringList{u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9", u"A", u"F",
                           u"R", u"T", u"V", u"Ctrl+C"}));
-    // Then the 59 commands without a key, in file order.
+    // Then the 60 commands without a key, in file order.
     StringList noKey;
     for (const auto& l : catalogue) {
         if (vorn::splitKeyMapLine(l).keyText.empty())
             noKey.push_back(l);
     }
-    ASSERT_EQ(noKey.size(), 59u);
+    ASSERT_EQ(noKey.size(), 60u);
     EXPECT_EQ(StringList(sorted.begin() + 16, sorted.end()), noKey);
 }
 

@@ -14,6 +14,9 @@
 #include "logic/table/row_sort.h"
 #include "support/temp_home.h"
 
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+
 namespace {
 
 using Lines = std::vector<std::uint32_t>;
@@ -220,8 +223,41 @@ TEST(RowSort, OrdersByTheFieldStablyWithEmptyCellsLast) {
         vorn::ViewerState st;
         for (const auto& l : c.lines)
             st.StrListLoadFile.append(l);
-        EXPECT_EQ(sortLines(st, {}, {c.field, false}), c.ascending) << c.what;
-        EXPECT_EQ(sortLines(st, {}, {c.field, true}), c.descending) << c.what;
+        EXPECT_EQ(sortLines(st, {}, {c.field, false, true}), c.ascending) << c.what;
+        EXPECT_EQ(sortLines(st, {}, {c.field, true, true}), c.descending) << c.what;
+    }
+}
+
+TEST(RowSort, TextsInTheJapaneseOrderOrInTheUnitsOrder) {
+    const std::vector<std::u16string> cells = {u"（15号）", u"（5号）", u"カキ",   u"かく", u"かき",
+                                               u"ｶｷ",       u"ABC",     u"ＡＢＣ", u"abc",  u"",
+                                               u"東京都",   u"東京",    u"2号",    u"10号"};
+    struct Case {
+        const char* what;
+        bool codePoint;
+        bool descending;
+        Lines order;
+    };
+    // Numbers in text by their value; one word in hiragana, katakana and half width
+    // are equal keys and keep their order; empty cells last.
+    const Case cases[] = {
+        {"Japanese", false, false, {1, 0, 12, 13, 8, 6, 7, 2, 4, 5, 3, 11, 10, 9}},
+        {"Japanese descending", false, true, {10, 11, 3, 2, 4, 5, 6, 7, 8, 13, 12, 0, 1, 9}},
+        {"units", true, false, {13, 12, 6, 8, 4, 3, 2, 11, 10, 0, 1, 7, 5, 9}},
+    };
+    for (const bool inFile : {false, true}) {
+        vorn::ViewerState inMemory;
+        std::vector<std::string> lines;
+        for (const auto& c : cells) {
+            inMemory.StrListLoadFile.append(u"x," + c);
+            lines.push_back("x," + vorn::toUtf8(c));
+        }
+        vorntest::TempHome home;
+        const vorn::ViewerState st = inFile ? loaded(home, lines) : std::move(inMemory);
+        for (const Case& c : cases) {
+            EXPECT_EQ(sortLines(st, {}, {1, c.descending, c.codePoint}), c.order)
+                << c.what << (inFile ? " (file)" : " (memory)");
+        }
     }
 }
 
@@ -306,7 +342,7 @@ TEST(RowSort, SortsTheLinesItIsGivenInStepsAsAtOnce) {
     for (std::uint32_t i = 0; i < n; i += 2)
         among.push_back(i);
     for (const bool descending : {false, true}) {
-        const Lines atOnce = sortLines(st, among, {0, descending});
+        const Lines atOnce = sortLines(st, among, {0, descending, true});
         ASSERT_EQ(atOnce.size(), among.size());
         for (std::size_t i = 1; i < atOnce.size(); ++i) {
             std::u16string a, b;
@@ -317,7 +353,7 @@ TEST(RowSort, SortsTheLinesItIsGivenInStepsAsAtOnce) {
                 ASSERT_LT(atOnce[i - 1], atOnce[i]) << "stable at " << i;
             }
         }
-        vorn::RowSorter s(st, &among, {0, descending});
+        vorn::RowSorter s(st, &among, {0, descending, true});
         int steps = 0;
         while (!s.run(std::chrono::steady_clock::now()))
             ++steps;
@@ -351,23 +387,35 @@ TEST(RowSort, OrdersTheRowsGivenAsAStableSortOfTheirTexts) {
         vorn::GetLine(st, line, l);
         return l.substr(l.find(u',') + 1);
     };
-    for (const Lines* among : {&inFileOrder, &shuffled}) {
-        for (const bool descending : {false, true}) {
-            Lines expected = *among;
-            std::stable_sort(expected.begin(), expected.end(), [&](auto a, auto b) {
-                const std::u16string ta = text(a), tb = text(b);
-                if (ta.empty() || tb.empty())
-                    return !ta.empty() && tb.empty();
-                return descending ? ta > tb : ta < tb;
-            });
-            vorn::RowSorter s(st, among, {1, descending});
-            int steps = 0;
-            while (!s.run(std::chrono::steady_clock::now()))
-                ++steps;
-            EXPECT_GT(steps, 10);
-            EXPECT_EQ(s.sorted(), expected) << (among == &shuffled) << descending;
+    UErrorCode err = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> japanese(icu::Collator::createInstance(icu::Locale("ja"), err));
+    japanese->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, err);
+    ASSERT_TRUE(U_SUCCESS(err));
+    auto before = [&](const std::u16string& a, const std::u16string& b, bool codePoint) {
+        if (codePoint)
+            return a < b;
+        UErrorCode e = U_ZERO_ERROR;
+        return japanese->compare(a.data(), static_cast<int32_t>(a.size()), b.data(),
+                                 static_cast<int32_t>(b.size()), e) == UCOL_LESS;
+    };
+    for (const bool codePoint : {true, false})
+        for (const Lines* among : {&inFileOrder, &shuffled}) {
+            for (const bool descending : {false, true}) {
+                Lines expected = *among;
+                std::stable_sort(expected.begin(), expected.end(), [&](auto a, auto b) {
+                    const std::u16string ta = text(a), tb = text(b);
+                    if (ta.empty() || tb.empty())
+                        return !ta.empty() && tb.empty();
+                    return descending ? before(tb, ta, codePoint) : before(ta, tb, codePoint);
+                });
+                vorn::RowSorter s(st, among, {1, descending, codePoint});
+                int steps = 0;
+                while (!s.run(std::chrono::steady_clock::now()))
+                    ++steps;
+                EXPECT_GT(steps, 10);
+                EXPECT_EQ(s.sorted(), expected) << (among == &shuffled) << descending << codePoint;
+            }
         }
-    }
 }
 
 // Fields cut from the bytes and decoded alone sort as the fields of the decoded lines:

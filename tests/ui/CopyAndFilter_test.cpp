@@ -289,11 +289,17 @@ TEST_F(CopyAndFilter, EscStopsALongSortAndTheOrderStaysAsItWas) {
     EXPECT_FALSE(w->menuItem(QStringLiteral("MenuCsvListSortDesc"))->isChecked());
     EXPECT_EQ(w->listModel()->cellText(0, 0), QStringLiteral("00001"));
     EXPECT_EQ(selectedRows(*w), QList<int>{3});
-    // Left to run: text order of "nNNNN", line 999 first.
+    // Left to run: the Japanese order of "nNNNN", numbers in text by their value.
+    trigger(*w, "MenuCsvListSortDesc");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->longWork().running(); }, 20000));
+    EXPECT_EQ(w->listModel()->cellText(0, 0), QStringLiteral("05000"));
+    EXPECT_EQ(w->listModel()->rowCount(), 5000);
+    // The units' order where the menu says so: line 999 first.
+    trigger(*w, "MenuCsvListSortCodePoint");
     trigger(*w, "MenuCsvListSortDesc");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w->longWork().running(); }, 20000));
     EXPECT_EQ(w->listModel()->cellText(0, 0), QStringLiteral("00999"));
-    EXPECT_EQ(w->listModel()->rowCount(), 5000);
+    EXPECT_TRUE(vorn::IniFile(vorn::settingsFilePath()).read(vorn::keys::Options::SortCodePoint));
 }
 
 }  // namespace

@@ -141,6 +141,7 @@ TEST(MainMenus, AreBuiltAsTheProgramDefinesThem) {
   MenuCsvListSortAsc|現在の列で昇順に並べ替え(&A)|c-e|
   MenuCsvListSortDesc|現在の列で降順に並べ替え(&D)|c-e|
   MenuCsvListSortOff|元の順序に戻す(&O)|--e|
+  MenuCsvListSortCodePoint|文字列は文字コード順に並べ替え(&U)|c-e|
   ----
   MenuCsvListRetMarkRet|改行文字 <Ret> (&T)|c-e|
   MenuCsvListRetMarkLf|改行文字 <Lf> (&F)|c-e|

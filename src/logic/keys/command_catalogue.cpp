@@ -78,6 +78,8 @@ constexpr std::array<CatalogueCommand, kCatalogueSize> kCommands{{
     {u"1431", u"表示", u"MenuCsvListSortAsc", u"現在の列で昇順に並べ替え(&A)", u"", u""},
     {u"1432", u"表示", u"MenuCsvListSortDesc", u"現在の列で降順に並べ替え(&D)", u"", u""},
     {u"1433", u"表示", u"MenuCsvListSortOff", u"元の順序に戻す(&O)", u"", u""},
+    {u"1434", u"表示", u"MenuCsvListSortCodePoint", u"文字列は文字コード順に並べ替え(&U)", u"",
+     u""},
     {u"1501", u"設定", u"MenuCsvListFontColor", u"文字色(&F)...", u"", u""},
     {u"1502", u"設定", u"MenuCsvListBackColor", u"背景色(&B)...", u"", u""},
     {u"1511", u"設定", u"MenuCsvListHiligtFile", u"強調表示のファイル名(&G)...", u"", u""},

@@ -28,7 +28,7 @@ struct CatalogueCommand {
     std::u16string_view notepadKey;  // key text of the Notepad key set, empty for none
 };
 
-inline constexpr std::size_t kCatalogueSize = 75;
+inline constexpr std::size_t kCatalogueSize = 76;
 inline constexpr std::size_t kCategoryCount = 9;
 
 // In catalogue (menu) order.

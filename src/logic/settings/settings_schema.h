@@ -130,6 +130,8 @@ inline constexpr FormKeys FormSetting = formKeys(u"FormSetting", 800, 480, Now);
 namespace Options {
 inline constexpr StringKey SearchWord{u"Options", u"SearchWord", u"", kLineEditMaxLength, Now};
 inline constexpr BoolKey SearchBeyondPage{u"Options", u"SearchBeyondPage", false, Now};
+// Texts sort in the order of their UTF-16 units, not the Japanese one.
+inline constexpr BoolKey SortCodePoint{u"Options", u"SortCodePoint", false, Now};
 // The search dialog's options; off, the search is the plain one.
 inline constexpr BoolKey SearchRegex{u"Options", u"SearchRegex", false, Now};
 inline constexpr BoolKey SearchMatchCase{u"Options", u"SearchMatchCase", false, Now};

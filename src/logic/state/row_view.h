@@ -12,6 +12,7 @@ namespace vorn {
 struct RowSortOrder {
     int field = 0;  // 0-based field index
     bool descending = false;
+    bool codePoint = false;  // texts in the order of their UTF-16 units, not the Japanese one
 };
 
 struct RowView {

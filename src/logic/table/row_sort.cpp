@@ -1,5 +1,8 @@
 #include "logic/table/row_sort.h"
 
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -43,11 +46,22 @@ std::uint64_t numberKey(double d) {
 }
 
 // Units [offset, offset + 4) of the text, missing ones as 0: keys compare as the texts.
-std::uint64_t textKey(std::u16string_view text, std::size_t offset) {
+std::uint64_t codePointKey(std::u16string_view text, std::size_t offset) {
     std::uint64_t k = 0;
     for (std::size_t i = 0; i < 4; ++i) {
         const std::size_t at = offset + i;
         k = (k << 16) | (at < text.size() ? text[at] : 0u);
+    }
+    return k;
+}
+
+// Bytes [offset, offset + 8) of a sort key, missing ones as 0. A key ends in its only
+// zero byte, so keys compare as their texts collate.
+std::uint64_t sortKeyPart(const std::vector<std::uint8_t>& key, std::size_t offset) {
+    std::uint64_t k = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const std::size_t at = offset + i;
+        k = (k << 8) | (at < key.size() ? key[at] : 0u);
     }
     return k;
 }
@@ -100,6 +114,57 @@ std::optional<double> cellNumber(std::u16string_view cell) {
     }
     return d;
 }
+
+// The Japanese order of texts: ICU's collation for "ja" with numbers in text in their
+// numeric order. Widths and hiragana against katakana differ beyond its levels, so
+// such forms of one word are equal keys, kept in the order given. Texts met again (a
+// column of few values) take their key from a small table instead of ICU.
+class RowSorter::Collation {
+  public:
+    Collation() {
+        UErrorCode err = U_ZERO_ERROR;
+        collator_.reset(icu::Collator::createInstance(icu::Locale("ja"), err));
+        if (U_SUCCESS(err) && collator_) {
+            collator_->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, err);
+        }
+        if (U_FAILURE(err)) {
+            collator_.reset();
+        }
+    }
+    bool ok() const { return collator_ != nullptr; }
+    // Bytes [offset, offset + 8) of the text's sort key.
+    std::uint64_t key(std::u16string_view text, std::size_t offset) {
+        const std::size_t h = std::hash<std::u16string_view>()(text) % kSlots;
+        Slot& slot = slots_[h];
+        if (!slot.used || slot.text != text) {
+            slot.used = true;
+            slot.text.assign(text);
+            make(text, slot.key);
+        }
+        return sortKeyPart(slot.key, offset);
+    }
+
+  private:
+    static constexpr std::size_t kSlots = 4096;
+    struct Slot {
+        bool used = false;
+        std::u16string text;
+        std::vector<std::uint8_t> key;
+    };
+    void make(std::u16string_view text, std::vector<std::uint8_t>& out) {
+        out.resize(std::max<std::size_t>(out.capacity(), 64));
+        const auto n = static_cast<std::int32_t>(text.size());
+        auto got = collator_->getSortKey(text.data(), n, out.data(),
+                                         static_cast<std::int32_t>(out.size()));
+        if (static_cast<std::size_t>(got) > out.size()) {
+            out.resize(static_cast<std::size_t>(got));
+            got = collator_->getSortKey(text.data(), n, out.data(), got);
+        }
+        out.resize(static_cast<std::size_t>(got));
+    }
+    std::unique_ptr<icu::Collator> collator_;
+    std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+};
 
 struct RowSorter::Entry {
     std::uint32_t hi = 0, lo = 0;  // the key in two halves: 12 bytes an entry
@@ -154,6 +219,12 @@ RowSorter::RowSorter(const ViewerState& state, const std::vector<std::uint32_t>*
       rows_(in_ ? static_cast<std::int64_t>(in_->size())
                 : static_cast<std::int64_t>(state.StrListLoadFile.size())) {
     static_assert(sizeof(Entry) == 12);
+    if (!order_.codePoint && order_.field >= 0) {
+        collation_ = std::make_unique<Collation>();
+        if (!collation_->ok()) {
+            collation_.reset();  // without ICU's data the units' order stays
+        }
+    }
     const LineStore& store = state.StrListLoadFile;
     if (store.inFile() && ownByteLimit(store.charCode()) > u',' && order_.field >= 0) {
         if (auto d = LineDecoder::create(store.charCode())) {
@@ -169,6 +240,10 @@ RowSorter::RowSorter(const ViewerState& state, const std::vector<std::uint32_t>*
 }
 
 RowSorter::~RowSorter() = default;
+
+std::uint64_t RowSorter::textKey(std::u16string_view text, std::size_t level) {
+    return collation_ ? collation_->key(text, level * 8) : codePointKey(text, level * 4);
+}
 
 std::uint32_t RowSorter::lineAt(std::int64_t pos) const {
     return in_ ? (*in_)[static_cast<std::size_t>(pos)] : static_cast<std::uint32_t>(pos);
@@ -309,10 +384,11 @@ std::size_t RowSorter::groupEnd(std::size_t group) const {
 }
 
 bool RowSorter::active(std::size_t group, std::size_t end) const {
-    // A key whose last unit is 0 holds the end of its text: the texts are equal.
+    // A key whose last unit (or sort key byte) is 0 holds the end of its text: the texts
+    // are equal.
     const Entry& e = entries_[group];
     const std::uint32_t lo = order_.descending ? ~e.lo : e.lo;
-    return end - group > 1 && (lo & 0xFFFFu) != 0;
+    return end - group > 1 && (lo & (collation_ ? 0xFFu : 0xFFFFu)) != 0;
 }
 
 bool RowSorter::collect(Clock::time_point until) {
@@ -347,7 +423,7 @@ bool RowSorter::rekeyGroups(Clock::time_point until) {
         if (i == kNone) {
             continue;
         }
-        const std::uint64_t k = textKey(cell(lineAt(place)), offset_);
+        const std::uint64_t k = textKey(cell(lineAt(place)), level_);
         entries_[i].setKey(order_.descending ? ~k : k);
     }
     return true;
@@ -441,7 +517,7 @@ bool RowSorter::run(Clock::time_point until) {
                     phase_ = 7;
                     break;
                 }
-                offset_ += 4;
+                ++level_;
                 next_ = 0;
                 phase_ = 5;
                 break;

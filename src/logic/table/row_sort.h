@@ -1,7 +1,8 @@
 #pragma once
 // Sorting the rows of the list by one field, ascending or descending. A field sorts
 // as numbers when every non-empty cell of it reads as one (full-width digits too),
-// else as text in the order of its UTF-16 units. Empty cells go last either way; rows
+// else as text in the Japanese order of ICU's collation (numbers in text by their
+// value), or in the order of its UTF-16 units. Empty cells go last either way; rows
 // with equal keys keep their order (the sort is stable). It runs in steps, so that a
 // window can keep painting between them. It reads the lines in file order only, and
 // needs 16 bytes a row and a bit (4 bytes more to sort rows not in file order).
@@ -54,8 +55,11 @@ class RowSorter {
   private:
     struct Entry;
     class Sort;
+    class Collation;
     using Clock = std::chrono::steady_clock;
     std::uint32_t lineAt(std::int64_t pos) const;
+    // The key of a text at a level of tie-breaking (0 first).
+    std::uint64_t textKey(std::u16string_view text, std::size_t level);
     // The place of the k-th row in file order.
     std::uint32_t placeAt(std::int64_t k) const;
     const std::u16string& cell(std::uint32_t line);
@@ -90,15 +94,16 @@ class RowSorter {
     BigVector<std::uint32_t> empties_;  // places of the rows with an empty cell
     // The places of the rows in file order, where the order given is another.
     BigVector<std::uint32_t> byLine_;
-    // Ties of text keys are told apart by the following units, a level of four units
-    // at a time, each level in one pass over the lines in file order. Entries of equal
-    // keys so far form a group; starts_ marks where each group begins, slot_ holds by
-    // place the entry keyed again at this level (kNone for the others).
+    // Ties of text keys are told apart by the following units (or sort key bytes), a
+    // level of four units (eight bytes) at a time, each level in one pass over the lines in file
+    // order. Entries of equal keys so far form a group; starts_ marks where each group begins,
+    // slot_ holds by place the entry keyed again at this level (kNone for the others).
     std::vector<std::uint64_t> starts_;
     std::vector<std::uint32_t> slot_;
-    std::size_t offset_ = 0;
-    std::size_t keyed_ = 0;    // entries keyed again at this level
-    std::size_t sortEnd_ = 0;  // the end of the group being sorted by sort_
+    std::size_t level_ = 0;
+    std::unique_ptr<Collation> collation_;  // null: the units' order
+    std::size_t keyed_ = 0;                 // entries keyed again at this level
+    std::size_t sortEnd_ = 0;               // the end of the group being sorted by sort_
     std::unique_ptr<Sort> sort_;
     std::vector<std::uint32_t> out_;
     FieldList fields_;

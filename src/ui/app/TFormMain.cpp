@@ -380,7 +380,8 @@ void TFormMain::wireMenus() {
        [this] { highlight_->MenuCsvListFontColorHilightColClick(); });
     on(M::CsvListHiligtFileShow, [this] { highlight_->MenuCsvListHiligtFileShowClick(); });
     on(M::LauncherSetting, [this] { launcher_->MenuLauncherSettingClick(); });
-    for (MenuId id : {M::CloseESCkey, M::CloseENTERkey, M::CloseQkey, M::CloseXkey}) {
+    for (MenuId id :
+         {M::CloseESCkey, M::CloseENTERkey, M::CloseQkey, M::CloseXkey, M::CsvListSortCodePoint}) {
         on(id, [this, id](bool on) { options_->store(id, on); });
     }
     on(M::CsvListKeyBoard, [this] { keyCommands_->MenuCsvListKeyBoardClick(); });

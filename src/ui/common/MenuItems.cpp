@@ -113,6 +113,7 @@ constexpr std::array<MenuRow, kMenuItemCount> kRows{{
     cmd(M::CsvListSortAsc, u"1431", View, 3, T),
     cmd(M::CsvListSortDesc, u"1432", View, 3, T),
     cmd(M::CsvListSortOff, u"1433", View, 3, N),
+    kept(M::CsvListSortCodePoint, u"1434", View, 3, vorn::keys::Options::SortCodePoint),
     own(M::CsvListRetMarkRet, u"MenuCsvListRetMarkRet", u"改行文字 <Ret> (&T)", View, 4, O,
         Choice::RetMark, &k::RetMarkRet),
     own(M::CsvListRetMarkLf, u"MenuCsvListRetMarkLf", u"改行文字 <Lf> (&F)", View, 4, O,

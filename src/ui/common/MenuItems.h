@@ -80,6 +80,7 @@ enum class MenuId : std::uint8_t {
     CsvListSortAsc,
     CsvListSortDesc,
     CsvListSortOff,
+    CsvListSortCodePoint,
     CsvListRetMarkRet,
     CsvListRetMarkLf,
     CsvListRetMarkNone,

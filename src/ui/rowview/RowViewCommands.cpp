@@ -210,7 +210,8 @@ void RowViewCommands::sort(bool descending) {
     }
     const QModelIndex current = view_.list()->currentIndex();
     // Column "No" is the line number: field -1.
-    const vorn::RowSortOrder order{current.isValid() ? current.column() - 1 : -1, descending};
+    const vorn::RowSortOrder order{current.isValid() ? current.column() - 1 : -1, descending,
+                                   view_.menuItem(MenuId::CsvListSortCodePoint)->isChecked()};
     const std::int64_t line = currentLine();
     // The rows shown in their order: a sort after a sort keeps the first among equals.
     startSort(&st.rowView.lines, order, [this, order, line](std::vector<std::uint32_t>& lines) {
