@@ -10,6 +10,7 @@
 #include "logic/state/command_line_answer.h"
 #include "platform/program_starter.h"
 #include "ui/app/CommandLineStart.h"
+#include "ui/app/FirstFrameExit.h"
 #include "ui/app/JapaneseText.h"
 #include "ui/app/StartArguments.h"
 #include "ui/app/TFormMain.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     vornui::installQtJapanese(app);
     vornui::substituteJapaneseFonts();
     vornui::startOtherViewers(command, ownProgram(argv[0]), *vornplatform::makeProgramStarter());
+    vornui::exitAfterFirstFrameIfAsked(app);
     vornui::TFormMain form(arguments);
     form.show();
     return QApplication::exec();

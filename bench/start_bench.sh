@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The viewer's start beside a bare Qt window (a QMainWindow with a QTableView), on a
+# private Xvfb display with openbox: the time from the exec to the main window's first
+# frame painted and flushed, as each program reports it (start_timer). The two alternate,
+# A B A B, so that both see the same machine; the medians and their ratio close the run.
+#   bench/start_bench.sh [RUNS] [BUILD]
+# BUILD is build/default unless named; RUNS is 7 unless named.
+set -euo pipefail
+runs="${1:-7}"
+here="$(cd "$(dirname "$0")" && pwd)"
+build="${2:-$here/../build/default}"
+viewer="$build/VornCsv"
+bare="$build/bench/bare_window"
+timer="$build/bench/start_timer"
+for f in "$viewer" "$bare" "$timer"; do
+  [ -x "$f" ] || { echo "missing: $f (build the default preset)" >&2; exit 1; }
+done
+
+dir="$(mktemp -d)"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+# A two-line file; the side files in a folder of their own, made fresh for each run.
+printf 'a,b\r\n1,2\r\n' >"$dir/shown.csv"
+
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$dir/display" \
+  >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 1 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$dir/display")"
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+export QT_QPA_PLATFORM=xcb
+
+one() {
+  rm -rf "$dir/home"
+  VORNCSV_HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" "$timer" "$@" 2>/dev/null
+}
+# One start of each first, unmeasured: the files they read come into the page cache.
+one "$viewer" "$dir/shown.csv" >/dev/null
+one "$bare" >/dev/null
+viewer_ms=()
+bare_ms=()
+for i in $(seq 1 "$runs"); do
+  viewer_ms+=("$(one "$viewer" "$dir/shown.csv")")
+  bare_ms+=("$(one "$bare")")
+  echo "run $i: viewer ${viewer_ms[-1]} ms  bare ${bare_ms[-1]} ms"
+done
+median() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+mv="$(median "${viewer_ms[@]}")"
+mb="$(median "${bare_ms[@]}")"
+echo "median of $runs: viewer $mv ms  bare Qt window $mb ms  ratio $(awk -v a="$mv" -v b="$mb" 'BEGIN {printf "%.2f", a / b}')"
