@@ -23,7 +23,7 @@ cleanup() {
   rm -rf "$dir"
 }
 trap cleanup EXIT
-# A two-line file; the side files in a folder of their own, made fresh for each run.
+# A two-line file; the side files in a folder of their own, made by the first start.
 printf 'a,b\r\n1,2\r\n' >"$dir/shown.csv"
 
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$dir/display" \
@@ -40,10 +40,10 @@ done
 export QT_QPA_PLATFORM=xcb
 
 one() {
-  rm -rf "$dir/home"
   VORNCSV_HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" "$timer" "$@" 2>/dev/null
 }
-# One start of each first, unmeasured: the files they read come into the page cache.
+# One start of each first, unmeasured: the files they read come into the page cache, and
+# the viewer makes its side files, as they are on every later start of a user's.
 one "$viewer" "$dir/shown.csv" >/dev/null
 one "$bare" >/dev/null
 viewer_ms=()
