@@ -1,6 +1,7 @@
 #include "logic/loading/char_code_detect.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -181,6 +182,13 @@ TEST(GetCharCodeRetCode, WritesCleanedCopyOnlyForEightBitFiles) {
     // A clean 8-bit file empties it.
     vorn::GetCharCodeRetCode(home.write("ok.csv", "a\r\n").u16string(), code, ret, st);
     EXPECT_EQ(home.read("VornCsv-UnKnown.txt"), "");
+    // Once empty it is kept, not replaced by a new empty file at every open.
+    struct stat before {};
+    ASSERT_EQ(stat((home.path() / "VornCsv-UnKnown.txt").c_str(), &before), 0);
+    vorn::GetCharCodeRetCode(home.write("ok2.csv", "b\r\n").u16string(), code, ret, st);
+    struct stat after {};
+    ASSERT_EQ(stat((home.path() / "VornCsv-UnKnown.txt").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
     // No temporary files stay behind.
     int files = 0;
     for (const auto& e : std::filesystem::directory_iterator(home.path())) {

@@ -90,6 +90,12 @@ Status writeCleanedCopy(const ShownFile& file, const CharCodeDetection& d, const
     if (!shown.empty() && fs::equivalent(target, shown, ec)) {
         return std::nullopt;
     }
+    // The empty copy of a clean file already there: a write would change nothing but cost
+    // a disk flush on nearly every open.
+    if (!d.unknownCharCode && fs::is_regular_file(fs::symlink_status(target, ec)) &&
+        fs::file_size(target, ec) == 0) {
+        return std::nullopt;
+    }
     Status e = writeFileAtomically(
         target,
         [&](const ByteSink& put) {
