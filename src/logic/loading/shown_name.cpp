@@ -42,7 +42,6 @@ std::optional<std::u16string> readCp932(const Cp932Table& t, std::string_view by
 }  // namespace
 
 std::u16string shownFileName(std::u16string_view name) {
-    const Cp932Table* table = cp932Table();
     std::u16string out;
     out.reserve(name.size());
     std::size_t from = 0;
@@ -50,7 +49,8 @@ std::u16string shownFileName(std::u16string_view name) {
         const std::size_t cut = std::min(name.find(u'/', from), name.size());
         const std::u16string_view part = name.substr(from, cut - from);
         std::u16string shown = shownName(part);
-        if (table != nullptr && shown != part) {
+        // The table is built at the first name that needs it: most names never do.
+        if (const Cp932Table* table = shown != part ? cp932Table() : nullptr) {
             if (auto text = readCp932(*table, nameBytes(part))) {
                 shown = std::move(*text);
             }
