@@ -103,12 +103,21 @@ TEST(AllLinesBuild, EveryLineWithProgressAndLengths) {
     for (int i = 0; i < 246; ++i)
         st.StrListLoadFile.append(u"z");
     std::vector<std::int64_t> progress;
-    const auto b = vorn::buildAllLines(st, [&](std::int64_t i) { progress.push_back(i); });
+    const auto b = vorn::buildAllLines(st, [&](std::int64_t i) {
+        progress.push_back(i);
+        return true;
+    });
     EXPECT_EQ(b.rows, 250);
     EXPECT_EQ(b.firstCaption, u"00001");
     EXPECT_EQ(b.lastCaption, u"00250");
     EXPECT_TRUE(st.BoolStrLengthOver);
     EXPECT_EQ(progress, (std::vector<std::int64_t>{0, 100, 200}));
+    EXPECT_FALSE(b.stopped);
+
+    // A progress that says stop: no rows.
+    const auto stopped = vorn::buildAllLines(st, [](std::int64_t i) { return i < 100; });
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_EQ(stopped.rows, 0);
 
     st.BoolLoadAll = true;
     const vorn::RowSource rows(st);

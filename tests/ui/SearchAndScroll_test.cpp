@@ -25,6 +25,7 @@
 #include "ui/common/QtText.h"
 #include "ui/common/TStatusBarPanels.h"
 #include "ui/controls/TDecEdit.h"
+#include "ui/longwork/LongWork.h"
 #include "ui/search/SearchCommands.h"
 #include "ui/search/TFormFind.h"
 #include "ui/table/CsvTableModel.h"
@@ -229,7 +230,7 @@ TEST_F(SearchAndScroll, EscStopsALongSearchAndLeavesPositionAndWordAsBefore) {
     auto w = open(lines(3000, {{3, "hit"}, {2990, "q,hit"}}));
     trigger(*w, "MenuCsvListLoadAll");
     auto* search = w->searchCommands();
-    search->setSliceLength(std::chrono::milliseconds(0));
+    w->longWork().setSliceLength(std::chrono::milliseconds(0));
     setWord(u"hit");
     trigger(*w, "MenuCsvListSearchNext");  // near: done at once
     ASSERT_FALSE(search->searching());
@@ -326,7 +327,7 @@ TEST_F(SearchAndScroll, SearchBeyondThePageTurnsToThePageOfTheHit) {
     // Kept in the settings for the next start; a long search stops with Esc.
     auto big = open(lines(20000, {{19990, "hit"}}));  // more than one skip of the bytes test
     ASSERT_TRUE(big->menuItem(QStringLiteral("MenuCsvListSearchBeyondPage"))->isChecked());
-    big->searchCommands()->setSliceLength(std::chrono::milliseconds(0));
+    big->longWork().setSliceLength(std::chrono::milliseconds(0));
     setWord(u"hit");
     trigger(*big, "MenuCsvListSearchNext");
     ASSERT_TRUE(big->searchCommands()->searching());

@@ -29,6 +29,7 @@
 #include "ui/common/TStatusBarPanels.h"
 #include "ui/dialogs/TFormSetting.h"
 #include "ui/file/FileDisplay.h"
+#include "ui/longwork/LongWork.h"
 #include "ui/search/HighLightCommands.h"
 #include "ui/search/SearchCommands.h"
 #include "ui/search/TFormFind.h"
@@ -467,7 +468,7 @@ TEST_F(TableTools, EscStopsTheFitLeavingTheWidths) {
         trigger(*w, "MenuCsvListFitColumnWidth");
         EXPECT_EQ(w->list()->columnWidth(1), 300);
         EXPECT_EQ(panel(*w, 2), QStringLiteral("00001"));
-        EXPECT_FALSE(w->tableCommands()->busy());
+        EXPECT_FALSE(w->longWork().running());
         trigger(*w, "MenuCsvListFitColumnWidth");
         EXPECT_LT(w->list()->columnWidth(1), 300);
     }

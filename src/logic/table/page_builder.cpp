@@ -83,8 +83,9 @@ PageBuild buildAllLines(ViewerState& state, const BuildProgress& progress) {
     std::u16string line;
     constexpr std::int64_t kStep = 100;
     for (std::int64_t from = 0; from < total; from += kStep) {
-        if (progress) {
-            progress(from);
+        if (progress && !progress(from)) {
+            b.stopped = true;
+            return b;
         }
         // Only a line that may be too long is decoded.
         const auto to = static_cast<std::size_t>(std::min(total, from + kStep));

@@ -40,14 +40,16 @@ struct PageBuild {
     std::u16string lastCaption;    // panel 3
     std::u16string lineCountText;  // panel 4
     bool lengthOver = false;       // some line is longer than 16384 characters
+    bool stopped = false;          // the all-lines build was stopped: nothing to show
 };
 
 // The page build: fills StrListEditorLines with lines IntLineStart ... IntLineEnd,
 // each cut to kShownLineUnits, and sets BoolStrLengthOver.
 PageBuild buildPage(ViewerState& state);
 
-// Called with the 0-based index of every 100th line while every line is built.
-using BuildProgress = std::function<void(std::int64_t line)>;
+// Called with the 0-based index of every 100th line while every line is built; false
+// stops the build.
+using BuildProgress = std::function<bool(std::int64_t line)>;
 
 // The all-lines build: the list shows every line of the file, read through GetLine
 // when it is painted (no copy is kept). Sets BoolStrLengthOver, decoding only the

@@ -127,7 +127,7 @@ void TFormMain::releaseStartNotices(const QWidget* goingAway) {
 }
 
 bool TFormMain::listBusy() const {
-    return table_->busy() || work_->running() || shown_->loading();
+    return work_->running();
 }
 
 QAction* TFormMain::menuItem(MenuId id) const {

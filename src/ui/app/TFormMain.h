@@ -80,7 +80,7 @@ class TFormMain : public QMainWindow, public MainWindowView {
     HighLightCommands* highLightCommands() const { return highlight_; }
     PagingCommands* paging() const { return paging_; }
     DisplayCommands* display() const { return display_; }
-    LongWork& longWork() { return *work_; }
+    LongWork& longWork() override { return *work_; }
     CopyCommands& copyCommands() { return *copy_; }
     RowViewCommands& rowViews() { return *rowViews_; }
     FilerCommands& filer() { return *filer_; }

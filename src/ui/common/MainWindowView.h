@@ -19,6 +19,7 @@ namespace vornui {
 class CsvTableModel;
 class FileDisplay;
 class ListLook;
+class LongWork;
 class StatusBars;
 
 class MainWindowView {
@@ -35,7 +36,7 @@ class MainWindowView {
     virtual QTableView* list() const = 0;
     virtual CsvTableModel* listModel() const = 0;
     virtual ListLook& listLook() = 0;
-    // True while a long loop over the list runs: no command may rebuild the list then.
+    // True while long work runs (longWork()): no command may rebuild the list then.
     virtual bool listBusy() const = 0;
 
     // A menu item by its id, or by its object name. There is always one: a name
@@ -48,6 +49,9 @@ class MainWindowView {
 
     // The file on display and the rows shown of it.
     virtual FileDisplay& fileDisplay() = 0;
+
+    // The runner of long work: its progress, Esc and input guard.
+    virtual LongWork& longWork() = 0;
 
   protected:
     ~MainWindowView() = default;

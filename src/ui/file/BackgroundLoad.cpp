@@ -1,45 +1,46 @@
 #include "ui/file/BackgroundLoad.h"
 
-#include <QEventLoop>
-#include <QTimer>
-#include <QWidget>
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
-#include "ui/longwork/EscStops.h"
+#include "ui/longwork/LongWork.h"
 
 namespace vornui {
 
 std::uint64_t BackgroundLoad::threshold = std::uint64_t{32} << 20;
 
-BackgroundLoad::BackgroundLoad(QWidget* window, ShowProgress show)
-    : window_(window), show_(std::move(show)) {}
-
 vorn::PreparedLoad BackgroundLoad::run(const std::u16string& fileName, vorn::CharCode forcedCode) {
     vorn::PreparedLoad result;
-    QEventLoop loop;
-    std::atomic<bool> finished{false};
-    running_ = true;
-    // No command may run on a file half loaded. Esc only stops: closing on it is for
-    // the file on display, not a half load.
-    const EscStops esc([this] { stop(); });
+    std::mutex m;
+    std::condition_variable cv;
+    bool finished = false;
+    // Esc only stops: closing on it is for the file on display, not a half load.
+    LongWork::Here here(
+        work_,
+        [this] {
+            const auto done = progress_.done.load(std::memory_order_relaxed);
+            const auto total = progress_.total.load(std::memory_order_relaxed);
+            return QStringLiteral("読込中 %1%").arg(total == 0 ? 0 : done * 100 / total);
+        },
+        [this] { stop(); });
     std::thread worker([&] {
-        result = vorn::prepareLoad(fileName, forcedCode, &progress_);
+        vorn::PreparedLoad prepared = vorn::prepareLoad(fileName, forcedCode, &progress_);
+        const std::lock_guard lock(m);
+        result = std::move(prepared);
         finished = true;
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        cv.notify_one();
     });
-    QTimer tick;
-    tick.setInterval(100);
-    QObject::connect(&tick, &QTimer::timeout, [this] {
-        show_(progress_.done.load(std::memory_order_relaxed),
-              progress_.total.load(std::memory_order_relaxed));
-    });
-    tick.start();
-    while (!finished) {
-        loop.exec();
+    for (;;) {
+        {
+            std::unique_lock lock(m);
+            if (cv.wait_for(lock, here.sliceLength(), [&] { return finished; })) {
+                break;
+            }
+        }
+        here.pause(true);
     }
     worker.join();
-    running_ = false;
     return result;
 }
 

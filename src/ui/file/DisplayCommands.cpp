@@ -14,6 +14,7 @@
 #include "ui/common/StatusBars.h"
 #include "ui/common/TStatusBarPanels.h"
 #include "ui/file/FileDisplay.h"
+#include "ui/longwork/LongWork.h"
 #include "ui/table/ListLook.h"
 #include "ui/table/TableCommands.h"
 
@@ -31,7 +32,7 @@ void DisplayCommands::checkInGroup(Choice choice, MenuId chosen) {
 
 void DisplayCommands::MenuReadClick(int index, bool nowChecked) {
     const MenuId item = readItem(index);
-    if (form_.listBusy()) {
+    if (form_.longWork().refuses()) {
         form_.menuItem(item)->setChecked(!nowChecked);
         return;
     }
@@ -58,7 +59,7 @@ void DisplayCommands::RetMarkClick(MenuId item, bool nowChecked) {
         form_.menuItem(item)->setChecked(true);
         return;
     }
-    if (form_.listBusy()) {
+    if (form_.longWork().refuses()) {
         form_.menuItem(item)->setChecked(false);
         return;
     }
@@ -115,7 +116,7 @@ void DisplayCommands::MenuCsvListBackColorClick() {
 
 void DisplayCommands::MenuCsvAutoClick(bool) {
     auto& st = form_.state();
-    if (form_.listBusy()) {
+    if (form_.longWork().refuses()) {
         form_.menuItem(MenuId::CsvAuto)->setChecked(st.IntStrToCsvIndex != 1);
         return;
     }
@@ -126,7 +127,7 @@ void DisplayCommands::MenuCsvAutoClick(bool) {
 
 void DisplayCommands::MenuCsvEx1Click(bool) {
     auto& st = form_.state();
-    if (form_.listBusy()) {
+    if (form_.longWork().refuses()) {
         form_.menuItem(MenuId::CsvEx1)->setChecked(st.IntStrToCsvIndex == 1);
         return;
     }

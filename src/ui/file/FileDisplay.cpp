@@ -23,6 +23,7 @@
 #include "ui/file/DisplayCommands.h"
 #include "ui/file/FileOpenCommands.h"
 #include "ui/file/FileWatchCommands.h"
+#include "ui/longwork/LongWork.h"
 #include "ui/rowview/RowViewCommands.h"
 #include "ui/search/HighLightCommands.h"
 #include "ui/table/CsvTableModel.h"
@@ -68,16 +69,10 @@ bool FileDisplay::LoadFile() {
     // On a share a small file can take as long as a large one on a disk.
     if (regularFileSize(qs(st.StrLoadFileName)).value_or(0) >= BackgroundLoad::threshold ||
         vorn::onSlowShare(vorn::namePath(st.StrLoadFileName))) {
-        // Panel 0 is the one that widens with the window and holds nothing else.
-        BackgroundLoad load(view_.widget(), [this](std::uint64_t done, std::uint64_t total) {
-            const auto percent = total == 0 ? 0 : done * 100 / total;
-            view_.statusBars().set(StatusPanel::Progress,
-                                   QStringLiteral("読込中 %1%").arg(percent));
-        });
+        BackgroundLoad load(view_.longWork());
         load_ = &load;
         prepared = load.run(st.StrLoadFileName, st.IntLoadCharIndex);
         load_ = nullptr;
-        view_.statusBars().set(StatusPanel::Progress, QString());
         if (load.closeRequested()) {
             QTimer::singleShot(0, view_.widget(), &QWidget::close);
         }
@@ -153,10 +148,18 @@ void FileDisplay::SetListData() {
         return;
     }
     const vorn::RowSource& rows = view_.listModel()->rows();
-    const vorn::RowsShown shown = rows.shown();
-    const vorn::PageBuild b = shown == vorn::RowsShown::Picked     ? vorn::buildRowView(st)
-                              : shown == vorn::RowsShown::AllLines ? p_.table.buildAllLines()
-                                                                   : vorn::buildPage(st);
+    vorn::RowsShown shown = rows.shown();
+    vorn::PageBuild b = shown == vorn::RowsShown::Picked     ? vorn::buildRowView(st)
+                        : shown == vorn::RowsShown::AllLines ? p_.table.buildAllLines()
+                                                             : vorn::buildPage(st);
+    if (b.stopped) {
+        // Esc in the all-lines build: the page display, as the menu had it before.
+        st.BoolLoadAll = false;
+        view_.menuItem(MenuId::CsvListLoadAll)->setChecked(false);
+        p_.dispNum.setEnabled(true);
+        shown = vorn::RowsShown::Page;
+        b = vorn::buildPage(st);
+    }
     p_.highlight.marksChanged();
     if (b.noLines) {
         view_.listModel()->clearRows();
@@ -254,7 +257,7 @@ void FileDisplay::openFile(const QString& path, bool resetModes) {
     vorn::ViewerState& st = view_.state();
     // A file that cannot be shown leaves everything as it was, its name included.
     const std::u16string previous = st.StrLoadFileName;
-    if (view_.listBusy()) {
+    if (view_.longWork().refuses()) {
         return;
     }
     st.StrLoadFileName = u16(path);

@@ -14,6 +14,7 @@
 #include "ui/common/MainWindowView.h"
 #include "ui/common/StatusBars.h"
 #include "ui/file/FileDisplay.h"
+#include "ui/longwork/LongWork.h"
 #include "ui/table/CsvTableModel.h"
 #include "ui/table/PagingCommands.h"
 
@@ -138,7 +139,7 @@ void FileWatchCommands::followEnd() {
 
 void FileWatchCommands::MenuFileReloadClick() {
     vorn::ViewerState& st = w_.state();
-    if (w_.listBusy() || st.StrLoadFileName.empty()) {
+    if (st.StrLoadFileName.empty() || w_.longWork().refuses()) {
         return;
     }
     const QModelIndex current = w_.list()->currentIndex();

@@ -1,5 +1,6 @@
 #include "ui/longwork/LongWork.h"
 
+#include <QApplication>
 #include <QTimer>
 
 #include "ui/common/MainWindowView.h"
@@ -11,7 +12,7 @@ namespace vornui {
 
 struct LongWork::Job {
     Slice slice;
-    std::function<QString()> progress;
+    Progress progress;
     std::function<void()> done;
     std::function<void()> stopped;
     std::unique_ptr<EscStops> esc;  // from the second slice on
@@ -21,14 +22,18 @@ LongWork::LongWork(MainWindowView& view)
     : QObject(view.widget()), view_(view), slices_(new QTimer(this)) {
     slices_->setSingleShot(true);
     connect(slices_, &QTimer::timeout, this, &LongWork::nextSlice);
-    connect(view.listModel(), &QAbstractItemModel::modelAboutToBeReset, this, &LongWork::stop);
+    connect(view.listModel(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (job_) {
+            stop();
+        }
+    });
 }
 
 LongWork::~LongWork() = default;
 
-void LongWork::start(Slice slice, std::function<QString()> progress, std::function<void()> done,
+void LongWork::start(Slice slice, Progress progress, std::function<void()> done,
                      std::function<void()> stopped) {
-    if (job_) {
+    if (running()) {
         return;
     }
     job_ = std::make_unique<Job>(
@@ -41,8 +46,8 @@ void LongWork::start(Slice slice, std::function<QString()> progress, std::functi
         }
         return;
     }
-    job_->esc = std::make_unique<EscStops>();
-    showProgress();
+    job_->esc = std::make_unique<EscStops>(view_.widget());
+    showProgress(job_->progress);
     slices_->start(0);
 }
 
@@ -55,36 +60,99 @@ void LongWork::nextSlice() {
         return;
     }
     if (!job_->slice(std::chrono::steady_clock::now() + slice_)) {
-        showProgress();
+        showProgress(job_->progress);
         slices_->start(0);
         return;
     }
     const auto done = std::move(job_->done);
     job_.reset();
-    view_.statusBars().set(StatusPanel::Progress, QString());
+    ended();
     if (done) {
         done();
     }
 }
 
 void LongWork::stop() {
+    if (here_ != nullptr) {
+        here_->stopAsked_ = true;
+        if (here_->onEsc_) {
+            here_->onEsc_();
+        }
+        return;
+    }
     if (!job_) {
         return;
     }
     const auto stopped = std::move(job_->stopped);
     job_.reset();
     slices_->stop();
-    view_.statusBars().set(StatusPanel::Progress, QString());
+    ended();
     if (stopped) {
         stopped();
     }
 }
 
-void LongWork::showProgress() {
-    if (job_->progress) {
-        view_.statusBars().set(StatusPanel::Progress, job_->progress());
+bool LongWork::refuses() {
+    if (!running()) {
+        return false;
     }
+    refused_ = true;
+    showProgress(job_ ? job_->progress : here_->progress_);
+    return true;
+}
+
+void LongWork::showProgress(const Progress& progress) {
+    if (!progress && !refused_) {
+        return;  // the work shows its progress in panels of its own
+    }
+    QString text = progress ? progress() : QString();
+    if (refused_) {
+        text += QStringLiteral("　処理中です（Esc で中止）");
+    }
+    view_.statusBars().set(StatusPanel::Progress, text);
     view_.statusBars().repaintNow();
+}
+
+void LongWork::ended() {
+    refused_ = false;
+    view_.statusBars().set(StatusPanel::Progress, QString());
+}
+
+LongWork::Here::Here(LongWork& work, Progress progress, std::function<void()> onEsc)
+    : work_(work), progress_(std::move(progress)), onEsc_(std::move(onEsc)), outer_(work.here_) {
+    work_.here_ = this;
+    esc_ = std::make_unique<EscStops>(work_.view_.widget(), [this] {
+        stopAsked_ = true;
+        if (onEsc_) {
+            onEsc_();
+        }
+    });
+    since_.start();
+}
+
+LongWork::Here::~Here() {
+    esc_.reset();
+    work_.here_ = outer_;
+    if (outer_ == nullptr) {
+        work_.ended();
+    }
+}
+
+bool LongWork::Here::due() const {
+    return since_.elapsed() >= work_.slice_.count();
+}
+
+bool LongWork::Here::pause(bool now) {
+    if (now || due()) {
+        work_.showProgress(progress_);
+        QApplication::processEvents();
+        since_.restart();
+    }
+    return !stopped();
+}
+
+bool LongWork::Here::stopped() const {
+    return stopAsked_ && !onEsc_;
 }
 
 }  // namespace vornui

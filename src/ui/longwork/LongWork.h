@@ -1,9 +1,17 @@
 #pragma once
-// Long work over the rows on the UI thread (copying, filtering, sorting), in slices of
-// at most a few tens of milliseconds: between slices the window paints and shows the
-// progress in panel 0; it takes no input meanwhile, and Esc stops the work. Rows rebuilt
-// under the work (a timer's doing) stop it too. One job at a time.
+// The one runner of long work: the load, the all-lines build, search, fit, filter,
+// sort and copy. One job at a time, in either of two forms:
+// - start(): the job runs in slices of at most a few tens of milliseconds on the UI
+//   thread's own event loop, and ends in `done` or `stopped`;
+// - Here: a loop of the caller's (or a wait for a worker) that pauses now and then,
+//   for work whose caller needs its result before it goes on.
+// Either way the window paints between slices and panel 0 shows the progress; the one
+// input guard (EscStops) holds input to the window off but lets the menus open; Esc
+// stops the job; and a command that would change what is shown meanwhile asks
+// refuses(), which says in panel 0 that work is running. Rows rebuilt under a started
+// job (a timer's doing) stop it.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <chrono>
@@ -14,6 +22,7 @@ class QTimer;
 
 namespace vornui {
 
+class EscStops;
 class MainWindowView;
 
 class LongWork : public QObject {
@@ -21,28 +30,67 @@ class LongWork : public QObject {
   public:
     // One slice of the work: runs until `until` at most; true when the work is done.
     using Slice = std::function<bool(std::chrono::steady_clock::time_point until)>;
+    using Progress = std::function<QString()>;
 
     explicit LongWork(MainWindowView& view);
     ~LongWork() override;
 
     // Runs the first slice at once; `done` runs when the work is done, `stopped` when it
     // was stopped (either may be empty). `progress` is the text of panel 0 between slices.
-    void start(Slice slice, std::function<QString()> progress, std::function<void()> done,
+    void start(Slice slice, Progress progress, std::function<void()> done,
                std::function<void()> stopped = {});
-    bool running() const { return job_ != nullptr; }
-    // Stops the work, as Esc does.
+    // True while a job runs, in either form.
+    bool running() const { return job_ != nullptr || here_ != nullptr; }
+    // Stops a started job, as Esc does; a job Here is asked to stop.
     void stop();
     void setSliceLength(std::chrono::milliseconds length) { slice_ = length; }
+
+    // True while a job runs: panel 0 then says so until the work ends, and the command
+    // that asked does nothing. Commands that would change what is shown ask it first.
+    bool refuses();
+
+    // Long work in the caller's own loop. While one stands, running() is true.
+    class Here {
+      public:
+        // `onEsc` (may be empty) is for work that is told to stop and ends by itself,
+        // as a worker does: Esc then runs it, and stopped() stays false.
+        Here(LongWork& work, Progress progress, std::function<void()> onEsc = {});
+        ~Here();
+        Here(const Here&) = delete;
+        Here& operator=(const Here&) = delete;
+
+        // Lets the window paint and show the progress once a slice has passed since the
+        // last pause, or at once when `now`. False once the work is to stop.
+        bool pause(bool now = false);
+        // True once a slice has passed since the last pause.
+        bool due() const;
+        // Asked to stop: by Esc, or by LongWork::stop.
+        bool stopped() const;
+        std::chrono::milliseconds sliceLength() const { return work_.slice_; }
+
+      private:
+        friend class LongWork;
+        LongWork& work_;
+        Progress progress_;
+        std::function<void()> onEsc_;
+        Here* outer_;
+        std::unique_ptr<EscStops> esc_;
+        QElapsedTimer since_;
+        bool stopAsked_ = false;
+    };
 
   private:
     struct Job;
     void nextSlice();
-    void showProgress();
+    void showProgress(const Progress& progress);
+    void ended();
 
     MainWindowView& view_;
     std::unique_ptr<Job> job_;
+    Here* here_ = nullptr;
     QTimer* slices_;
     std::chrono::milliseconds slice_{40};
+    bool refused_ = false;  // panel 0 says that work is running
 };
 
 }  // namespace vornui

@@ -88,7 +88,7 @@ void RowViewCommands::MenuCsvListFilterNotClick() {
 
 void RowViewCommands::MenuCsvListFilterByCellClick() {
     const QModelIndex current = view_.list()->currentIndex();
-    if (view_.listBusy() || !current.isValid() || current.column() == 0) {
+    if (!current.isValid() || current.column() == 0 || view_.longWork().refuses()) {
         return;
     }
     // The whole cell, not the head of a long one the list paints.
@@ -111,7 +111,7 @@ void RowViewCommands::filterColumnBy(std::u16string word, int column) {
 void RowViewCommands::filter(std::u16string word, int column, bool invert, bool literal) {
     vorn::ViewerState& st = view_.state();
     updateMenus();  // the check mark follows the display, not the click
-    if (view_.listBusy() || st.StrListLoadFile.size() == 0) {
+    if (view_.longWork().refuses() || st.StrListLoadFile.size() == 0) {
         return;
     }
     if (st.rowView.filtered) {
@@ -168,7 +168,7 @@ void RowViewCommands::filter(std::u16string word, int column, bool invert, bool 
 
 bool RowViewCommands::leaveFilter() {
     vorn::ViewerState& st = view_.state();
-    if (!st.rowView.filtered || view_.listBusy()) {
+    if (!st.rowView.filtered || view_.longWork().refuses()) {
         return false;
     }
     const std::int64_t back = st.rowView.returnLine;
@@ -205,7 +205,7 @@ void RowViewCommands::startSort(const std::vector<std::uint32_t>* lines, vorn::R
 void RowViewCommands::sort(bool descending) {
     vorn::ViewerState& st = view_.state();
     updateMenus();
-    if (view_.listBusy() || st.StrListLoadFile.size() == 0) {
+    if (view_.longWork().refuses() || st.StrListLoadFile.size() == 0) {
         return;
     }
     const QModelIndex current = view_.list()->currentIndex();
@@ -233,7 +233,7 @@ void RowViewCommands::MenuCsvListSortDescClick() {
 void RowViewCommands::MenuCsvListSortOffClick() {
     vorn::ViewerState& st = view_.state();
     updateMenus();
-    if (view_.listBusy() || !st.rowView.sort) {
+    if (view_.longWork().refuses() || !st.rowView.sort) {
         return;
     }
     const std::int64_t line = currentLine();
@@ -263,7 +263,7 @@ void RowViewCommands::captionClicked(int column) {
     vorn::ViewerState& st = view_.state();
     QTableView* list = view_.list();
     const int row = currentOrFirstShownRow(*list);
-    if (view_.listBusy() || row < 0) {
+    if (row < 0 || view_.longWork().refuses()) {
         updateMenus();  // the arrow the header may have turned shows the sort again
         return;
     }

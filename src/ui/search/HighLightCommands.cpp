@@ -1,4 +1,5 @@
 #include "ui/search/HighLightCommands.h"
+#include "ui/longwork/LongWork.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -82,7 +83,7 @@ QVariant HighLightCommands::paint(int row, int column, int role) const {
 }
 
 void HighLightCommands::MenuCsvListHiligtFileClick() {
-    if (form_.listBusy()) {
+    if (form_.longWork().refuses()) {
         return;
     }
     auto& st = form_.state();

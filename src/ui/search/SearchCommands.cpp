@@ -2,10 +2,8 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTimer>
 
 #include "logic/search/row_filter.h"
 #include "logic/search/search_match.h"
@@ -22,6 +20,7 @@
 #include "ui/common/SideFileTrouble.h"
 #include "ui/common/StatusBars.h"
 #include "ui/file/FileDisplay.h"
+#include "ui/longwork/LongWork.h"
 #include "ui/search/TFormFind.h"
 #include "ui/table/CsvTableModel.h"
 
@@ -48,22 +47,12 @@ SearchCommands::SearchCommands(MainWindowView& form, QLineEdit& hitField,
     : QObject(form.widget()),
       form_(form),
       hitField_(hitField),
-      startDialog_(std::make_unique<TFormFind>(nullptr, nullptr, &startSettings)),
-      slices_(new QTimer(this)) {
-    slices_->setSingleShot(true);
-    connect(slices_, &QTimer::timeout, this, &SearchCommands::nextSlice);
-    // Rows rebuilt under a search (a timer's or another window's doing) end it.
-    connect(form_.listModel(), &QAbstractItemModel::modelAboutToBeReset, this,
-            &SearchCommands::stop);
+      startDialog_(std::make_unique<TFormFind>(nullptr, nullptr, &startSettings)) {
     form_.menuItem(kBeyondPageItem)
         ->setChecked(startSettings.read(vorn::keys::Options::SearchBeyondPage));
 }
 
-SearchCommands::~SearchCommands() {
-    if (running_) {
-        qApp->removeEventFilter(this);
-    }
-}
+SearchCommands::~SearchCommands() = default;
 
 void SearchCommands::MenuCsvListSearchWordClick() {
     {
@@ -74,7 +63,9 @@ void SearchCommands::MenuCsvListSearchWordClick() {
             form_.widget());
         shown_ = &dlg;
         dlg.exec();
-        stop();  // a search the dialog started cannot store its word into it any more
+        if (running_) {
+            form_.longWork().stop();  // it cannot store its word into the dialog any more
+        }
         shown_ = nullptr;
     }
     form_.list()->setFocus();
@@ -96,7 +87,7 @@ void SearchCommands::ListView1Click() {
 
 void SearchCommands::search(bool forward, const std::u16string* word,
                             std::function<void()> commit) {
-    if (form_.listBusy() || running_) {
+    if (form_.longWork().refuses()) {
         return;
     }
     auto& st = form_.state();
@@ -147,31 +138,12 @@ void SearchCommands::search(bool forward, const std::u16string* word,
             return vorn::lineSearch(st, word, next, forward, nullptr, options);
         };
     }
-    if (step()) {
-        finish();
-        return;
-    }
-    // A long search: the window goes on painting between slices, takes no commands,
-    // and Esc stops it.
-    qApp->installEventFilter(this);
-    showProgress();
-    slices_->start(0);
+    form_.longWork().start([this](auto until) { return step(until); },
+                           [this] { return progress(); }, [this] { finish(); },
+                           [this] { running_.reset(); });
 }
 
-void SearchCommands::nextSlice() {
-    if (!running_) {
-        return;
-    }
-    if (step()) {
-        finish();
-        return;
-    }
-    showProgress();
-    slices_->start(0);
-}
-
-bool SearchCommands::step() {
-    const auto until = std::chrono::steady_clock::now() + slice_;
+bool SearchCommands::step(std::chrono::steady_clock::time_point until) {
     while (running_->rows->run(until)) {
         if (running_->rows->hit().row >= 0 || !running_->beyondPage) {
             return true;
@@ -188,25 +160,14 @@ void SearchCommands::MenuCsvListSearchBeyondPageClick(bool nowChecked) {
                    settingsWrites().now(vorn::keys::Options::SearchBeyondPage, nowChecked));
 }
 
-void SearchCommands::showProgress() {
+QString SearchCommands::progress() const {
     const auto& rows = *running_->rows;
     QString text =
         QStringLiteral("検索中 %1 / %2 行").arg(rows.rowsPassed()).arg(rows.rowsToVisit());
     if (const auto on = vorn::searchOptionsText(running_->options); !on.empty()) {
         text += QStringLiteral(" [") + qs(on) + QStringLiteral("]");
     }
-    form_.statusBars().set(StatusPanel::Progress, text);
-    form_.statusBars().repaintNow();
-}
-
-void SearchCommands::stop() {
-    if (!running_) {
-        return;
-    }
-    qApp->removeEventFilter(this);
-    running_.reset();
-    slices_->stop();
-    form_.statusBars().set(StatusPanel::Progress, QString());
+    return text;
 }
 
 void SearchCommands::finish() {
@@ -215,7 +176,7 @@ void SearchCommands::finish() {
     const bool inFile = running_->inFile;
     const std::u16string word = running_->word;
     const std::function<void()> commit = running_->commit;
-    stop();
+    running_.reset();
     if (commit) {
         commit();
     }
@@ -241,28 +202,6 @@ void SearchCommands::finish() {
     hitLine_ = u16(model->cellText(st.IntSearchRow, 0));
     hitField_.setText(qs(vorn::searchHitText(hitLine_, hit.columns)));
     centreOnRowShowing(*form_.list(), st.IntSearchRow, hit.columns.front() + 1);
-}
-
-bool SearchCommands::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-                stop();  // nothing of the search is kept: position and word stay
-            }
-            return true;
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Drop:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-            return true;  // no command may change the rows under the search
-        default:
-            return QObject::eventFilter(watched, event);
-    }
 }
 
 }  // namespace vornui

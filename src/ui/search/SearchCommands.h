@@ -1,7 +1,8 @@
 #pragma once
 // The main window's search: forward and backward over the cells of the list,
 // the search dialog, and the search position kept in the viewer state. A search
-// through many rows runs in slices, so the window keeps painting; Esc stops it.
+// through many rows runs on the long-work runner, so the window keeps painting; Esc
+// stops it.
 
 #include <QObject>
 #include <chrono>
@@ -10,7 +11,6 @@
 #include <string>
 
 class QLineEdit;
-class QTimer;
 
 namespace vorn {
 class IniReader;
@@ -45,11 +45,6 @@ class SearchCommands : public QObject {
 
     // True while a search goes on in slices.
     bool searching() const { return running_ != nullptr; }
-    // How long one slice may hold the window; a slice visits some rows at least.
-    void setSliceLength(std::chrono::milliseconds length) { slice_ = length; }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     struct Running;
@@ -57,20 +52,16 @@ class SearchCommands : public QObject {
     // search ends without Esc, before its result shows (the dialog stores its word).
     void search(bool forward, const std::u16string* word = nullptr,
                 std::function<void()> commit = {});
-    // Runs one slice; true once the search has ended.
-    bool step();
-    void nextSlice();
+    // Runs one slice until `until`; true once the search has ended.
+    bool step(std::chrono::steady_clock::time_point until);
     void finish();
-    void stop();
-    void showProgress();
+    QString progress() const;
 
     MainWindowView& form_;
     QLineEdit& hitField_;
     std::unique_ptr<TFormFind> startDialog_;
     TFormFind* shown_ = nullptr;
     std::unique_ptr<Running> running_;
-    QTimer* slices_ = nullptr;
-    std::chrono::milliseconds slice_{40};
     // The line of the last hit: its column counts only in that line.
     std::u16string hitLine_;
 };

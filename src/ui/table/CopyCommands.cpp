@@ -78,7 +78,7 @@ void CopyCommands::MenuCsvListCopyLineClick() {
         return;
     }
     const int row = currentOrFirstShownRow(*view_.list());
-    if (view_.listBusy() || row < 0) {
+    if (view_.longWork().refuses() || row < 0) {
         return;
     }
     std::u16string line;
@@ -91,7 +91,7 @@ void CopyCommands::MenuCsvListCopyLineClick() {
 
 void CopyCommands::MenuCsvListCopyCellClick() {
     const QModelIndex current = view_.list()->currentIndex();
-    if (view_.listBusy() || !current.isValid()) {
+    if (view_.longWork().refuses() || !current.isValid()) {
         return;
     }
     const CsvTableModel& model = *view_.listModel();
@@ -116,7 +116,7 @@ void CopyCommands::MenuCsvListCopyCellClick() {
 void CopyCommands::MenuCsvListCopyAllClick() {
     const CsvTableModel* model = view_.listModel();
     const std::int64_t rows = model->rowCount();
-    if (view_.listBusy() || rows == 0) {
+    if (view_.longWork().refuses() || rows == 0) {
         return;
     }
     // Built in a QString: it grows in place (a large block is remapped, not copied) and
@@ -170,7 +170,7 @@ void CopyCommands::MenuCsvListCopySelectionClick() {
         const int row = currentOrFirstShownRow(*view_.list());
         block = {row, row, 0, model->columnCount() - 1, true};
     }
-    if (view_.listBusy() || block.top < 0) {
+    if (view_.longWork().refuses() || block.top < 0) {
         return;
     }
     struct Copy : CopiedText {

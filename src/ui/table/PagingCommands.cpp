@@ -1,4 +1,5 @@
 #include "ui/table/PagingCommands.h"
+#include "ui/longwork/LongWork.h"
 
 #include <QAction>
 #include <QTableView>
@@ -34,7 +35,7 @@ void PagingCommands::turn(
     Qt::Key allLinesKey, Qt::KeyboardModifiers modifiers,
     const std::function<std::optional<vorn::PageWindow>(vorn::PageWindow cur, int n, int count)>&
         page) {
-    if (form_.listBusy()) {
+    if (form_.longWork().refuses()) {
         return;
     }
     auto& st = form_.state();
@@ -65,7 +66,7 @@ void PagingCommands::MenuCsvListEndClick() {
 }
 
 void PagingCommands::ComboBox1Change(int index) {
-    if (form_.listBusy()) {
+    if (form_.longWork().refuses()) {
         return;
     }
     auto& st = form_.state();
@@ -78,7 +79,7 @@ void PagingCommands::ComboBox1Change(int index) {
 }
 
 void PagingCommands::MenuCsvListJumpClick() {
-    if (form_.listBusy()) {
+    if (form_.longWork().refuses()) {
         return;
     }
     QString text;

@@ -19,28 +19,16 @@
 #include "ui/common/QtText.h"
 #include "ui/common/StatusBars.h"
 #include "ui/file/FileDisplay.h"
-#include "ui/longwork/EscStops.h"
+#include "ui/longwork/LongWork.h"
 #include "ui/table/CsvTableModel.h"
 #include "ui/table/ListLook.h"
 
 namespace vornui {
 
-class BusyScope {
-  public:
-    explicit BusyScope(TableCommands& c) : c_(c) { ++c_.busy_; }
-    ~BusyScope() { --c_.busy_; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-  private:
-    TableCommands& c_;
-};
-
 namespace {
 
 // Cells measured with the font per column: the widest few by the estimate.
 constexpr int kMeasuredPerColumn = 8;
-constexpr qint64 kEventsEveryMs = 30;
 
 QString columnNumber(int c) {
     return QString::asprintf("%02d", c);
@@ -49,17 +37,7 @@ QString columnNumber(int c) {
 }  // namespace
 
 TableCommands::TableCommands(MainWindowView& form, QComboBox& rowsBox)
-    : QObject(form.widget()), form_(form), rowsBox_(rowsBox) {
-    sinceEvents_.start();
-}
-
-void TableCommands::letEventsRun(bool now) {
-    if (!now && sinceEvents_.elapsed() < kEventsEveryMs) {
-        return;
-    }
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    sinceEvents_.restart();
-}
+    : QObject(form.widget()), form_(form), rowsBox_(rowsBox) {}
 
 void TableCommands::repaintBars() {
     form_.statusBars().repaintNow();
@@ -73,7 +51,7 @@ void TableCommands::MenuCsvListLoadAllClick() {
     QAction* item = form_.menuItem(MenuId::CsvListLoadAll);
     auto& st = form_.state();
     item->setChecked(st.BoolLoadAll);
-    if (form_.listBusy()) {
+    if (form_.longWork().refuses()) {
         return;
     }
     const auto lines = static_cast<std::int64_t>(st.StrListLoadFile.size());
@@ -81,36 +59,47 @@ void TableCommands::MenuCsvListLoadAllClick() {
         !dialogs().askYesNo(form_.widget(), qs(vorn::allLinesQuestion(lines)))) {
         return;
     }
+    const int csvIndex = st.IntStrToCsvIndex;
     st.BoolLoadAll = true;
     item->setChecked(true);
     rowsBox_.setEnabled(false);
-    st.IntStrToCsvIndex = 0;
-    form_.menuItem(MenuId::CsvAuto)->setChecked(true);
-    form_.menuItem(MenuId::CsvEx1)->setChecked(false);
+    setCsvIndex(0);
     form_.fileDisplay().SetListData();
     form_.list()->setFocus();
+    if (!st.BoolLoadAll) {
+        // Stopped: the page display is back, in the CSV mode it had.
+        setCsvIndex(csvIndex);
+        form_.fileDisplay().SetListData();
+        return;
+    }
     if (st.BoolStrLengthOver) {
         dialogs().showMessage(form_.widget(), qs(vorn::lengthOverMessage()));
     }
 }
 
+void TableCommands::setCsvIndex(int index) {
+    form_.state().IntStrToCsvIndex = index;
+    form_.menuItem(MenuId::CsvAuto)->setChecked(index != 1);
+    form_.menuItem(MenuId::CsvEx1)->setChecked(index == 1);
+}
+
 vorn::PageBuild TableCommands::buildAllLines() {
-    BusyScope busy(*this);
     auto& st = form_.state();
     const QString count =
         qs(vorn::lineCaption(static_cast<std::int64_t>(st.StrListLoadFile.size())));
-    letEventsRun(true);
+    LongWork::Here here(form_.longWork(), {});
+    here.pause(true);
     // Ten million lines pass in a blink: the panels change only as often as they repaint.
     return vorn::buildAllLines(st, [&](std::int64_t i) {
-        if (sinceEvents_.elapsed() < kEventsEveryMs && i != 0) {
-            return;
+        if (i != 0 && !here.due()) {
+            return !here.stopped();
         }
         const QString at = qs(vorn::lineCaption(i + 1));
         form_.statusBars().set(StatusPanel::FirstLine, at);
         form_.statusBars().set(StatusPanel::LastLine, at);
         form_.statusBars().set(StatusPanel::LineCount, count);
         repaintBars();
-        letEventsRun(true);
+        return here.pause(true);
     });
 }
 
@@ -134,7 +123,7 @@ void TableCommands::MenuCsvListFitColumnWidthClick() {
 
 void TableCommands::MenuCsvListFitThisColumnClick() {
     const QModelIndex current = form_.list()->currentIndex();
-    if (form_.listBusy() || !current.isValid()) {
+    if (!current.isValid() || form_.longWork().refuses()) {
         return;
     }
     if (current.column() == 0) {
@@ -145,7 +134,7 @@ void TableCommands::MenuCsvListFitThisColumnClick() {
 }
 
 void TableCommands::fitColumns(int only) {
-    if (form_.listBusy()) {
+    if (form_.longWork().refuses()) {
         return;
     }
     auto& st = form_.state();
@@ -154,7 +143,7 @@ void TableCommands::fitColumns(int only) {
         !dialogs().askYesNo(form_.widget(), qs(vorn::fitColumnsQuestion(lines)))) {
         return;
     }
-    BusyScope busy(*this);
+    LongWork::Here here(form_.longWork(), {});
     QTableView* list = form_.list();
     CsvTableModel* model = form_.listModel();
 
@@ -168,13 +157,11 @@ void TableCommands::fitColumns(int only) {
     vorn::WidestCells widest(columns, kMeasuredPerColumn);
     const int rows = model->rowCount();
     {
-        EscStops esc;
         const QString firstLine = form_.statusBars().text(StatusPanel::FirstLine);
         auto showRow = [&](std::int64_t r) {
             form_.statusBars().set(StatusPanel::FirstLine, qs(vorn::lineCaption(r + 1)));
             repaintBars();
-            QApplication::processEvents();
-            sinceEvents_.restart();
+            here.pause(true);
         };
         vorn::FieldList cells;
         // Rows as the list reads and splits them.
@@ -185,11 +172,11 @@ void TableCommands::fitColumns(int only) {
             }
         };
         auto offerRows = [&](auto&& rowAt, std::int64_t count) {
-            for (std::int64_t k = 0; k < count && !esc.stopped(); ++k) {
+            for (std::int64_t k = 0; k < count && !here.stopped(); ++k) {
                 const std::int64_t r = rowAt(k);
-                if (k % 256 == 0 && (k == 0 || sinceEvents_.elapsed() >= kEventsEveryMs)) {
+                if (k % 256 == 0 && (k == 0 || here.due())) {
                     showRow(r);
-                    if (esc.stopped()) {
+                    if (here.stopped()) {
                         break;
                     }
                 }
@@ -208,13 +195,13 @@ void TableCommands::fitColumns(int only) {
                         [m](char32_t c) { return m->horizontalAdvance(QString::fromUcs4(&c, 1)); };
                 });
             showRow(0);
-            while (!scan.waitFor(std::chrono::milliseconds(kEventsEveryMs))) {
+            while (!scan.waitFor(std::max(here.sliceLength(), std::chrono::milliseconds(1)))) {
                 showRow(std::min<std::int64_t>(scan.linesDone(), rows - 1));
-                if (esc.stopped()) {
+                if (here.stopped()) {
                     scan.stop();
                 }
             }
-            if (!esc.stopped()) {
+            if (!here.stopped()) {
                 if (scan.failed()) {
                     offerRows([](std::int64_t k) { return k; }, rows);
                 } else {
@@ -229,7 +216,7 @@ void TableCommands::fitColumns(int only) {
         }
         form_.statusBars().set(StatusPanel::FirstLine, firstLine);
         repaintBars();
-        if (esc.stopped()) {
+        if (here.stopped()) {
             list->setFocus();
             return;
         }
@@ -237,7 +224,7 @@ void TableCommands::fitColumns(int only) {
 
     list->setUpdatesEnabled(false);
     for (int c = only > 0 ? only : 1; c < (only > 0 ? only + 1 : columns); ++c) {
-        letEventsRun(true);
+        here.pause(true);
         if (c % 10 == 1) {
             form_.statusBars().set(StatusPanel::Column, columnNumber(c));
             repaintBars();
@@ -269,21 +256,21 @@ void TableCommands::MenuInitHeaderClick() {
 }
 
 void TableCommands::headerFrame(bool fromRow) {
-    if (form_.listBusy()) {
+    if (form_.longWork().refuses()) {
         return;
     }
     CsvTableModel* model = form_.listModel();
     if (model->rowCount() == 0 || !form_.list()->selectionModel()->hasSelection()) {
         return;
     }
-    BusyScope busy(*this);
+    LongWork::Here here(form_.longWork(), {});
     const int row = currentOrFirstShownRow(*form_.list());
     form_.state().headerLine = fromRow ? model->rows().lineIndex(row) : -1;
     for (int c = 1; c < model->columnCount(); ++c) {
         const QString number = columnNumber(c);
         model->setColumnCaption(
             c, fromRow ? number + QLatin1Char(' ') + model->cellText(row, c) : number);
-        letEventsRun(true);
+        here.pause(true);
         if (c % 10 == 1) {
             form_.statusBars().set(StatusPanel::Column, number);
             repaintBars();
