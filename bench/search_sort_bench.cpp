@@ -36,7 +36,7 @@ const vorn::ViewerState* shownFile() {
         if (vorn::LoadFile(*st).outcome != vorn::LoadReport::Outcome::Loaded) {
             return nullptr;
         }
-        st->IntStrToCsvIndex = 1;  // comma-quoted, as the file is written
+        st->IntStrToCsvIndex = vorn::CsvMode::CommaQuoted;  // as the file is written
         return st;
     }();
     return state.get();

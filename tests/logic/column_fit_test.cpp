@@ -40,8 +40,8 @@ int fakeAdvance(char32_t c) {
 }
 
 // Row after row as the list reads, splits and shows them: what the scan must give.
-vorn::WidestCells rowByRow(const vorn::ViewerState& st, int csvIndex, std::u16string_view mark,
-                           int keep) {
+vorn::WidestCells rowByRow(const vorn::ViewerState& st, vorn::CsvMode csvIndex,
+                           std::u16string_view mark, int keep) {
     vorn::AdvanceWidths advance(fakeAdvance);
     vorn::WidestCells widest(97, keep);
     std::u16string line;
@@ -108,12 +108,12 @@ TEST(ColumnFitScan, GivesTheWidestCellsOfReadingRowByRow) {
         st.StrLoadFileName = home.write("f.txt", c.bytes).u16string();
         st.IntLoadCharIndex = static_cast<vorn::CharCode>(c.code);
         ASSERT_EQ(vorn::LoadFile(st).outcome, vorn::LoadReport::Outcome::Loaded) << c.name;
-        for (int csvIndex : {0, 1}) {
+        for (vorn::CsvMode csvIndex : {vorn::CsvMode::Automatic, vorn::CsvMode::CommaQuoted}) {
             for (int threads : {1, 3}) {
                 for (int keep : {1, 3}) {
-                    SCOPED_TRACE(std::string(c.name) + " csv " + std::to_string(csvIndex) +
-                                 " threads " + std::to_string(threads) + " keep " +
-                                 std::to_string(keep));
+                    SCOPED_TRACE(std::string(c.name) + " csv " +
+                                 std::to_string(static_cast<int>(csvIndex)) + " threads " +
+                                 std::to_string(threads) + " keep " + std::to_string(keep));
                     const vorn::WidestCells expected = rowByRow(st, csvIndex, u"<LF>", keep);
                     vorn::WidestCellsScan scan(
                         st.StrListLoadFile, csvIndex, u"<LF>", 97, keep,

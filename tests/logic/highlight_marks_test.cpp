@@ -49,7 +49,7 @@ TEST(HighLightMatcher, AnyWordOfManyWithAsciiFoldingOnly) {
 TEST(HighLightMarks, RowMarksOfTheShownFields) {
     const HighLightMatcher m(vorn::StringList{u"A\nB", u"hit"});
     vorn::FieldList fields;
-    vorn::splitLine(u"no,a\nb,HIT", 0, fields);
+    vorn::splitLine(u"no,a\nb,HIT", vorn::CsvMode::Automatic, fields);
     const vorn::RowMarks marks = vorn::findRowMarks(m, fields);
     EXPECT_EQ(marks.to_string().substr(marks.size() - 3), "110");
     EXPECT_TRUE(vorn::findRowMarks(m, {}).none());  // an empty line

@@ -90,11 +90,11 @@ TEST(PageBuilder, CellsShowTheReturnMark) {
     EXPECT_EQ(vorn::cellText(u"a\nb", u""), u"ab");
     EXPECT_EQ(vorn::cellText(u"a\rb", u"<Lf>"), u"a\rb");
     vorn::FieldList f{u"x"};
-    vorn::splitLine(u"", 0, f);
+    vorn::splitLine(u"", vorn::CsvMode::Automatic, f);
     EXPECT_TRUE(f.empty());
-    vorn::splitLine(u"\"a,b\",c", 1, f);
+    vorn::splitLine(u"\"a,b\",c", vorn::CsvMode::CommaQuoted, f);
     EXPECT_EQ(f, (vorn::FieldList{u"a,b", u"c"}));
-    vorn::splitLine(u"\"a,b\",c", 7, f);  // any other mode is automatic
+    vorn::splitLine(u"\"a,b\",c", static_cast<vorn::CsvMode>(7), f);  // any other mode is automatic
     EXPECT_EQ(f, (vorn::FieldList{u"a,b\","}));
 }
 
@@ -179,13 +179,13 @@ TEST(ShownCells, SplitCutAndReturnMarks) {
     std::u16string wide;
     for (int i = 0; i < 100; ++i)
         wide += u"f,";
-    vorn::shownCells(wide, 0, u"<Lf>", out);
+    vorn::shownCells(wide, vorn::CsvMode::Automatic, u"<Lf>", out);
     EXPECT_EQ(out.size(), 96u);
-    vorn::shownCells(wide, 0, u"<Lf>", out, 97);
+    vorn::shownCells(wide, vorn::CsvMode::Automatic, u"<Lf>", out, 97);
     EXPECT_EQ(out.size(), 97u);
-    vorn::shownCells(wide, 0, u"<Lf>", out, 1024);
+    vorn::shownCells(wide, vorn::CsvMode::Automatic, u"<Lf>", out, 1024);
     EXPECT_EQ(out.size(), 101u);
-    vorn::shownCells(u"\"a\nb\",c", 1, u"<Lf>", out);
+    vorn::shownCells(u"\"a\nb\",c", vorn::CsvMode::CommaQuoted, u"<Lf>", out);
     EXPECT_EQ(out, (vorn::FieldList{u"a<Lf>b", u"c"}));
 }
 

@@ -83,7 +83,7 @@ TEST(RowFilter, KeepsTheLinesWhereSomeShownCellHoldsTheWordAsSearchFindsIt) {
         vorntest::TempHome home;
         vorn::ViewerState fromFile = loaded(home, c.lines);
         for (vorn::ViewerState* st : {&inMemory, &fromFile}) {
-            st->IntStrToCsvIndex = c.csvIndex;
+            st->IntStrToCsvIndex = static_cast<vorn::CsvMode>(c.csvIndex);
             st->StrReturnMark = c.mark;
             EXPECT_EQ(vorn::filterLines(*st, c.word), c.found)
                 << c.what << (st == &fromFile ? " (file)" : " (memory)");

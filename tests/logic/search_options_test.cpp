@@ -11,7 +11,6 @@
 #include "support/encoded_text.h"
 #include "support/temp_home.h"
 
-
 namespace {
 
 using vorn::SearchMatcher;
@@ -83,7 +82,8 @@ TEST(SearchOptions, EachAloneAndCombinedChangesWhatACellMatches) {
         {u"a(", u"a(", kRegex, false},  // a bad pattern matches nothing
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SearchMatcher(c.word, u"", 0, c.options).matches(c.cell), c.found)
+        EXPECT_EQ(SearchMatcher(c.word, u"", vorn::CsvMode::Automatic, c.options).matches(c.cell),
+                  c.found)
             << vorn::toUtf8(c.word) << " in " << vorn::toUtf8(c.cell) << " " << named(c.options);
     }
 }
@@ -108,11 +108,14 @@ TEST(SearchOptions, ABadPatternNamesTheErrorAndItsPlace) {
          u" [U_REGEX_RULE_SYNTAX]"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(vorn::toUtf8(SearchMatcher(c.pattern, u"", 0, kRegex).error()),
-                  vorn::toUtf8(c.message));
+        EXPECT_EQ(
+            vorn::toUtf8(SearchMatcher(c.pattern, u"", vorn::CsvMode::Automatic, kRegex).error()),
+            vorn::toUtf8(c.message));
     }
-    EXPECT_TRUE(SearchMatcher(u"ab(c", u"", 0, kDefault).error().empty());  // a plain word
-    EXPECT_TRUE(SearchMatcher(u"a(b)c", u"", 0, kRegex).error().empty());
+    EXPECT_TRUE(SearchMatcher(u"ab(c", u"", vorn::CsvMode::Automatic, kDefault)
+                    .error()
+                    .empty());  // a plain word
+    EXPECT_TRUE(SearchMatcher(u"a(b)c", u"", vorn::CsvMode::Automatic, kRegex).error().empty());
 }
 
 // The run of units a pattern's every match holds: the line test's word.
@@ -220,11 +223,12 @@ TEST(SearchOptions, TheFilterKeepsWhatTheOptionsFindInMemoryAndOnAFile) {
     }
     states.emplace_back("memory", std::move(inMemory));
     for (auto& [name, st] : states) {
-        st.IntStrToCsvIndex = 1;  // comma-quoted: the quoted line feed is one cell
+        st.IntStrToCsvIndex =
+            vorn::CsvMode::CommaQuoted;  // comma-quoted: the quoted line feed is one cell
         for (const Case& c : cases) {
             EXPECT_EQ(vorn::filterLines(st, c.word, {}, c.rule), c.kept) << c.what << " " << name;
         }
-        st.IntStrToCsvIndex = 0;  // automatic: lines cut at one separator
+        st.IntStrToCsvIndex = vorn::CsvMode::Automatic;  // automatic: lines cut at one separator
         for (const Case& c : cases) {
             if (std::string(c.what).find("line feed") == std::string::npos) {
                 EXPECT_EQ(vorn::filterLines(st, c.word, {}, c.rule), c.kept)

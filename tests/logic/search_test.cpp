@@ -95,7 +95,7 @@ TEST(SearchCells, OnlyTheFieldsShownAreSearched) {
     line += u"hit";  // field 97
     for (const int columns : {96, 97, 1024}) {
         Grid g{{{}}};
-        vorn::shownCells(line, 0, u"", g.rows[0], columns);
+        vorn::shownCells(line, vorn::CsvMode::Automatic, u"", g.rows[0], columns);
         EXPECT_EQ(vorn::searchCells(1, 0, -1, true, SearchMatcher(u"hit"), g.cells()).row,
                   columns > 96 ? 0 : -1)
             << columns;
@@ -130,12 +130,11 @@ TEST(SearchCells, LineTestKeepsEveryCellThatShowsTheWord) {
     };
     for (const auto& c : cases) {
         const std::u16string line = c.line;
-        const SearchMatcher m(c.word, c.returnMark, c.csvIndex);
+        const auto mode = static_cast<vorn::CsvMode>(c.csvIndex);
+        const SearchMatcher m(c.word, c.returnMark, mode);
         const auto hit = vorn::searchCells(
             1, 0, -1, true, m,
-            [&](std::int64_t, FieldList& out) {
-                vorn::shownCells(line, c.csvIndex, c.returnMark, out);
-            },
+            [&](std::int64_t, FieldList& out) { vorn::shownCells(line, mode, c.returnMark, out); },
             [&](std::int64_t, std::u16string& out) {
                 out = line;
                 return true;

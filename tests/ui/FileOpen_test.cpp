@@ -80,7 +80,7 @@ TEST_F(FileDrop, OneFileOpensKeepingCsvModeAndHistory) {
     EXPECT_EQ(w->listModel()->rowCount(), 21);
     EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("second1"));
     // Comma-quoted splitting is still on: "x,y" stays one field.
-    EXPECT_EQ(w->state().IntStrToCsvIndex, 1);
+    EXPECT_EQ(w->state().IntStrToCsvIndex, vorn::CsvMode::CommaQuoted);
     EXPECT_TRUE(w->menuItem(QStringLiteral("MenuCsvEx1"))->isChecked());
     EXPECT_EQ(w->listModel()->cellText(0, 2), QStringLiteral("x,y"));
     EXPECT_EQ(w->state().StrListHistory, history);
@@ -182,7 +182,7 @@ TEST_F(OpenDialog, ChosenFileOpensResetsModesAndIsRememberedAtOnce) {
     EXPECT_EQ(w->state().StrLoadFolderFile, vornui::u16(chosen));
     EXPECT_EQ(w->state().StrLoadFileName, vornui::u16(chosen));
     EXPECT_EQ(w->listModel()->rowCount(), 5);
-    EXPECT_EQ(w->state().IntStrToCsvIndex, 0);
+    EXPECT_EQ(w->state().IntStrToCsvIndex, vorn::CsvMode::Automatic);
     EXPECT_TRUE(w->menuItem(QStringLiteral("MenuCsvAuto"))->isChecked());
     EXPECT_FALSE(w->menuItem(QStringLiteral("MenuCsvEx1"))->isChecked());
 

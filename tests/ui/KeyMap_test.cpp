@@ -94,7 +94,7 @@ TEST_F(Keys, DefaultKeysRunTheirCommands) {
     item(*w, "MenuCsvEx1")->trigger();
     QTest::keyClick(w->list(), Qt::Key_3);
     EXPECT_TRUE(item(*w, "MenuCsvEx1")->isChecked());
-    EXPECT_EQ(w->state().IntStrToCsvIndex, 1);
+    EXPECT_EQ(w->state().IntStrToCsvIndex, vorn::CsvMode::CommaQuoted);
     EXPECT_TRUE(item(*w, "MenuReadSJIS")->isChecked());
     EXPECT_FALSE(item(*w, "MenuReadAuto")->isChecked());
     EXPECT_EQ(w->statusBars().bottom().panelText(6), QStringLiteral("Shift_JIS"));

@@ -198,14 +198,14 @@ TEST_F(TableTools, AllLinesAsksAbove500LinesAndPagesWithKeys) {
                                "501 行ですが、実行しますか？"));
             EXPECT_FALSE(w->state().BoolLoadAll);  // declined: nothing changed
             EXPECT_FALSE(w->menuItem(QStringLiteral("MenuCsvListLoadAll"))->isChecked());
-            EXPECT_EQ(w->state().IntStrToCsvIndex, 1);
+            EXPECT_EQ(w->state().IntStrToCsvIndex, vorn::CsvMode::CommaQuoted);
             dialogs.answerYes = true;
             trigger(*w, "MenuCsvListLoadAll");
         }
         EXPECT_TRUE(w->state().BoolLoadAll);
         EXPECT_TRUE(w->menuItem(QStringLiteral("MenuCsvListLoadAll"))->isChecked());
         EXPECT_FALSE(testView(*w).ComboBox1->isEnabled());
-        EXPECT_EQ(w->state().IntStrToCsvIndex, 0);
+        EXPECT_EQ(w->state().IntStrToCsvIndex, vorn::CsvMode::Automatic);
         EXPECT_TRUE(w->menuItem(QStringLiteral("MenuCsvAuto"))->isChecked());
         EXPECT_EQ(w->listModel()->rowCount(), n);
         EXPECT_EQ(w->listModel()->cellText(n - 1, 0), vornui::qs(n == 500 ? u"00500" : u"00501"));
@@ -247,7 +247,7 @@ TEST_F(TableTools, NoCommandRebuildsTheListWhileTheAllLinesBuildRuns) {
     ASSERT_TRUE(ranInside) << "the commands must run inside the build";
     EXPECT_FALSE(w->listBusy());
     EXPECT_TRUE(w->state().BoolLoadAll);
-    EXPECT_EQ(w->state().IntStrToCsvIndex, 0);
+    EXPECT_EQ(w->state().IntStrToCsvIndex, vorn::CsvMode::Automatic);
     EXPECT_TRUE(w->menuItem(QStringLiteral("MenuCsvAuto"))->isChecked());
     EXPECT_FALSE(w->menuItem(QStringLiteral("MenuCsvEx1"))->isChecked());
     EXPECT_FALSE(w->menuItem(QStringLiteral("MenuCsvListRetMarkLf"))->isChecked());

@@ -126,9 +126,9 @@ std::optional<std::pair<std::size_t, std::size_t>> piece(std::basic_string_view<
 // `columns` fields, or within field `column`. Nothing is told of other lines.
 template <class C>
 std::optional<bool> cutLineHolds(std::basic_string_view<C> line, std::basic_string_view<C> text,
-                                 std::basic_string_view<C> word, int csvIndex, int columns,
+                                 std::basic_string_view<C> word, CsvMode csvMode, int columns,
                                  int column) {
-    const std::optional<C> sep = oneSeparator(line, csvIndex);
+    const std::optional<C> sep = oneSeparator(line, csvMode);
     if (!sep || word.empty() || word.find(*sep) != word.npos || line.find(C('\n')) != line.npos) {
         return std::nullopt;
     }

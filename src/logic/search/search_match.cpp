@@ -85,8 +85,8 @@ bool joinsMark(char16_t c) {
 
 }  // namespace
 
-SearchMatcher::SearchMatcher(std::u16string_view word, std::u16string_view returnMark, int csvIndex,
-                             const SearchOptions& options)
+SearchMatcher::SearchMatcher(std::u16string_view word, std::u16string_view returnMark,
+                             CsvMode csvMode, const SearchOptions& options)
     : options_(options),
       fold_(!options.matchCase && !options.regex, options.foldWidth, options.foldKana),
       mark_(returnMark) {
@@ -103,15 +103,16 @@ SearchMatcher::SearchMatcher(std::u16string_view word, std::u16string_view retur
             SearchOptions plain = options;
             plain.regex = false;
             plain.matchCase = true;
-            literal_ = std::make_shared<const SearchMatcher>(literal, returnMark, csvIndex, plain);
+            literal_ = std::make_shared<const SearchMatcher>(literal, returnMark, csvMode, plain);
         }
         lineTest_ = literal_ && literal_->judgesLines();
         return;
     }
     word_ = fold_.fold(word);
-    lineTest_ = csvIndex != 1 || word_.find(u'"') == std::u16string::npos;
+    lineTest_ = csvMode != CsvMode::CommaQuoted || word_.find(u'"') == std::u16string::npos;
     // A mark joined across a quote the comma-quoted mode drops is not seen in the line.
-    if (csvIndex == 1 && options.foldWidth && std::any_of(word_.begin(), word_.end(), joinsMark)) {
+    if (csvMode == CsvMode::CommaQuoted && options.foldWidth &&
+        std::any_of(word_.begin(), word_.end(), joinsMark)) {
         lineTest_ = false;
     }
 }

@@ -26,11 +26,11 @@ char16_t upperCaseUnit(char16_t c);
 
 class SearchMatcher {
   public:
-    // `returnMark`: the text the cells show for a line feed; `csvIndex`: the CSV mode
+    // `returnMark`: the text the cells show for a line feed; `csvMode`: the CSV mode
     // that cuts the cells. A regular expression that does not compile matches nothing
     // and leaves its message in error().
     explicit SearchMatcher(std::u16string_view word, std::u16string_view returnMark = {},
-                           int csvIndex = 0, const SearchOptions& options = {});
+                           CsvMode csvMode = CsvMode::Automatic, const SearchOptions& options = {});
     // True when the cell holds the word, both folded as the options say (by default
     // upper-cased), or the cell so folded holds a match of the pattern. An empty word
     // is never found.

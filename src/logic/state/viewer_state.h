@@ -10,6 +10,7 @@
 #include "logic/loading/line_store.h"
 #include "logic/loading/text_codes.h"
 #include "logic/state/row_view.h"
+#include "logic/table/csv_split.h"
 
 namespace vorn {
 
@@ -73,7 +74,7 @@ struct ViewerState {
     CharCode IntReadEncode1 = CharCode::Detect;
     LineEnding IntReadReturn1 = LineEnding::CrLf;
     CharCode IntLoadCharIndex = CharCode::Detect;
-    int IntStrToCsvIndex = 0;  // 1 = comma-quoted splitting, anything else automatic
+    CsvMode IntStrToCsvIndex = CsvMode::Automatic;
     WindowHandle OlviHandle = 0;
 
     // String lists.

@@ -73,9 +73,9 @@ namespace {
 // The cells of one line, estimated as the list shows them.
 class LineEstimator {
   public:
-    LineEstimator(int csvIndex, int fields, std::u16string_view returnMark, AdvanceWidths& advance,
-                  const Cp932Table* sjis)
-        : csvIndex_(csvIndex),
+    LineEstimator(CsvMode csvMode, int fields, std::u16string_view returnMark,
+                  AdvanceWidths& advance, const Cp932Table* sjis)
+        : csvMode_(csvMode),
           fields_(fields),
           returnMark_(returnMark),
           advance_(advance),
@@ -104,7 +104,7 @@ class LineEstimator {
             return;
         }
         const std::string_view line(reinterpret_cast<const char*>(p), n);
-        if (const auto sep = oneSeparator(line, csvIndex_)) {
+        if (const auto sep = oneSeparator(line, csvMode_)) {
             cutAtOne(row, p, n, static_cast<std::uint8_t>(*sep), widest);
             return;
         }
@@ -129,7 +129,7 @@ class LineEstimator {
                 widest.offer(column, row, width(f));
             }
         };
-        if (csvIndex_ == 1) {
+        if (csvMode_ == CsvMode::CommaQuoted) {
             splitCommaQuoted(line, static_cast<std::size_t>(fields_), scratch, field);
         } else {
             splitAuto(line, static_cast<std::size_t>(fields_), field);
@@ -216,7 +216,7 @@ class LineEstimator {
         return advance_.textWidth(cellText(field16_, returnMark_));
     }
 
-    int csvIndex_;
+    CsvMode csvMode_;
     int fields_;
     std::u16string_view returnMark_;
     AdvanceWidths& advance_;
@@ -247,10 +247,10 @@ struct WidestCellsScan::Part {
     bool failed = false;
 };
 
-WidestCellsScan::WidestCellsScan(const LineStore& lines, int csvIndex, std::u16string returnMark,
+WidestCellsScan::WidestCellsScan(const LineStore& lines, CsvMode csvMode, std::u16string returnMark,
                                  int columns, int keep, MeasureForThread measure, int threads)
     : lines_(lines),
-      csvIndex_(csvIndex),
+      csvMode_(csvMode),
       returnMark_(std::move(returnMark)),
       columns_(columns),
       keep_(keep),
@@ -330,7 +330,7 @@ void WidestCellsScan::run(Part& part) {
         decoder = std::move(made.value());
     }
     // Column 0 is the line number's.
-    LineEstimator estimate(csvIndex_, columns_ - 1, returnMark_, advance, sjis);
+    LineEstimator estimate(csvMode_, columns_ - 1, returnMark_, advance, sjis);
     const bool wide = isUtf16Code(code);
     LineBytes bytes(lines_);
     std::u16string text;

@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "logic/table/csv_split.h"
+
 namespace vorn {
 
 // Text widths as the sum of the characters' advance widths in the list's font, each
@@ -79,7 +81,7 @@ class LineStore;
 // The estimate pass of a fit over every line of a file (row r shows line r): lines are
 // read in large blocks and estimated on worker threads, each with its own advance
 // widths; the result is that of offering row after row the cells the list shows (split
-// by `csvIndex`, at most `columns` - 1, line feeds as `returnMark`) with
+// by `csvMode`, at most `columns` - 1, line feeds as `returnMark`) with
 // AdvanceWidths::textWidth.
 // Lines whose head is all the list shows, and lines not read as they were indexed, are
 // left to the caller (leftRows). The store must stay as it is until the scan is over.
@@ -89,7 +91,7 @@ class WidestCellsScan {
     // many as the machine has cores, up to four, for files of many lines.
     using MeasureForThread = std::function<AdvanceWidths::Measure()>;
 
-    WidestCellsScan(const LineStore& lines, int csvIndex, std::u16string returnMark, int columns,
+    WidestCellsScan(const LineStore& lines, CsvMode csvMode, std::u16string returnMark, int columns,
                     int keep, MeasureForThread measure, int threads = 0);
     ~WidestCellsScan();  // stops and waits
     WidestCellsScan(const WidestCellsScan&) = delete;
@@ -114,7 +116,7 @@ class WidestCellsScan {
     void partDone();
 
     const LineStore& lines_;
-    int csvIndex_;
+    CsvMode csvMode_;
     std::u16string returnMark_;
     int columns_;
     int keep_;

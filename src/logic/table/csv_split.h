@@ -10,6 +10,12 @@ namespace vorn {
 
 using FieldList = std::vector<std::u16string>;
 
+// Which splitter cuts the shown lines. Any other value behaves as Automatic.
+enum class CsvMode : int {
+    Automatic = 0,    // StringToCsvList
+    CommaQuoted = 1,  // StringToCsvListEx1
+};
+
 // Both stop after `maxFields` fields: a table shows no more, and a line of 50 MB would
 // otherwise be cut into millions of fields nobody sees.
 inline constexpr std::size_t kAllFields = static_cast<std::size_t>(-1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "logic/loading/text_codes.h"
+#include "logic/table/csv_split.h"
 
 namespace vorn {
 
@@ -40,8 +41,8 @@ char16_t ownByteLimit(CharCode charCode);
 // one, else a comma; a line without either is one field), or nothing where it does more
 // (the comma-quoted mode, a line quoted as a whole).
 template <class C>
-std::optional<C> oneSeparator(std::basic_string_view<C> line, int csvIndex) {
-    if (csvIndex == 1) {
+std::optional<C> oneSeparator(std::basic_string_view<C> line, CsvMode csvMode) {
+    if (csvMode == CsvMode::CommaQuoted) {
         return std::nullopt;
     }
     if (line.find(C('\t')) != line.npos) {

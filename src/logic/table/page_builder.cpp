@@ -15,12 +15,12 @@ std::u16string lineCaption(std::int64_t number) {
     return fromUtf8(buf);
 }
 
-void splitLine(std::u16string_view line, int csvIndex, FieldList& out, std::size_t maxFields) {
+void splitLine(std::u16string_view line, CsvMode csvMode, FieldList& out, std::size_t maxFields) {
     out.clear();
     if (line.empty()) {
         return;
     }
-    if (csvIndex == 1) {
+    if (csvMode == CsvMode::CommaQuoted) {
         StringToCsvListEx1(line, out, maxFields);
     } else {
         StringToCsvList(line, out, maxFields);
@@ -119,9 +119,9 @@ PageBuild buildRowView(const ViewerState& state) {
     return b;
 }
 
-void shownCells(std::u16string_view line, int csvIndex, std::u16string_view returnMark,
+void shownCells(std::u16string_view line, CsvMode csvMode, std::u16string_view returnMark,
                 FieldList& out, int columns) {
-    splitLine(line, csvIndex, out, static_cast<std::size_t>(columns));
+    splitLine(line, csvMode, out, static_cast<std::size_t>(columns));
     for (auto& f : out) {
         if (f.find(u'\n') != std::u16string::npos) {
             f = cellText(f, returnMark);

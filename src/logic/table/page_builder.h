@@ -24,10 +24,10 @@ inline constexpr std::uint64_t kShownLineUnits = std::uint64_t{1} << 20;
 // "%.05d": at least five digits, zero-padded.
 std::u16string lineCaption(std::int64_t number);
 
-// Cuts a line with the splitter of the CSV mode (1 comma-quoted, else automatic) into
+// Cuts a line with the splitter of the CSV mode into
 // its first `maxFields` fields at most. An empty line gives no fields: it never reaches
 // a splitter.
-void splitLine(std::u16string_view line, int csvIndex, FieldList& out,
+void splitLine(std::u16string_view line, CsvMode csvMode, FieldList& out,
                std::size_t maxFields = kFieldColumns);
 
 // What a cell shows for a field: every line feed replaced by the return mark.
@@ -67,7 +67,7 @@ PageBuild buildRowView(const ViewerState& state);
 
 // The cells of a line as the list shows them: split by the CSV mode, at most
 // `columns`, every line feed replaced by the return mark.
-void shownCells(std::u16string_view line, int csvIndex, std::u16string_view returnMark,
+void shownCells(std::u16string_view line, CsvMode csvMode, std::u16string_view returnMark,
                 FieldList& out, int columns = kFieldColumns);
 
 // "１行の行数が 16384 文字を超えた行があります"

@@ -236,7 +236,7 @@ RowSorter::RowSorter(const ViewerState& state, const std::vector<std::uint32_t>*
         headLine_ = headSet_ ? state.headerLine : 0;
     }
     // Rows given in another order than the file's are read in the file's.
-    phase_ = in_ && !std::is_sorted(in_->begin(), in_->end()) ? -1 : 0;
+    phase_ = in_ && !std::is_sorted(in_->begin(), in_->end()) ? Phase::OrderByLine : Phase::Scan;
 }
 
 RowSorter::~RowSorter() = default;
@@ -472,23 +472,23 @@ bool RowSorter::regroup(Clock::time_point until) {
 bool RowSorter::run(Clock::time_point until) {
     for (;;) {
         switch (phase_) {
-            case -1:
+            case Phase::OrderByLine:
                 if (!orderByLine(until))
                     return false;
-                phase_ = 0;
+                phase_ = Phase::Scan;
                 break;
-            case 0:
+            case Phase::Scan:
                 if (!scan(until))
                     return false;
                 next_ = 0;
-                phase_ = numeric_ || textFrom_ == 0 ? 2 : 1;
+                phase_ = numeric_ || textFrom_ == 0 ? Phase::StartSort : Phase::RekeyText;
                 break;
-            case 1:
+            case Phase::RekeyText:
                 if (!rekeyText(until))
                     return false;
-                phase_ = 2;
+                phase_ = Phase::StartSort;
                 break;
-            case 2:
+            case Phase::StartSort:
                 if (order_.descending) {
                     for (Entry& e : entries_) {
                         e.hi = ~e.hi;
@@ -496,50 +496,50 @@ bool RowSorter::run(Clock::time_point until) {
                     }
                 }
                 sort_ = std::make_unique<Sort>(entries_.data(), entries_.data() + entries_.size());
-                phase_ = 3;
+                phase_ = Phase::Sorting;
                 break;
-            case 3:
+            case Phase::Sorting:
                 if (!sort_->run(until))
                     return false;
                 sort_.reset();
                 if (numeric_ || order_.field < 0 || entries_.empty()) {
-                    phase_ = 7;
+                    phase_ = Phase::Finish;
                     break;
                 }
                 // Texts with the same first units are told apart by the next ones.
                 startGroups();
-                phase_ = 4;
+                phase_ = Phase::CollectLevel;
                 break;
-            case 4:  // a level begins: the entries of unresolved groups
+            case Phase::CollectLevel:  // a level begins: the entries of unresolved groups
                 if (!collect(until))
                     return false;
                 if (keyed_ == 0) {
-                    phase_ = 7;
+                    phase_ = Phase::Finish;
                     break;
                 }
                 ++level_;
                 next_ = 0;
-                phase_ = 5;
+                phase_ = Phase::RekeyGroups;
                 break;
-            case 5:
+            case Phase::RekeyGroups:
                 if (!rekeyGroups(until))
                     return false;
                 next_ = 0;
-                phase_ = 6;
+                phase_ = Phase::Regroup;
                 break;
-            case 6:
+            case Phase::Regroup:
                 if (!regroup(until))
                     return false;
                 std::fill(slot_.begin(), slot_.end(), kNone);
                 keyed_ = 0;
                 next_ = 0;
-                phase_ = 4;
+                phase_ = Phase::CollectLevel;
                 break;
-            case 7:
+            case Phase::Finish:
                 finish();
-                phase_ = 8;
+                phase_ = Phase::Done;
                 return true;
-            default:
+            case Phase::Done:
                 return true;
         }
     }

@@ -56,6 +56,20 @@ class RowSorter {
     struct Entry;
     class Sort;
     class Collation;
+    // The steps of run(), in their order; text ties go round CollectLevel to Regroup, a
+    // level of units each time.
+    enum class Phase : std::int8_t {
+        OrderByLine,  // rows not in file order: their places in file order first
+        Scan,         // the keys, as numbers while every cell reads as one
+        RekeyText,    // some cell was no number: the rows keyed before become texts
+        StartSort,
+        Sorting,
+        CollectLevel,  // the entries of the groups still tied
+        RekeyGroups,
+        Regroup,
+        Finish,
+        Done,
+    };
     using Clock = std::chrono::steady_clock;
     std::uint32_t lineAt(std::int64_t pos) const;
     // The key of a text at a level of tie-breaking (0 first).
@@ -86,7 +100,7 @@ class RowSorter {
     std::int64_t rows_;
     std::int64_t passed_ = 0;
     bool numeric_ = true;
-    int phase_ = 0;
+    Phase phase_ = Phase::Scan;
     std::int64_t next_ = 0;
     std::int64_t textFrom_ = 0;  // rows before it were keyed as numbers
     // The keys, a row's each: with the places below, the blocks that grow with the file.

@@ -117,22 +117,24 @@ void DisplayCommands::MenuCsvListBackColorClick() {
 void DisplayCommands::MenuCsvAutoClick(bool) {
     auto& st = form_.state();
     if (form_.longWork().refuses()) {
-        form_.menuItem(MenuId::CsvAuto)->setChecked(st.IntStrToCsvIndex != 1);
+        form_.menuItem(MenuId::CsvAuto)
+            ->setChecked(st.IntStrToCsvIndex != vorn::CsvMode::CommaQuoted);
         return;
     }
     checkInGroup(Choice::CsvMode, MenuId::CsvAuto);
-    st.IntStrToCsvIndex = 0;
+    st.IntStrToCsvIndex = vorn::CsvMode::Automatic;
     form_.fileDisplay().SetListData();
 }
 
 void DisplayCommands::MenuCsvEx1Click(bool) {
     auto& st = form_.state();
     if (form_.longWork().refuses()) {
-        form_.menuItem(MenuId::CsvEx1)->setChecked(st.IntStrToCsvIndex == 1);
+        form_.menuItem(MenuId::CsvEx1)
+            ->setChecked(st.IntStrToCsvIndex == vorn::CsvMode::CommaQuoted);
         return;
     }
     checkInGroup(Choice::CsvMode, MenuId::CsvEx1);
-    st.IntStrToCsvIndex = 1;
+    st.IntStrToCsvIndex = vorn::CsvMode::CommaQuoted;
     form_.fileDisplay().SetListData();
 }
 

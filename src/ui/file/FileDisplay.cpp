@@ -248,7 +248,7 @@ void FileDisplay::resetDisplayModes() {
     st.BoolLoadAll = false;
     view_.menuItem(MenuId::CsvListLoadAll)->setChecked(false);
     p_.dispNum.setEnabled(true);
-    st.IntStrToCsvIndex = 0;
+    st.IntStrToCsvIndex = vorn::CsvMode::Automatic;
     view_.menuItem(MenuId::CsvAuto)->setChecked(true);
     view_.menuItem(MenuId::CsvEx1)->setChecked(false);
 }

@@ -183,11 +183,11 @@ void CopyCommands::MenuCsvListCopySelectionClick() {
     auto copy = std::make_shared<Copy>();
     const std::int64_t rows = block.bottom - block.top + 1;
     const QString end = lineEnd();
-    const int csvIndex = view_.state().IntStrToCsvIndex;
+    const vorn::CsvMode csvMode = view_.state().IntStrToCsvIndex;
     const int shownFields = model->columnCount() - 1;
     const auto fieldsNeeded = static_cast<std::size_t>(block.wholeRows ? shownFields : block.right);
     copyInSlices(view_, work_, copy, rows,
-                 [copy, model, block, rows, end, csvIndex, shownFields, fieldsNeeded](auto until) {
+                 [copy, model, block, rows, end, csvMode, shownFields, fieldsNeeded](auto until) {
                      for (int n = 0; copy->next < rows; ++n) {
                          if (n % 256 == 255 && std::chrono::steady_clock::now() >= until) {
                              return false;
@@ -200,7 +200,7 @@ void CopyCommands::MenuCsvListCopySelectionClick() {
                          if (model->rowLine(r, copy->line)) {
                              // Only as far as the block reaches.
                              if (fieldsNeeded > 0) {
-                                 vorn::splitLine(copy->line, csvIndex, copy->fields, fieldsNeeded);
+                                 vorn::splitLine(copy->line, csvMode, copy->fields, fieldsNeeded);
                              }
                          } else {
                              ++copy->unreadable;

@@ -54,11 +54,11 @@ void CsvTableModel::setFieldColumns(int fields) {
     endResetModel();
 }
 
-void CsvTableModel::setRows(int csvIndex, std::u16string returnMark) {
+void CsvTableModel::setRows(vorn::CsvMode csvMode, std::u16string returnMark) {
     beginResetModel();
     rows_ = source_.rowCount();
     largestNumber_ = source_.largestLineNumber();
-    csvIndex_ = csvIndex;
+    csvMode_ = csvMode;
     returnMark_ = std::move(returnMark);
     store_ = nullptr;
     readLine_ = nullptr;
@@ -145,7 +145,7 @@ void CsvTableModel::fill(CachedRow& slot, bool readable) const {
     if (slot.readable) {
         // One field beyond the columns tells that the line has more than they show.
         const auto fields = static_cast<std::size_t>(columns_ - 1);
-        vorn::splitLine(lineBuffer_, csvIndex_, slot.fields, fields + 1);
+        vorn::splitLine(lineBuffer_, csvMode_, slot.fields, fields + 1);
         if (slot.fields.size() > fields) {
             slot.fields.resize(fields);
             if (moreFields_)
@@ -183,7 +183,7 @@ bool CsvTableModel::rowCells(std::int64_t row, vorn::FieldList& out, std::uint64
         return true;
     }
     const bool readable = source_.line(row, lineBuffer_, maxUnits);
-    vorn::shownCells(lineBuffer_, csvIndex_, returnMark_, out, columns_ - 1);
+    vorn::shownCells(lineBuffer_, csvMode_, returnMark_, out, columns_ - 1);
     if (lineBuffer_.capacity() > 2 * vorn::kShownLineUnits) {
         std::u16string().swap(lineBuffer_);  // a whole line of gigabytes must not stay
     }

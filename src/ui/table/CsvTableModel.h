@@ -51,7 +51,7 @@ class CsvTableModel : public QAbstractTableModel {
 
     // Shows the source's rows as they are now; a row's text is read when it is
     // painted or asked for. The row count stays until the next call.
-    void setRows(int csvIndex, std::u16string returnMark);
+    void setRows(vorn::CsvMode csvMode, std::u16string returnMark);
     void setDecoration(Decoration decoration);
     void clearRows();
 
@@ -102,7 +102,7 @@ class CsvTableModel : public QAbstractTableModel {
     mutable std::u16string lineBuffer_;
     std::int64_t rows_ = 0;
     std::int64_t largestNumber_ = 0;
-    int csvIndex_ = 0;
+    vorn::CsvMode csvMode_ = vorn::CsvMode::Automatic;
     std::u16string returnMark_;
     QStringList captions_;
 

@@ -59,16 +59,16 @@ void TableCommands::MenuCsvListLoadAllClick() {
         !dialogs().askYesNo(form_.widget(), qs(vorn::allLinesQuestion(lines)))) {
         return;
     }
-    const int csvIndex = st.IntStrToCsvIndex;
+    const vorn::CsvMode csvMode = st.IntStrToCsvIndex;
     st.BoolLoadAll = true;
     item->setChecked(true);
     rowsBox_.setEnabled(false);
-    setCsvIndex(0);
+    setCsvMode(vorn::CsvMode::Automatic);
     form_.fileDisplay().SetListData();
     form_.list()->setFocus();
     if (!st.BoolLoadAll) {
         // Stopped: the page display is back, in the CSV mode it had.
-        setCsvIndex(csvIndex);
+        setCsvMode(csvMode);
         form_.fileDisplay().SetListData();
         return;
     }
@@ -77,10 +77,10 @@ void TableCommands::MenuCsvListLoadAllClick() {
     }
 }
 
-void TableCommands::setCsvIndex(int index) {
-    form_.state().IntStrToCsvIndex = index;
-    form_.menuItem(MenuId::CsvAuto)->setChecked(index != 1);
-    form_.menuItem(MenuId::CsvEx1)->setChecked(index == 1);
+void TableCommands::setCsvMode(vorn::CsvMode mode) {
+    form_.state().IntStrToCsvIndex = mode;
+    form_.menuItem(MenuId::CsvAuto)->setChecked(mode != vorn::CsvMode::CommaQuoted);
+    form_.menuItem(MenuId::CsvEx1)->setChecked(mode == vorn::CsvMode::CommaQuoted);
 }
 
 vorn::PageBuild TableCommands::buildAllLines() {

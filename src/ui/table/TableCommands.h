@@ -38,7 +38,7 @@ class TableCommands : public QObject {
     void fitColumns(int only);
     void headerFrame(bool fromRow);
     // The CSV mode and its menu checks.
-    void setCsvIndex(int index);
+    void setCsvMode(vorn::CsvMode mode);
     void repaintBars();
 
     MainWindowView& form_;
