@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -16,7 +17,8 @@
 
 namespace vornui {
 
-// The tests' view of the main window's controls and timers, which are its own.
+// The tests' view of the main window's controls, which are its own, and of the timers of
+// its features, found by name.
 class TFormMainTestView {
   public:
     explicit TFormMainTestView(TFormMain& w)
@@ -30,11 +32,11 @@ class TFormMainTestView {
           ButtonSearchNext(w.ButtonSearchNext),
           ButtonFitColumnWidth(w.ButtonFitColumnWidth),
           ButtonCancel(w.ButtonCancel),
-          Timer2(w.Timer2),
-          Timer3(w.Timer3),
-          Timer4(w.Timer4),
-          Timer5(w.Timer5),
-          Timer8(w.Timer8) {}
+          Timer2(timer(w, "Timer2")),
+          Timer3(timer(w, "Timer3")),
+          Timer4(timer(w, "Timer4")),
+          Timer5(timer(w, "Timer5")),
+          Timer8(timer(w, "Timer8")) {}
     QWidget* const Panel1;
     QComboBox* const ComboBox1;
     QComboBox* const ComboBox2;
@@ -45,11 +47,19 @@ class TFormMainTestView {
     QPushButton* const ButtonSearchNext;
     QPushButton* const ButtonFitColumnWidth;
     QPushButton* const ButtonCancel;
-    QTimer* const Timer2;
-    QTimer* const Timer3;
-    QTimer* const Timer4;
-    QTimer* const Timer5;
-    QTimer* const Timer8;
+    QTimer* const Timer2;  // a drop's missing file
+    QTimer* const Timer3;  // the key map file reset
+    QTimer* const Timer4;  // a line feed before CR LF
+    QTimer* const Timer5;  // characters of no code
+    QTimer* const Timer8;  // the close-with-filer watcher
+
+  private:
+    static QTimer* timer(TFormMain& w, const char* name) {
+        auto* t = w.findChild<QTimer*>(QString::fromLatin1(name));
+        if (t == nullptr)
+            qFatal("no timer %s", name);
+        return t;
+    }
 };
 
 // Found by argument lookup from the window.

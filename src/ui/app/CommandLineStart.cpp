@@ -133,7 +133,7 @@ void CommandLineOpen::atFirstShow(const QStringList& arguments) {
     } else {
         std::fprintf(stderr, "VornCsv: %s: no such file (ファイルがありません)\n",
                      vorn::nameBytes(f.name).c_str());
-        p_.missingFileNotice.start();
+        p_.fileOpen.tellMissingFile();
     }
 }
 

@@ -45,7 +45,6 @@ class CommandLineOpen : public QObject {
         FileOpenCommands& fileOpen;
         PagingCommands& paging;
         MenuOptions& options;
-        QTimer& missingFileNotice;  // "ファイルがありません"
     };
     // Where "-" is read from (tests give a pipe of their own).
     static int standardInputFd;

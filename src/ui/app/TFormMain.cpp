@@ -2,14 +2,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDropEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPalette>
 #include <QVBoxLayout>
 
@@ -20,7 +18,6 @@
 #include "logic/settings/recent_history.h"
 #include "logic/settings/settings_schema.h"
 #include "logic/settings/side_files.h"
-#include "logic/settings/string_list_file.h"
 #include "logic/table/paging.h"
 #include "ui/app/CommandLineStart.h"
 #include "ui/app/MenuItemAccessibility.h"
@@ -75,10 +72,8 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
     if (const QString first = CommandLineOpen::firstFile(args_); !first.isEmpty()) {
         startFile_ = vorn::ShownFileMark::of(vorn::namePath(u16(first)));
     }
-    // Files dropped from the desktop open here.
-    setAcceptDrops(true);
     buildWindow();
-    fileOpen_ = new FileOpenCommands(*this, *Timer2);
+    fileOpen_ = new FileOpenCommands(*this);
     launcher_ = new LauncherCommands(*this);
     keyCommands_ = new KeyCommands(*this);
     table_ = new TableCommands(*this, *ComboBox1);
@@ -90,8 +85,8 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
     display_ = new DisplayCommands(*this, *table_);
     fileWatch_ = new FileWatchCommands(*this, *paging_);
     shown_ = std::make_unique<FileDisplay>(
-        *this, FileDisplay::Parts{*table_, *highlight_, *fileWatch_, *rowViews_, *fileOpen_,
-                                  *ComboBox1, *Timer4, *Timer5});
+        *this,
+        FileDisplay::Parts{*table_, *highlight_, *fileWatch_, *rowViews_, *fileOpen_, *ComboBox1});
     buildMenus();
     installMenuItemReading();
     new BlockSelection(*ListView1);
@@ -100,13 +95,13 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
     wireControls();
     bounds_ = new BoundsKeeper(*this);
     options_ = std::make_unique<MenuOptions>(*this);
-    filer_ = new FilerCommands(*this, *Timer8);
+    filer_ = new FilerCommands(*this);
     filer_->wire();
     look_ = new CompanionLookCommands(*this);
     look_->wire();
     dialogs_ = new DialogCommands(*this, *look_);
     dialogs_->wire();
-    commandLine_ = new CommandLineOpen(*this, {*filer_, *fileOpen_, *paging_, *options_, *Timer2});
+    commandLine_ = new CommandLineOpen(*this, {*filer_, *fileOpen_, *paging_, *options_});
     resetSideFileReports();  // one message about the side files per start
     FormCreate();
     // Key preview: the window sees every key meant for its controls first.
@@ -238,28 +233,6 @@ void TFormMain::buildWindow() {
     v->addWidget(&bars_->bottom());
     setCentralWidget(central);
 
-    auto makeTimer = [this](int ms, bool singleShot) {
-        auto* t = new QTimer(this);
-        t->setInterval(ms);
-        t->setSingleShot(singleShot);
-        return t;
-    };
-    Timer2 = makeTimer(200, true);
-    Timer3 = makeTimer(1000, true);
-    Timer4 = makeTimer(300, true);
-    Timer5 = makeTimer(300, true);
-    Timer8 = makeTimer(1000, false);
-    connect(Timer2, &QTimer::timeout, this,
-            [this] { showNotice(QStringLiteral("ファイルがありません")); });
-    connect(Timer3, &QTimer::timeout, this, [this] {
-        showNotice(QStringLiteral("キーボード設定内容が変更になったので初期化しました"));
-    });
-    connect(Timer4, &QTimer::timeout, this,
-            [this] { showNotice(QStringLiteral("改行(CrLf)までに、さらに改行(Lf)があります")); });
-    connect(Timer5, &QTimer::timeout, this, [this] {
-        showNotice(
-            QStringLiteral("不正な文字を含んでいますので\r\n書き換え禁止ファイルとして扱います"));
-    });
     keys_ = std::make_unique<WindowKeys>(
         *this, WindowKeys::Parts{*ListView1, *Panel1, {ComboBox1, ComboBox2}, [this] {
                                      return rowViews_->leaveFilter();
@@ -400,8 +373,6 @@ void TFormMain::FormCreate() {
     // What the start writes (the file where it is missing, the keys it sets) goes out
     // as one write at its end, or none when the file holds it all.
     settingsWrites().hold();
-    for (QTimer* t : {Timer2, Timer3, Timer4, Timer5, Timer8})
-        t->stop();
     st_.OlviHandle = 0;
     st_.IntSearchCol = -1;
     setWindowTitle(captionSuffix());
@@ -426,21 +397,8 @@ void TFormMain::FormCreate() {
     st_.fieldColumns = ini.read(k::CsvList::FieldColumns);
     model_->setFieldColumns(st_.fieldColumns);
 
-    st_.StrHighLightFileName = ini.read(k::CsvListHighLight::FileName);
-    if (!st_.StrHighLightFileName.empty()) {
-        if (auto words =
-                vorn::readStringListFile(std::filesystem::path(st_.StrHighLightFileName))) {
-            st_.StrListHighLight = std::move(*words);
-        }
-    }
-
-    if (menuItem(MenuId::CsvListRetMarkRet)->isChecked()) {
-        st_.StrReturnMark = u"<Ret>";
-    } else if (menuItem(MenuId::CsvListRetMarkLf)->isChecked()) {
-        st_.StrReturnMark = u"<Lf>";
-    } else {
-        st_.StrReturnMark.clear();
-    }
+    highlight_->read(ini);
+    display_->takeReturnMarkFromMenu();
 
     launcher_->SetMenuLauncher(ini);
     st_.StrLoadFolderFile = ini.read(k::Load::FolderFile);
@@ -461,14 +419,7 @@ void TFormMain::FormCreate() {
     bars_->top().setShown(menuItem(MenuId::StatusBarTopVisible)->isChecked());
     shown_->resetDisplayModes();
 
-    const vorn::WindowBounds saved = readBounds(ini, k::FormMain);
-    st_.FormPosLeft = saved.left;
-    st_.FormPosTop = saved.top;
-    st_.FormPosWidth = saved.width;
-    st_.FormPosHeight = saved.height;
-    st_.StrFormState = ini.read(k::FormMain.State);
-    st_.FormPosRight = st_.FormPosLeft + st_.FormPosWidth;
-    st_.FormPosButtom = st_.FormPosTop + st_.FormPosHeight;
+    readMainWindowBounds(ini, st_);
     settingsSeen_ = ini.takeSeen();
     FormResize();
     // After the main window, as at program start: this one never shows. It reads the
@@ -480,35 +431,10 @@ void TFormMain::FormCreate() {
 void TFormMain::setVisible(bool visible) {
     if (visible && !placed_) {
         placed_ = true;
-        placeAtFirstShow();
+        // The first step of the first show, taken before the window is made on the screen.
+        placeMainWindowAtFirstShow(*this, st_, menuBar()->sizeHint().width());
     }
     QMainWindow::setVisible(visible);
-}
-
-// The first step of the first show, taken before the window is made on the screen.
-void TFormMain::placeAtFirstShow() {
-    const vorn::WindowBounds virt = virtualScreen();
-    st_.MonitorTop = virt.top;
-    st_.MonitorLeft = virt.left;
-    st_.MonitorWidth = virt.width;
-    st_.MonitorHeight = virt.height;
-    st_.MonitorRight = st_.MonitorLeft + st_.MonitorWidth;
-    st_.MonitorButtom = st_.MonitorTop + st_.MonitorHeight;
-    placeAtBounds(*this, {st_.FormPosLeft, st_.FormPosTop, st_.FormPosWidth, st_.FormPosHeight},
-                  {0, 0, 800, 480});
-    // At the default width a large font's menus would go behind the menu bar's "»":
-    // the window then opens as wide as they need, as far as the screen allows.
-    if (width() == 800) {
-        const int menus = menuBar()->sizeHint().width();
-        if (menus > width())
-            resize(std::min(menus, std::max(virt.width, 800)), height());
-    }
-    // Maximised before it is mapped: the window manager then keeps the bounds just given
-    // as the ones to restore to. A saved "MIN" is not applied; a viewer started hidden
-    // would look like one that failed to start.
-    if (st_.StrFormState == u"MAX") {
-        setWindowState(windowState() | Qt::WindowMaximized);
-    }
 }
 
 void TFormMain::showEvent(QShowEvent* e) {
@@ -523,9 +449,7 @@ void TFormMain::showEvent(QShowEvent* e) {
 }
 
 void TFormMain::FormShow() {
-    if (keyCommands_->bindKeysAtFirstShow()) {
-        Timer3->start();
-    }
+    keyCommands_->bindKeysAtFirstShow();
 
     // Columns: "No" as wide as the font asks, the fields as the width box says.
     listLook_->fitLineNumberColumn(true);
@@ -537,9 +461,7 @@ void TFormMain::FormShow() {
     filer_->writeStartLog(args_);
 
     ListView1->setFocus();
-    if (menuItem(MenuId::CloseWithFiler)->isChecked()) {
-        Timer8->start();
-    }
+    filer_->watchIfAsked();
     startFile_ = {};  // opened: the file on display keeps its own mark
 }
 
@@ -571,7 +493,7 @@ void TFormMain::writeSettingsAtEnd() {
         batch.update(k::CsvList::DispNum, ComboBox1->currentIndex());
         batch.update(k::CsvList::ColWidth, ComboBox2->currentIndex());
         options_->write(batch);
-        batch.update(k::CsvListHighLight::FileName, st_.StrHighLightFileName);
+        highlight_->write(batch);
         listLook_->write(batch);
         // The window's own place: the viewer closed last decides where the next one opens.
         bounds_->write(batch, k::FormMain);
@@ -591,34 +513,7 @@ void TFormMain::FormResize() {
     Edit1->setFixedWidth(std::max(width() - 370, 0));
 }
 
-void TFormMain::dragEnterEvent(QDragEnterEvent* e) {
-    if (e->mimeData()->hasUrls()) {
-        e->acceptProposedAction();
-    }
-}
-
-void TFormMain::dragMoveEvent(QDragMoveEvent* e) {
-    if (e->mimeData()->hasUrls()) {
-        e->acceptProposedAction();
-    }
-}
-
-void TFormMain::dropEvent(QDropEvent* e) {
-    e->acceptProposedAction();
-    // The window that takes a drop comes to the front, restored if it was minimised.
-    if (isMinimized()) {
-        showNormal();
-    }
-    raise();
-    activateWindow();
-    fileOpen_->WMDropFiles(*e->mimeData());
-}
-
-// ---- loading and display --------------------------------------------------------
-
-void TFormMain::showNotice(const QString& text) {
-    dialogs().showMessage(this, text);
-}
+// ---- commands -------------------------------------------------------------------
 
 void TFormMain::MenuCsvListCloseClick() {
     close();

@@ -95,9 +95,6 @@ class TFormMain : public QMainWindow, public MainWindowView {
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    void dragEnterEvent(QDragEnterEvent* e) override;
-    void dragMoveEvent(QDragMoveEvent* e) override;
-    void dropEvent(QDropEvent* e) override;
 
   private:
     void buildWindow();
@@ -108,16 +105,14 @@ class TFormMain : public QMainWindow, public MainWindowView {
     void wireControls();
     void FormCreate();
     void FormShow();
-    void placeAtFirstShow();
     void FormClose();
     // The end-of-run settings write, once: at the close, or when the window is destroyed
     // without one.
     void writeSettingsAtEnd();
     void FormResize();
-    void showNotice(const QString& text);
     void releaseStartNotices(const QWidget* goingAway = nullptr);
 
-    // The controls and timers: the tests see them through their view of the window.
+    // The controls: the tests see them through their view of the window.
     friend class TFormMainTestView;
     QTableView* ListView1 = nullptr;
     QWidget* Panel1 = nullptr;
@@ -130,11 +125,6 @@ class TFormMain : public QMainWindow, public MainWindowView {
     QPushButton* ButtonSearchNext = nullptr;
     QPushButton* ButtonFitColumnWidth = nullptr;
     QPushButton* ButtonCancel = nullptr;
-    QTimer* Timer2 = nullptr;
-    QTimer* Timer3 = nullptr;
-    QTimer* Timer4 = nullptr;
-    QTimer* Timer5 = nullptr;
-    QTimer* Timer8 = nullptr;
 
     QStringList args_;
     // The file named on the command line, from before the side files are first

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <deque>
 
 namespace vornui {
@@ -191,6 +192,17 @@ void releaseMessages(const QWidget* goingAway) {
     if (h.holds > 0 && --h.holds == 0) {
         h.showWaiting(goingAway);
     }
+}
+
+QTimer* deferredNotice(QObject* owner, QWidget* window, int ms, const QString& text,
+                       const QString& name) {
+    auto* t = new QTimer(owner);
+    t->setObjectName(name);
+    t->setInterval(ms);
+    t->setSingleShot(true);
+    QObject::connect(t, &QTimer::timeout, window,
+                     [window, text] { dialogs().showMessage(window, text); });
+    return t;
 }
 
 }  // namespace vornui

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <optional>
 
+class QObject;
+class QTimer;
 class QWidget;
 
 namespace vornui {
@@ -65,5 +67,12 @@ void setDialogs(Dialogs* d);
 // without one.
 void holdMessages();
 void releaseMessages(const QWidget* goingAway = nullptr);
+
+// A notice shown `ms` after the returned timer is started, once the step that found it
+// (a drop, a load, the first show) is over; a start while it waits shows it once. The
+// timer is a child of `owner`, named `name` for the tests, and parents the message to
+// `window`.
+QTimer* deferredNotice(QObject* owner, QWidget* window, int ms, const QString& text,
+                       const QString& name);
 
 }  // namespace vornui

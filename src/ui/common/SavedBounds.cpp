@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace vornui {
 
@@ -15,6 +16,40 @@ vorn::WindowBounds virtualScreen() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect v = screen ? screen->virtualGeometry() : QRect(0, 0, 800, 480);
     return {v.left(), v.top(), v.width(), v.height()};
+}
+
+void readMainWindowBounds(const vorn::IniReader& ini, vorn::ViewerState& st) {
+    const vorn::WindowBounds saved = readBounds(ini, vorn::keys::FormMain);
+    st.FormPosLeft = saved.left;
+    st.FormPosTop = saved.top;
+    st.FormPosWidth = saved.width;
+    st.FormPosHeight = saved.height;
+    st.StrFormState = ini.read(vorn::keys::FormMain.State);
+    st.FormPosRight = st.FormPosLeft + st.FormPosWidth;
+    st.FormPosButtom = st.FormPosTop + st.FormPosHeight;
+}
+
+void placeMainWindowAtFirstShow(QWidget& window, vorn::ViewerState& st, int menusWidth) {
+    const vorn::WindowBounds virt = virtualScreen();
+    st.MonitorTop = virt.top;
+    st.MonitorLeft = virt.left;
+    st.MonitorWidth = virt.width;
+    st.MonitorHeight = virt.height;
+    st.MonitorRight = st.MonitorLeft + st.MonitorWidth;
+    st.MonitorButtom = st.MonitorTop + st.MonitorHeight;
+    placeAtBounds(window, {st.FormPosLeft, st.FormPosTop, st.FormPosWidth, st.FormPosHeight},
+                  {0, 0, 800, 480});
+    // At the default width a large font's menus would go behind the menu bar's "»":
+    // the window then opens as wide as they need, as far as the screen allows.
+    if (window.width() == 800 && menusWidth > window.width()) {
+        window.resize(std::min(menusWidth, std::max(virt.width, 800)), window.height());
+    }
+    // Maximised before it is mapped: the window manager then keeps the bounds just given
+    // as the ones to restore to. A saved "MIN" is not applied; a viewer started hidden
+    // would look like one that failed to start.
+    if (st.StrFormState == u"MAX") {
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    }
 }
 
 void placeAtBounds(QWidget& window, const vorn::WindowBounds& saved,

@@ -11,6 +11,7 @@
 #include "logic/common/result.h"
 #include "logic/settings/ini_file.h"
 #include "logic/settings/settings_schema.h"
+#include "logic/state/viewer_state.h"
 #include "logic/state/window_placement.h"
 
 class QWidget;
@@ -28,6 +29,13 @@ vorn::WindowBounds virtualScreen();
 // would take it for the corner of its inside, as it knows no frame yet.
 void placeAtBounds(QWidget& window, const vorn::WindowBounds& saved,
                    const vorn::WindowBounds& fallback);
+
+// The main window's saved bounds and state ([FormMain]) into the viewer state, at the
+// start.
+void readMainWindowBounds(const vorn::IniReader& ini, vorn::ViewerState& st);
+// The main window's first show, before it is made on the screen: at the bounds read,
+// maximised when it was closed so. `menusWidth`: the width its menu bar asks for.
+void placeMainWindowAtFirstShow(QWidget& window, vorn::ViewerState& st, int menusWidth);
 
 // Follows a window's bounds while it is shown in the normal state, so that they can
 // still be written once it is closed and no longer framed.

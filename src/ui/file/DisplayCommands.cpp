@@ -54,6 +54,29 @@ void DisplayCommands::MenuReadClick(int index, bool nowChecked) {
     form_.list()->setFocus();
 }
 
+namespace {
+
+// What a cell shows for a line feed with return-mark item `item` checked.
+std::u16string returnMarkOf(MenuId item) {
+    return item == MenuId::CsvListRetMarkRet  ? u"<Ret>"
+           : item == MenuId::CsvListRetMarkLf ? u"<Lf>"
+                                              : u"";
+}
+
+}  // namespace
+
+void DisplayCommands::takeReturnMarkFromMenu() {
+    // The first checked item decides, should the settings have checked more than one.
+    MenuId checked = MenuId::CsvListRetMarkNone;
+    for (MenuId id : choiceItems(Choice::RetMark)) {
+        if (form_.menuItem(id)->isChecked()) {
+            checked = id;
+            break;
+        }
+    }
+    form_.state().StrReturnMark = returnMarkOf(checked);
+}
+
 void DisplayCommands::RetMarkClick(MenuId item, bool nowChecked) {
     if (!nowChecked) {
         form_.menuItem(item)->setChecked(true);
@@ -65,9 +88,7 @@ void DisplayCommands::RetMarkClick(MenuId item, bool nowChecked) {
     }
     checkInGroup(Choice::RetMark, item);
     auto& st = form_.state();
-    st.StrReturnMark = item == MenuId::CsvListRetMarkRet  ? u"<Ret>"
-                       : item == MenuId::CsvListRetMarkLf ? u"<Lf>"
-                                                          : u"";
+    st.StrReturnMark = returnMarkOf(item);
     if (st.BoolLoadAll) {
         // The all-lines command again, question included; a No keeps the old texts.
         table_.MenuCsvListLoadAllClick();

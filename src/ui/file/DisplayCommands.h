@@ -20,6 +20,8 @@ class DisplayCommands : public QObject {
     // Reloads the file with code `index` (0 detects it).
     void MenuReadClick(int index, bool nowChecked);
     void RetMarkClick(MenuId item, bool nowChecked);
+    // The return mark as the menu's checks say, at the start.
+    void takeReturnMarkFromMenu();
     void FileNameClick(MenuId item, bool nowChecked);
     void StatusBarVisibleClick(bool top, bool nowChecked);
     void MenuCsvListFontColorClick();

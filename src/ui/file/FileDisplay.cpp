@@ -42,6 +42,17 @@ QString charCodeChoiceText(int index) {
 
 }  // namespace
 
+FileDisplay::FileDisplay(MainWindowView& view, Parts parts)
+    : view_(view),
+      p_(parts),
+      lfInLineNotice_(deferredNotice(view.widget(), view.widget(), 300,
+                                     QStringLiteral("改行(CrLf)までに、さらに改行(Lf)があります"),
+                                     QStringLiteral("Timer4"))),
+      unknownCodeNotice_(deferredNotice(
+          view.widget(), view.widget(), 300,
+          QStringLiteral("不正な文字を含んでいますので\r\n書き換え禁止ファイルとして扱います"),
+          QStringLiteral("Timer5"))) {}
+
 void FileDisplay::SetLoadIndexFromMenu() {
     vorn::ViewerState& st = view_.state();
     int index = 0;
@@ -106,9 +117,9 @@ bool FileDisplay::LoadFile() {
         logSideFile(*report.cleanedCopyError);
     }
     if (report.lfInLineNotice && !std::exchange(told_.lfInLine, true))
-        p_.lfInLineNotice.start();
+        lfInLineNotice_->start();
     if (report.unknownCharCodeNotice && !std::exchange(told_.unknownCode, true))
-        p_.unknownCodeNotice.start();
+        unknownCodeNotice_->start();
     StatusBars& bars = view_.statusBars();
     bars.set(StatusPanel::ReadOnly, qs(report.readOnlyPanel));
     bars.set(StatusPanel::CharCode, qs(st.StrLoadChar));

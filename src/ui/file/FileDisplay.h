@@ -29,10 +29,8 @@ class FileDisplay {
         RowViewCommands& rowViews;
         FileOpenCommands& fileOpen;
         QComboBox& dispNum;
-        QTimer& lfInLineNotice;
-        QTimer& unknownCodeNotice;
     };
-    FileDisplay(MainWindowView& view, Parts parts) : view_(view), p_(parts) {}
+    FileDisplay(MainWindowView& view, Parts parts);
 
     // The character code the menu checks, for the next load.
     void SetLoadIndexFromMenu();
@@ -67,6 +65,9 @@ class FileDisplay {
     MainWindowView& view_;
     Parts p_;
     BackgroundLoad* load_ = nullptr;  // while a large file loads
+    // A load's notices, told once the load is over.
+    QTimer* lfInLineNotice_;
+    QTimer* unknownCodeNotice_;
     // The codes the panels told for the file on display; empty before the first.
     struct ShownCodes {
         std::u16string charCode;

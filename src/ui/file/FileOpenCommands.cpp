@@ -1,6 +1,7 @@
 #include "ui/file/FileOpenCommands.h"
 
 #include <QAction>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
@@ -22,8 +23,45 @@ const QString FileOpenCommands::kOpenFilter = QStringLiteral(
     "Text(*.txt;*.ini;*js;*.his;*.csv;*.tsv)|*.txt;*.ini;*js;*.his;*.csv;*.tsv|Java(*.java;*.xml)|"
     "*.java;*.xml|All(*.*)|*.*");
 
-FileOpenCommands::FileOpenCommands(MainWindowView& view, QTimer& missingNotice)
-    : QObject(view.widget()), w_(view), missingNotice_(missingNotice) {}
+FileOpenCommands::FileOpenCommands(MainWindowView& view)
+    : QObject(view.widget()),
+      w_(view),
+      missingNotice_(deferredNotice(this, view.widget(), 200,
+                                    QStringLiteral("ファイルがありません"),
+                                    QStringLiteral("Timer2"))) {
+    // Files dropped from the desktop open here.
+    view.widget()->setAcceptDrops(true);
+    view.widget()->installEventFilter(this);
+}
+
+bool FileOpenCommands::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != w_.widget())
+        return false;
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* e = static_cast<QDragMoveEvent*>(event);
+            if (e->mimeData()->hasUrls())
+                e->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* e = static_cast<QDropEvent*>(event);
+            e->acceptProposedAction();
+            // The window that takes a drop comes to the front, restored if it was
+            // minimised.
+            QWidget* window = w_.widget();
+            if (window->isMinimized())
+                window->showNormal();
+            window->raise();
+            window->activateWindow();
+            WMDropFiles(*e->mimeData());
+            return true;
+        }
+        default:
+            return false;
+    }
+}
 
 void FileOpenCommands::WMDropFiles(const QMimeData& data) {
     vorn::ViewerState& st = w_.state();
@@ -48,10 +86,14 @@ void FileOpenCommands::WMDropFiles(const QMimeData& data) {
     const QString path = qs(st.StrListDropName.front());
     if (!isRegularFile(path)) {
         // Shown after the drop has finished, like the other deferred notices.
-        missingNotice_.start();
+        tellMissingFile();
         return;
     }
     w_.fileDisplay().openFile(path, false);
+}
+
+void FileOpenCommands::tellMissingFile() {
+    missingNotice_->start();
 }
 
 void FileOpenCommands::MenuOpenClick() {

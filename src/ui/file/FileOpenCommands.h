@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+class QEvent;
 class QMimeData;
 class QTimer;
 
@@ -15,8 +16,8 @@ class MainWindowView;
 class FileOpenCommands : public QObject {
     Q_OBJECT
   public:
-    // `missingNotice`: the deferred "no such file" notice of a drop.
-    FileOpenCommands(MainWindowView& view, QTimer& missingNotice);
+    // Takes the files dropped on the window.
+    explicit FileOpenCommands(MainWindowView& view);
 
     // The Open dialog's filter, in the program's own "text|patterns|..." form.
     static const QString kOpenFilter;
@@ -24,6 +25,8 @@ class FileOpenCommands : public QObject {
     // A drop of files on the main window. Only one existing file is opened; the
     // display modes stay as they are and the history is left alone.
     void WMDropFiles(const QMimeData& data);
+    // "No such file", a moment later: once the drop or the start that named it is over.
+    void tellMissingFile();
 
     // The file on display goes to the head of the recent files, then into the menu.
     void UpdateRecent();
@@ -39,9 +42,13 @@ class FileOpenCommands : public QObject {
   public slots:
     void MenuOpenClick();
 
+  protected:
+    // The drags and the drop of files on the window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     MainWindowView& w_;
-    QTimer& missingNotice_;
+    QTimer* missingNotice_;  // a drop's "no such file", after the drop has finished
     std::u16string passing_;
 };
 

@@ -22,8 +22,11 @@
 
 namespace vornui {
 
-FilerCommands::FilerCommands(MainWindowView& form, QTimer& watch)
-    : QObject(form.widget()), form_(form), watch_(watch) {}
+FilerCommands::FilerCommands(MainWindowView& form)
+    : QObject(form.widget()), form_(form), watch_(new QTimer(this)) {
+    watch_->setObjectName(QStringLiteral("Timer8"));
+    watch_->setInterval(1000);
+}
 
 void FilerCommands::wire() {
     auto on = [this](MenuId item, void (FilerCommands::*handler)()) {
@@ -34,7 +37,7 @@ void FilerCommands::wire() {
     on(MenuId::CloseWithFiler, &FilerCommands::MenuCloseWithFilerClick);
     on(MenuId::FilerSetFocus, &FilerCommands::MenuFilerSetFocusClick);
     on(MenuId::TextSetFocus, &FilerCommands::MenuTextSetFocusClick);
-    connect(&watch_, &QTimer::timeout, this, &FilerCommands::Timer8Timer);
+    connect(watch_, &QTimer::timeout, this, &FilerCommands::Timer8Timer);
 }
 
 bool FilerCommands::checked(MenuId item) const {
@@ -91,10 +94,15 @@ void FilerCommands::SendMessageToFiler() {
 
 void FilerCommands::MenuCloseWithFilerClick() {
     if (checked(MenuId::CloseWithFiler)) {
-        watch_.start();
+        watch_->start();
     } else {
-        watch_.stop();
+        watch_->stop();
     }
+}
+
+void FilerCommands::watchIfAsked() {
+    if (checked(MenuId::CloseWithFiler))
+        watch_->start();
 }
 
 bool FilerCommands::enumerateWindows(bool viewerWindows) {

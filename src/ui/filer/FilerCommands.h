@@ -24,12 +24,13 @@ class FilerCommands : public QObject {
     // How long a closing viewer keeps an unread file-name message for the file manager.
     static constexpr std::chrono::milliseconds kDataTakenLimit{2000};
 
-    // `watch`: the close-with-filer watcher (Timer8 of the main window).
-    FilerCommands(MainWindowView& form, QTimer& watch);
+    explicit FilerCommands(MainWindowView& form);
 
-    // Wires the menu items and Timer8 of the main window to the handlers below. The
+    // Wires the menu items and the close-with-filer watcher to the handlers below. The
     // check item MenuSendTopToFiler needs no handler: it toggles itself and is read at close.
     void wire();
+    // At the first show: the watcher runs when its item is checked.
+    void watchIfAsked();
 
     void MenuParentShowClick();
     void MenuSendMessageToFilerClick();
@@ -61,7 +62,7 @@ class FilerCommands : public QObject {
     void logWindowsAtStart(std::vector<std::u16string> head, int triesLeft);
 
     MainWindowView& form_;
-    QTimer& watch_;
+    QTimer* watch_;          // the close-with-filer watcher, each second
     bool sentData_ = false;  // a file-name message left since the last close-time step
     bool toldNoLink_ = false;
 };

@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QTableView>
+#include <QTimer>
 
 #include "logic/keys/command_catalogue.h"
+#include "ui/common/Dialogs.h"
 #include "ui/common/MainWindowView.h"
 #include "ui/common/QtText.h"
 #include "ui/common/SideFileTrouble.h"
@@ -21,16 +23,23 @@ void InitKeyMap(MainWindowView& view, int ExeType) {
         });
 }
 
-KeyCommands::KeyCommands(MainWindowView& view) : QObject(view.widget()), view_(view) {}
+KeyCommands::KeyCommands(MainWindowView& view)
+    : QObject(view.widget()),
+      view_(view),
+      resetNotice_(
+          deferredNotice(this, view.widget(), 1000,
+                         QStringLiteral("キーボード設定内容が変更になったので初期化しました"),
+                         QStringLiteral("Timer3"))) {}
 
-bool KeyCommands::bindKeysAtFirstShow() {
+void KeyCommands::bindKeysAtFirstShow() {
     InitKeyMap(view_, 0);
     vorn::ViewerState& st = view_.state();
     const vorn::KeyMapCheckOutcome check = vorn::startupKeyMapCheck(st, vorn::keyMapFilePath());
     reportSideFile(view_.widget(), check.error);
     // A failed read or write of the key map file is shown unless already reported.
     applyKeyBinding(vorn::SetShortCutKey(st.StrListKeyMap, vorn::keyMapFilePath()), !check.error);
-    return !st.BoolKeyMapSame;
+    if (!st.BoolKeyMapSame)
+        resetNotice_->start();
 }
 
 void KeyCommands::applyKeyBinding(const vorn::KeyBinding& binding, bool reportErrors) {

@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+class QTimer;
+
 #include "logic/keys/key_map_file.h"
 
 namespace vornui {
@@ -20,9 +22,9 @@ class KeyCommands : public QObject {
   public:
     explicit KeyCommands(MainWindowView& view);
 
-    // Catalogue, start-up check of the key map file, binding. True when the key map
-    // file was reset and the user is to be told.
-    bool bindKeysAtFirstShow();
+    // Catalogue, start-up check of the key map file, binding; a key map file that was
+    // reset is told a moment later.
+    void bindKeysAtFirstShow();
     // Gives the menu items the shortcuts of `binding`; a failed read or write of the
     // key map file is shown when `reportErrors`.
     void applyKeyBinding(const vorn::KeyBinding& binding, bool reportErrors = true);
@@ -32,6 +34,7 @@ class KeyCommands : public QObject {
 
   private:
     MainWindowView& view_;
+    QTimer* resetNotice_;
 };
 
 }  // namespace vornui

@@ -8,6 +8,8 @@
 
 #include "logic/common/utf.h"
 #include "logic/search/highlight_marks.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
 #include "logic/settings/string_list_file.h"
 #include "logic/table/page_builder.h"
 #include "ui/common/Dialogs.h"
@@ -32,6 +34,20 @@ QString namePart(const QString& path) {
 }  // namespace
 
 HighLightCommands::HighLightCommands(MainWindowView& form) : QObject(form.widget()), form_(form) {}
+
+void HighLightCommands::read(const vorn::IniReader& ini) {
+    auto& st = form_.state();
+    st.StrHighLightFileName = ini.read(vorn::keys::CsvListHighLight::FileName);
+    if (!st.StrHighLightFileName.empty()) {
+        if (auto words = vorn::readStringListFile(std::filesystem::path(st.StrHighLightFileName))) {
+            st.StrListHighLight = std::move(*words);
+        }
+    }
+}
+
+void HighLightCommands::write(vorn::IniBatch& batch) const {
+    batch.update(vorn::keys::CsvListHighLight::FileName, form_.state().StrHighLightFileName);
+}
 
 void HighLightCommands::chooseMode(MenuId item) {
     for (MenuId id : choiceItems(Choice::HighLight)) {

@@ -8,6 +8,11 @@
 #include "logic/search/highlight_marks.h"
 #include "ui/common/MenuItems.h"
 
+namespace vorn {
+class IniBatch;
+class IniReader;
+}  // namespace vorn
+
 namespace vornui {
 
 class MainWindowView;
@@ -16,6 +21,11 @@ class HighLightCommands : public QObject {
     Q_OBJECT
   public:
     explicit HighLightCommands(MainWindowView& form);
+
+    // The word file named in the settings, its words read at the start; its name is
+    // written at the end of the run.
+    void read(const vorn::IniReader& ini);
+    void write(vorn::IniBatch& batch) const;
 
     void MenuCsvListHiLightNoneClick();
     void MenuCsvListHiLightRowClick();
