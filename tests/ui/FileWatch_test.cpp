@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -71,6 +72,29 @@ bool noticeShown(TFormMain& w) {
            w.statusBars().top().panelText(8) == kChanged;
 }
 
+// The window on "a.csv" of 100000 numbered lines, over a megabyte: a far page lies
+// beyond the block read for the first page, so it is read from disk after a change.
+std::unique_ptr<TFormMain> showNumbered(const TempHome& home, fs::path& path) {
+    path = oldFile(home, "a.csv", numbered("line", 100000));
+    auto w = vorntest::startMainWindow({qpath(path)}, false);
+    EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("line1"));
+    return w;
+}
+
+// Shows lines 90001 to 90021: each as written, or the mark of a line that can no longer
+// be read.
+void expectFarPage(TFormMain& w, bool readable) {
+    w.fileDisplay().showPage(90000, 90020);
+    looked(w);
+    ASSERT_EQ(w.listModel()->rowCount(), 21);
+    const QString mark = QString::fromStdU16String(vorn::kUnreadableLineText);
+    for (int r = 0; r < 21; ++r) {
+        EXPECT_EQ(w.listModel()->cellText(r, 1),
+                  readable ? QStringLiteral("line%1").arg(90001 + r) : mark)
+            << r;
+    }
+}
+
 // A page far into a file that was rewritten or cut while shown holds no line made of
 // the new bytes at the old places; a file replaced by another under its name is still
 // read as it was. Each time the status bar says that the file changed.
@@ -98,24 +122,13 @@ TEST(FileWatch, FileChangedWhileShownShowsNoSplicedLines) {
         SCOPED_TRACE(c.name);
         TempHome home;
         FakeDialogs dialogs;
-        // Over a megabyte: the far page lies beyond the block read for the first page,
-        // so it is read from disk after the change.
-        const fs::path path = oldFile(home, "a.csv", numbered("line", 100000));
-        auto w = vorntest::startMainWindow({qpath(path)}, false);
-        ASSERT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("line1"));
+        fs::path path;
+        auto w = showNumbered(home, path);
         EXPECT_FALSE(noticeShown(*w));
 
         c.change(home, path);
-        w->fileDisplay().showPage(90000, 90020);
-        looked(*w);
+        expectFarPage(*w, c.stillReadable);
         EXPECT_TRUE(noticeShown(*w));
-        ASSERT_EQ(w->listModel()->rowCount(), 21);
-        for (int r = 0; r < 21; ++r) {
-            const QString cell = w->listModel()->cellText(r, 1);
-            EXPECT_EQ(cell, c.stillReadable ? QStringLiteral("line%1").arg(90001 + r)
-                                            : QString::fromStdU16String(vorn::kUnreadableLineText))
-                << r;
-        }
         // The first page, read before the change, is still shown as it was.
         w->fileDisplay().showPage(0, 20);
         EXPECT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("line1"));
@@ -153,20 +166,11 @@ TEST(FileWatch, RowsOfATouchedOrChangedFileCopyAndSearch) {
         SCOPED_TRACE(c.name);
         TempHome home;
         FakeDialogs dialogs;
-        const fs::path path = oldFile(home, "a.csv", numbered("line", 100000));
-        auto w = vorntest::startMainWindow({qpath(path)}, false);
-        ASSERT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("line1"));
+        fs::path path;
+        auto w = showNumbered(home, path);
         c.change(path);
-        w->fileDisplay().showPage(90000, 90020);
-        ASSERT_EQ(w->listModel()->rowCount(), 21);
-        looked(*w);
+        expectFarPage(*w, c.readable);
         EXPECT_EQ(noticeShown(*w), !c.readable);
-        const QString mark = QString::fromStdU16String(vorn::kUnreadableLineText);
-        for (int r = 0; r < 21; ++r) {
-            EXPECT_EQ(w->listModel()->cellText(r, 1),
-                      c.readable ? QStringLiteral("line%1").arg(90001 + r) : mark)
-                << r;
-        }
         const auto colour = w->listModel()->data(w->listModel()->index(3, 1), Qt::ForegroundRole);
         EXPECT_EQ(colour.isValid(), !c.readable);
 

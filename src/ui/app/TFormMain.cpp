@@ -31,9 +31,7 @@
 #include "ui/common/SettingsWrites.h"
 #include "ui/common/SideFileTrouble.h"
 #include "ui/common/StatusBars.h"
-#include "ui/common/TStatusBarPanels.h"
 #include "ui/dialogs/DialogCommands.h"
-#include "ui/file/BackgroundLoad.h"
 #include "ui/file/DisplayCommands.h"
 #include "ui/file/FileDisplay.h"
 #include "ui/file/FileOpenCommands.h"
@@ -150,7 +148,7 @@ void TFormMain::buildWindow() {
     v->setSpacing(0);
 
     bars_ = std::make_unique<StatusBars>(*this, central);
-    v->addWidget(&bars_->top());
+    v->addWidget(&bars_->topWidget());
 
     ListView1 = new QTableView(central);
     ListView1->setObjectName(QStringLiteral("ListView1"));
@@ -230,7 +228,7 @@ void TFormMain::buildWindow() {
     row2->addStretch(1);
     v->addWidget(Panel1);
 
-    v->addWidget(&bars_->bottom());
+    v->addWidget(&bars_->bottomWidget());
     setCentralWidget(central);
 
     keys_ = std::make_unique<WindowKeys>(
@@ -415,8 +413,8 @@ void TFormMain::FormCreate() {
     bars_->set(StatusPanel::CharCode, qs(st_.StrLoadChar));
     bars_->set(StatusPanel::LineEnd, qs(st_.StrLoadReturn));
     bars_->set(StatusPanel::Notice, QString());
-    bars_->bottom().setShown(menuItem(MenuId::StatusBarBottomVisible)->isChecked());
-    bars_->top().setShown(menuItem(MenuId::StatusBarTopVisible)->isChecked());
+    bars_->setShown(false, menuItem(MenuId::StatusBarBottomVisible)->isChecked());
+    bars_->setShown(true, menuItem(MenuId::StatusBarTopVisible)->isChecked());
     shown_->resetDisplayModes();
 
     readMainWindowBounds(ini, st_);

@@ -48,7 +48,6 @@ class MenuOptions;
 class CopyCommands;
 class RowViewCommands;
 class StatusBars;
-class TStatusBarPanels;
 
 class TFormMain : public QMainWindow, public MainWindowView {
     Q_OBJECT

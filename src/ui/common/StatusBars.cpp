@@ -15,6 +15,18 @@ StatusBars::StatusBars(const QWidget& window, QWidget* parent)
     bottom_->setAccessibleName(QStringLiteral("下部ステータスバー"));
 }
 
+QWidget& StatusBars::topWidget() {
+    return *top_;
+}
+
+QWidget& StatusBars::bottomWidget() {
+    return *bottom_;
+}
+
+void StatusBars::setShown(bool top, bool shown) {
+    (top ? top_ : bottom_)->setShown(shown);
+}
+
 void StatusBars::set(StatusPanel panel, const QString& text) {
     const int i = static_cast<int>(panel);
     const int before = bottom_->widthForText(i);

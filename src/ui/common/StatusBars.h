@@ -31,6 +31,11 @@ class StatusBars {
 
     TStatusBarPanels& top() { return *top_; }
     TStatusBarPanels& bottom() { return *bottom_; }
+    // The bars as the window's layout takes them.
+    QWidget& topWidget();
+    QWidget& bottomWidget();
+    // Hidden, a bar keeps a line of one pixel.
+    void setShown(bool top, bool shown);
 
     // The bottom bar first, then the top one.
     void set(StatusPanel panel, const QString& text);

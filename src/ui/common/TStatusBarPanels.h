@@ -2,6 +2,7 @@
 // A status bar of nine fixed-width panels, as the main window shows one at the top
 // and one at the bottom. Height 25 when shown (more when the font needs it), 1 when
 // hidden. Each panel is named for screen readers by what it shows.
+// Private to its folder: the features write the panels through StatusBars.
 
 #include <QFrame>
 #include <QLabel>

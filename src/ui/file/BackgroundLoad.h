@@ -3,6 +3,7 @@
 // the window repaints and panel 0 shows how far the load got; the menus open, and
 // commands that would change the rows say that work is running. Esc stops the load
 // (the file shown before stays); the close box stops it and closes the window.
+// Private to its folder: the features load through FileDisplay.
 
 #include <QObject>
 #include <QString>

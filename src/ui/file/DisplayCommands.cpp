@@ -12,7 +12,6 @@
 #include "ui/common/QtText.h"
 #include "ui/common/SettingsWrites.h"
 #include "ui/common/StatusBars.h"
-#include "ui/common/TStatusBarPanels.h"
 #include "ui/file/FileDisplay.h"
 #include "ui/longwork/LongWork.h"
 #include "ui/table/ListLook.h"
@@ -107,7 +106,7 @@ void DisplayCommands::FileNameClick(MenuId item, bool nowChecked) {
 }
 
 void DisplayCommands::StatusBarVisibleClick(bool top, bool nowChecked) {
-    (top ? form_.statusBars().top() : form_.statusBars().bottom()).setShown(nowChecked);
+    form_.statusBars().setShown(top, nowChecked);
     const auto s = settingsWrites().now(
         top ? k::StatusBar::PositionTop : k::StatusBar::PositionBottom, nowChecked);
     if (s)

@@ -1,6 +1,8 @@
 #pragma once
 // The window system in force: the X11 backend when Qt runs on X11, else one that
 // cannot be asked; tests set a fake. Used on the UI thread only.
+// Private to its folder: the other features reach the file manager through the filer
+// commands.
 
 #include <optional>
 #include <vector>
