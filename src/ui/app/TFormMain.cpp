@@ -12,10 +12,8 @@
 #include <QVBoxLayout>
 
 #include "logic/common/path_text.h"
-#include "logic/filer/window_list.h"
 #include "logic/keys/command_catalogue.h"
 #include "logic/settings/ini_file.h"
-#include "logic/settings/recent_history.h"
 #include "logic/settings/settings_schema.h"
 #include "logic/settings/side_files.h"
 #include "logic/table/paging.h"
@@ -375,17 +373,10 @@ void TFormMain::FormCreate() {
     st_.IntSearchCol = -1;
     setWindowTitle(captionSuffix());
 
-    std::u16string folderProblem;
-    const std::filesystem::path folder = vorn::sideFileFolder(&folderProblem);
-    if (!folderProblem.empty()) {
-        reportSideFile(this, vorn::Error{folderProblem});
-    }
-    // What viewers killed while writing left behind.
-    vorn::removeStaleTemporaries(folder);
+    prepareSideFileFolder(this);
     // Read once: a large settings file is not parsed again for each key.
     vorn::IniSnapshot ini(vorn::settingsFilePath());
-    st_.StrListHistory = vorn::loadHistory();
-    st_.StrListRecent = vorn::loadRecent();
+    fileOpen_->read(ini);
 
     listLook_->read(ini);
     options_->read(ini);
@@ -399,11 +390,7 @@ void TFormMain::FormCreate() {
     display_->takeReturnMarkFromMenu();
 
     launcher_->SetMenuLauncher(ini);
-    st_.StrLoadFolderFile = ini.read(k::Load::FolderFile);
-    st_.StrOlviFMPath = ini.read(k::OlviFMFolder::Name);
-    // The companion look needs the file manager's settings file.
-    look_->uncheckWhenMissing();
-    look_->SetSameAsOlviView();
+    look_->read(ini);
 
     shown_->SetLoadIndexFromMenu();
     fileOpen_->SetMenuRecent();

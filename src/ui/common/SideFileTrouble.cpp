@@ -1,6 +1,7 @@
 #include "ui/common/SideFileTrouble.h"
 
 #include "logic/common/side_file_guard.h"
+#include "logic/settings/side_files.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/QtText.h"
 
@@ -47,6 +48,15 @@ QStringList sideFileLog() {
 void resetSideFileReports() {
     reports() = Reports{};
     (void)vorn::takeSideFileNotes();
+}
+
+void prepareSideFileFolder(QWidget* parent) {
+    std::u16string folderProblem;
+    const std::filesystem::path folder = vorn::sideFileFolder(&folderProblem);
+    if (!folderProblem.empty()) {
+        reportSideFile(parent, vorn::Error{folderProblem});
+    }
+    vorn::removeStaleTemporaries(folder);
 }
 
 }  // namespace vornui

@@ -23,4 +23,8 @@ QStringList sideFileLog();
 // Tests start each window afresh.
 void resetSideFileReports();
 
+// At the start: a folder that could not be made is told, and what viewers killed while
+// writing left in it is removed.
+void prepareSideFileFolder(QWidget* parent);
+
 }  // namespace vornui

@@ -118,6 +118,13 @@ void FileOpenCommands::MenuOpenClick() {
     w_.fileDisplay().openFile(*chosen, true);
 }
 
+void FileOpenCommands::read(const vorn::IniReader& ini) {
+    vorn::ViewerState& st = w_.state();
+    st.StrListHistory = vorn::loadHistory();
+    st.StrListRecent = vorn::loadRecent();
+    st.StrLoadFolderFile = ini.read(vorn::keys::Load::FolderFile);
+}
+
 void FileOpenCommands::UpdateRecent() {
     vorn::ViewerState& st = w_.state();
     if (!passing_.empty() && st.StrLoadFileName == passing_)

@@ -9,6 +9,10 @@ class QEvent;
 class QMimeData;
 class QTimer;
 
+namespace vorn {
+class IniReader;
+}  // namespace vorn
+
 namespace vornui {
 
 class MainWindowView;
@@ -28,6 +32,8 @@ class FileOpenCommands : public QObject {
     // "No such file", a moment later: once the drop or the start that named it is over.
     void tellMissingFile();
 
+    // At the start: the recent files, the history and the Open dialog's last file.
+    void read(const vorn::IniReader& ini);
     // The file on display goes to the head of the recent files, then into the menu.
     void UpdateRecent();
     void SetMenuRecent();

@@ -25,6 +25,12 @@ QAction* sameAsItem(MainWindowView& form) {
 CompanionLookCommands::CompanionLookCommands(MainWindowView& form)
     : QObject(form.widget()), form_(form) {}
 
+void CompanionLookCommands::read(const vorn::IniReader& ini) {
+    form_.state().StrOlviFMPath = ini.read(vorn::keys::OlviFMFolder::Name);
+    uncheckWhenMissing();
+    SetSameAsOlviView();
+}
+
 void CompanionLookCommands::wire() {
     connect(sameAsItem(form_), &QAction::triggered, this,
             &CompanionLookCommands::MenuSameAsOlviViewClick);

@@ -4,6 +4,10 @@
 
 #include <QObject>
 
+namespace vorn {
+class IniReader;
+}  // namespace vorn
+
 namespace vornui {
 
 class MainWindowView;
@@ -13,6 +17,9 @@ class CompanionLookCommands : public QObject {
   public:
     explicit CompanionLookCommands(MainWindowView& form);
     void wire();
+    // At the start: where the file manager keeps its settings file, which the companion
+    // look needs, then the look the check mark asks for.
+    void read(const vorn::IniReader& ini);
 
     void MenuSameAsOlviViewClick();
     // Writes [Csv] SameAsOlviView and applies the look the check mark asks for.
