@@ -51,6 +51,7 @@
 #include "ui/search/SearchCommands.h"
 #include "ui/table/CopyCommands.h"
 #include "ui/table/CsvTableModel.h"
+#include "ui/table/CsvTableView.h"
 #include "ui/table/PagingCommands.h"
 #include "ui/table/TableCommands.h"
 
@@ -261,8 +262,18 @@ void storeSearchWord(std::u16string_view word) {
     vorn::IniFile(vorn::settingsFilePath()).write(vorn::keys::Options::SearchWord, word);
 }
 
+// Argument 0 of the all-lines rows: the list as it was before its line numbers stayed
+// in view, the strip over column 0 hidden; 1: as the viewer is.
+void keepLineNumbersAsArgued(benchmark::State& st, vornui::TFormMain& w) {
+    if (st.range(0) == 0) {
+        qobject_cast<vornui::CsvTableView*>(w.list())->lineNumbers()->hide();
+    }
+    st.counters["lineNumbersKept"] = static_cast<double>(st.range(0));
+}
+
 void BM_AllLinesOn(benchmark::State& st) {
-    runTableRow(st, {.step =
+    runTableRow(st, {.setup = [&st](auto& w) { keepLineNumbersAsArgued(st, w); },
+                     .step =
                          [](auto& w) {
                              w.tableCommands()->MenuCsvListLoadAllClick();
                              w.list()->viewport()->repaint();  // shown and painted
@@ -292,15 +303,18 @@ void paintedRowsIn(vornui::TFormMain& w, int from, int to) {
 }
 
 void BM_AllLinesScrollEndAndBack(benchmark::State& st) {
-    runTableRow(st, {.allLines = true, .step = [](auto& w) {
-                         const int rows = w.listModel()->rowCount();
-                         w.list()->scrollToBottom();
-                         paintedRowsIn(w, std::max(0, rows - 20), rows);
-                         w.list()->viewport()->repaint();
-                         w.list()->scrollToTop();
-                         paintedRowsIn(w, 0, std::min(rows, 20));
-                         w.list()->viewport()->repaint();
-                     }});
+    runTableRow(st, {.allLines = true,
+                     .setup = [&st](auto& w) { keepLineNumbersAsArgued(st, w); },
+                     .step =
+                         [](auto& w) {
+                             const int rows = w.listModel()->rowCount();
+                             w.list()->scrollToBottom();
+                             paintedRowsIn(w, std::max(0, rows - 20), rows);
+                             w.list()->viewport()->repaint();
+                             w.list()->scrollToTop();
+                             paintedRowsIn(w, 0, std::min(rows, 20));
+                             w.list()->viewport()->repaint();
+                         }});
     st.counters["frames"] =
         benchmark::Counter(2.0 * static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
 }
@@ -625,8 +639,12 @@ BENCHMARK(BM_LoadOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenToFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PageMove)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LastPageAndBack)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_AllLinesOn)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_AllLinesScrollEndAndBack)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AllLinesOn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AllLinesScrollEndAndBack)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_AllLinesSearchThroughEveryRow)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AllLinesSearchDecodingEveryRow)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AllLinesFit96Columns)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +36,7 @@
 #include "ui/search/TFormFind.h"
 #include "ui/search/TFormHiLite.h"
 #include "ui/table/CsvTableModel.h"
+#include "ui/table/CsvTableView.h"
 #include "ui/table/TableCommands.h"
 
 namespace {
@@ -566,4 +568,79 @@ TEST_F(TableTools, ToolsReachEveryColumnShown) {
     trigger(*w, "MenuCsvListFitColumnWidth");
     EXPECT_GT(w->list()->columnWidth(1024), before);
     EXPECT_EQ(panel(*w, 1), QStringLiteral("1024"));
+}
+
+// The line numbers stay in view when the fields scroll sideways, in the page and in
+// the all-lines display, drawn as the list draws its column 0 (font, colours, marks,
+// selection, row heights), and a click on one is a click on its row.
+TEST_F(TableTools, LineNumbersStayInViewAsTheFieldsScrollSideways) {
+    std::string text;
+    for (int r = 1; r <= 40; ++r)
+        text += fieldsLine(r == 7 ? "mark" : "f", 60) + "\r\n";
+    const struct {
+        const char* name;
+        bool allLines;
+    } cases[] = {{"page", false}, {"all lines", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = open(text);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        if (c.allLines)
+            trigger(*w, "MenuCsvListLoadAll");
+        dialogs.openAnswer = qpath(home.write("words.txt", "mark3\r\n"));
+        trigger(*w, "MenuCsvListHiligtFile");
+        trigger(*w, "MenuCsvListHiLightRow");
+        auto* list = qobject_cast<vornui::CsvTableView*>(w->list());
+        ASSERT_NE(list, nullptr);
+        QWidget* numbers = list->lineNumbers();
+        ASSERT_TRUE(numbers->isVisible());
+        QScrollBar* sideways = list->horizontalScrollBar();
+        auto captionHeight = [list] { return list->horizontalHeader()->height(); };
+        // The strip while the fields are scrolled, beside column 0 of the list unscrolled,
+        // below the current row, whose focus frame only the list draws.
+        auto sameAsColumn0 = [&] {
+            const int caption = captionHeight();
+            const int top = list->rowViewportPosition(list->currentIndex().row() + 1);
+            const QRect cells(0, top, list->columnWidth(0), list->viewport()->height() - top);
+            sideways->setValue(30);
+            QCoreApplication::processEvents();
+            EXPECT_LT(list->columnViewportPosition(0), 0);
+            EXPECT_EQ(numbers->geometry(),
+                      QRect(list->frameWidth(), list->frameWidth(), list->columnWidth(0),
+                            caption + list->viewport()->height()));
+            const QImage strip = numbers->grab(cells.translated(0, caption)).toImage();
+            sideways->setValue(0);
+            QCoreApplication::processEvents();
+            return strip == list->viewport()->grab(cells).toImage();
+        };
+        EXPECT_TRUE(sameAsColumn0());
+        list->verticalScrollBar()->setValue(4);  // the marked row 7 and the selection in view
+        w->list()->selectRow(8);
+        EXPECT_TRUE(sameAsColumn0());
+        // A larger font: the numbers follow, row heights and width too.
+        QFont big = list->font();
+        big.setPointSize(big.pointSize() + 6);
+        w->listLook().setListFont(big);
+        w->listLook().fitLineNumberColumn(true);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(sameAsColumn0());
+
+        // Scrolled: a click on a number selects its row; the columns in view stay.
+        sideways->setValue(30);
+        QCoreApplication::processEvents();
+        const int row = list->rowAt(0) + 2;
+        const QPoint at(4, captionHeight() + list->rowViewportPosition(row) + 4);
+        QTest::mouseClick(numbers, Qt::LeftButton, {}, at);
+        EXPECT_EQ(selectedRow(*w), row);
+        EXPECT_EQ(sideways->value(), 30);
+        // A cell moved to by the keys comes out from under the numbers.
+        const int first = list->columnAt(list->columnWidth(0) + 1);
+        list->setCurrentIndex(w->listModel()->index(row, first));
+        QTest::keyClick(list, Qt::Key_Left);
+        EXPECT_EQ(list->currentIndex().column(), first - 1);
+        EXPECT_GE(list->columnViewportPosition(first - 1), list->columnWidth(0));
+        // The strip's caption lies over the list's.
+        const QPoint captionAt(list->frameWidth() + 2, list->frameWidth() + 2);
+        EXPECT_EQ(list->childAt(captionAt), numbers);
+    }
 }

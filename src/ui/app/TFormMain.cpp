@@ -46,6 +46,7 @@
 #include "ui/table/BlockSelection.h"
 #include "ui/table/CopyCommands.h"
 #include "ui/table/CsvTableModel.h"
+#include "ui/table/CsvTableView.h"
 #include "ui/table/ListLook.h"
 #include "ui/table/PagingCommands.h"
 #include "ui/table/TableCommands.h"
@@ -148,7 +149,7 @@ void TFormMain::buildWindow() {
     bars_ = std::make_unique<StatusBars>(*this, central);
     v->addWidget(&bars_->topWidget());
 
-    ListView1 = new QTableView(central);
+    ListView1 = new CsvTableView(central);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setAccessibleName(QStringLiteral("ファイルの内容"));
     model_ = new CsvTableModel(st_, this);

@@ -131,6 +131,10 @@ class CaptionHeader : public QHeaderView {
     Q_OBJECT
   public:
     explicit CaptionHeader(QWidget* parent = nullptr);
+    // Paints section `logicalIndex` into `rect` of another widget, as the header does.
+    void paintCaption(QPainter* painter, const QRect& rect, int logicalIndex) const {
+        paintSection(painter, rect, logicalIndex);
+    }
 
   protected:
     void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override;
