@@ -642,5 +642,10 @@ TEST_F(TableTools, LineNumbersStayInViewAsTheFieldsScrollSideways) {
         // The strip's caption lies over the list's.
         const QPoint captionAt(list->frameWidth() + 2, list->frameWidth() + 2);
         EXPECT_EQ(list->childAt(captionAt), numbers);
+        // And a click on it is a click on the caption "No", scrolled or not.
+        ASSERT_NE(list->columnViewportPosition(0), 0);
+        QTest::mouseClick(numbers, Qt::LeftButton, {}, QPoint(4, captionHeight() / 2));
+        EXPECT_TRUE(list->horizontalHeader()->isSortIndicatorShown());
+        EXPECT_EQ(list->horizontalHeader()->sortIndicatorSection(), 0);
     }
 }

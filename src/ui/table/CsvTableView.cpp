@@ -142,13 +142,18 @@ bool CsvTableView::eventFilter(QObject* watched, QEvent* e) {
             case QEvent::MouseButtonDblClick:
             case QEvent::MouseMove: {
                 const auto* m = static_cast<QMouseEvent*>(e);
-                QWidget* to =
-                    m->position().y() <
-                            (horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height())
-                        ? horizontalHeader()->viewport()
-                        : viewport();
-                if (to != viewport())
-                    return true;  // the caption "No" stays as it is
+                const bool onCaption = !horizontalHeader()->isHidden() &&
+                                       m->position().y() < horizontalHeader()->height();
+                // Unscrolled, the caption "No" lies right under the strip's: it takes the
+                // mouse as it would. Scrolled, a click on the strip's is a click on it.
+                if (onCaption && columnViewportPosition(0) != 0) {
+                    if (m->type() == QEvent::MouseButtonRelease && m->button() == Qt::LeftButton &&
+                        strip_->rect().contains(m->position().toPoint())) {
+                        emit horizontalHeader()->sectionClicked(0);
+                    }
+                    return true;
+                }
+                QWidget* to = onCaption ? horizontalHeader()->viewport() : viewport();
                 QMouseEvent copy(m->type(), to->mapFromGlobal(m->globalPosition()),
                                  m->globalPosition(), m->button(), m->buttons(), m->modifiers(),
                                  m->pointingDevice());
@@ -165,9 +170,12 @@ bool CsvTableView::eventFilter(QObject* watched, QEvent* e) {
             }
             case QEvent::ContextMenu: {
                 const auto* c = static_cast<QContextMenuEvent*>(e);
-                QContextMenuEvent copy(c->reason(), viewport()->mapFromGlobal(c->globalPos()),
+                const bool onCaption =
+                    !horizontalHeader()->isHidden() && c->pos().y() < horizontalHeader()->height();
+                QWidget* to = onCaption ? horizontalHeader()->viewport() : viewport();
+                QContextMenuEvent copy(c->reason(), to->mapFromGlobal(c->globalPos()),
                                        c->globalPos(), c->modifiers());
-                QCoreApplication::sendEvent(viewport(), &copy);
+                QCoreApplication::sendEvent(to, &copy);
                 return true;
             }
             default:
