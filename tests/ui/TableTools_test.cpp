@@ -28,6 +28,7 @@
 #include "ui/app/TFormMain.h"
 #include "ui/common/QtText.h"
 #include "ui/common/TStatusBarPanels.h"
+#include "ui/dialogs/TFormLog.h"
 #include "ui/dialogs/TFormSetting.h"
 #include "ui/file/FileDisplay.h"
 #include "ui/longwork/LongWork.h"
@@ -505,9 +506,17 @@ TEST_F(TableTools, FieldsBeyondTheColumnsAreToldAndTheDialogShowsMore) {
     EXPECT_EQ(w->listModel()->columnCount(), 97);
     EXPECT_EQ(w->listModel()->cellText(1, 96), QStringLiteral("f96"));
     EXPECT_EQ(panel(*w, 8), QStringLiteral("97 列目以降は表示していません"));
-    const auto& log = w->state().StrListLog;
+    const auto& log = w->state().laterLog;
     const std::u16string named = vornui::u16(qpath(file)) + u" の 2 行目は 150 列です";
     EXPECT_EQ(std::count(log.begin(), log.end(), named), 1);
+    bool logShown = false;
+    whenModal<vornui::TFormLog>([&](vornui::TFormLog& v) {
+        logShown = true;
+        EXPECT_TRUE(v.Memo1->toPlainText().contains(vornui::qs(named)));
+        v.close();
+    });
+    trigger(*w, "MenuShowLog");
+    EXPECT_TRUE(logShown);
 
     // Told once: a page built again tells nothing more; the file read again tells anew.
     w->statusBars().set(vornui::StatusPanel::Notice, QString());

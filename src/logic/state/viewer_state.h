@@ -93,6 +93,9 @@ struct ViewerState {
     StringList StrListKeyMapOriginal;
     StringList StrListKeyMap;
     StringList StrListLog;
+    // What the run told later, shown after the start-up log, which is written again
+    // while the window manager takes the window on.
+    StringList laterLog;
     StringList StrListHighLight;
 
     // The filter and sort display, when on.

@@ -49,8 +49,10 @@ void DialogCommands::MenuParameterClick() {
 
 void DialogCommands::MenuShowLogClick() {
     {
-        // The start-up log, then the side files that could not be written this run.
+        // The start-up log, what was told later, then the side files that could not be
+        // written this run.
         vorn::StringList log = form_.state().StrListLog;
+        log.insert(log.end(), form_.state().laterLog.begin(), form_.state().laterLog.end());
         for (const QString& line : sideFileLog()) {
             log.push_back(line.toStdU16String());
         }

@@ -225,7 +225,7 @@ void FileDisplay::tellMoreFields(int row) {
                             .arg(qs(st.StrLoadFileName))
                             .arg(line)
                             .arg(fields.size());
-    view_.state().StrListLog.insert(view_.state().StrListLog.end(), {u16(what), u16(why), u""});
+    view_.state().laterLog.insert(view_.state().laterLog.end(), {u16(what), u16(why), u""});
     // Found while a row is painted: the panel changes once the paint is over.
     QMetaObject::invokeMethod(
         view_.widget(), [this, what] { view_.statusBars().set(StatusPanel::Notice, what); },
