@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QTest>
@@ -131,6 +132,13 @@ TEST_F(WaylandSession, WaylandOnlySaysOnceThatTheLinkNeedsX11) {
         logged += vornui::qs(line) == what ? 1 : 0;
     }
     EXPECT_EQ(logged, 1);
+    // Grey from then on, with the reason where the pointer rests.
+    for (const char* item :
+         {"MenuParentShow", "MenuSendMessageToFiler", "MenuTextSetFocus", "MenuFilerSetFocus"}) {
+        const QAction* a = w->menuItem(QString::fromLatin1(item));
+        EXPECT_FALSE(a->isEnabled()) << item;
+        EXPECT_EQ(a->toolTip(), what) << item;
+    }
 
     // Unable to look is not "gone": the watcher leaves the viewer open.
     ASSERT_TRUE(testView(*w).Timer8->isActive());

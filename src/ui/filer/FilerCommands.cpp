@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
@@ -58,6 +59,18 @@ bool FilerCommands::linkCanWork() {
         qWarning("%s", qPrintable(text));
         form_.state().StrListLog.insert(form_.state().StrListLog.end(), {u16(what), u16(why), u""});
         dialogs().showMessage(form_.widget(), text);
+        // Told once; from then on the items say why they are grey instead of doing nothing.
+        for (const MenuId id : {MenuId::ParentShow, MenuId::SendMessageToFiler,
+                                MenuId::FilerSetFocus, MenuId::TextSetFocus}) {
+            QAction* item = form_.menuItem(id);
+            item->setEnabled(false);
+            item->setToolTip(what);
+            for (QObject* o : item->associatedObjects()) {
+                if (auto* menu = qobject_cast<QMenu*>(o)) {
+                    menu->setToolTipsVisible(true);
+                }
+            }
+        }
     }
     return false;
 }
