@@ -16,27 +16,14 @@ for f in "$viewer" "$bare" "$timer"; do
   [ -x "$f" ] || { echo "missing: $f (build the default preset)" >&2; exit 1; }
 done
 
-dir="$(mktemp -d)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$dir"
-}
-trap cleanup EXIT
+source "$here/../tests/support/private_x.sh"
+work="$(mktemp -d)"
+dir="$work"
 # A two-line file; the side files in a folder of their own, made by the first start.
 printf 'a,b\r\n1,2\r\n' >"$dir/shown.csv"
 
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$dir/display" \
-  >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 1 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$dir/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 1 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+start_xvfb 1600x1000x24
+start_openbox
 export QT_QPA_PLATFORM=xcb
 
 one() {

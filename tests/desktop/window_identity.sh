@@ -15,28 +15,14 @@ app_id="$(basename "$entry" .desktop)"
 wm_class="$(sed -n 's/^StartupWMClass=//p' "$entry")"
 [ -n "$wm_class" ] || { echo "no StartupWMClass in $entry"; exit 1; }
 
+source "$here/../support/private_x.sh"
 work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
 mkdir "$work/home"
 printf 'a,b\r\n1,2\r\n' >"$work/shown.csv"
 export VORNCSV_HOME="$work/home"
 
 # X11.
-numfile="$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 1 100); do
-  [ -s "$numfile" ] && break
-  sleep 0.1
-done
-export DISPLAY=":$(head -n1 "$numfile")"
+start_xvfb
 QT_QPA_PLATFORM=xcb "$viewer" "$work/shown.csv" >/dev/null 2>&1 &
 pids+=($!)
 win=""

@@ -16,35 +16,10 @@ for tool in Xvfb openbox xterm xdotool xprop xwininfo; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed (scripts/setup.sh installs it)"; exit 1; }
 done
 
+source "$(dirname "$0")/../support/private_x.sh"
 work="$(mktemp -d)"
-pids=()
-cleanup() {
-  # Clients first, the X server last.
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-for n in $(seq 140 180); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-    pids+=($!)
-    export DISPLAY=":$n"
-    break
-  fi
-done
-for _ in $(seq 1 100); do
-  xprop -root >/dev/null 2>&1 && break
-  sleep 0.1
-done
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 1 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+start_xvfb
+start_openbox
 
 export VORNCSV_HOME="$work/home"
 mkdir "$VORNCSV_HOME"
