@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "scan_pass.h"
+
 #include "peak_memory.h"
 
 #include <cstdlib>
@@ -66,6 +68,11 @@ void BM_DetectOnly(benchmark::State& st) {
     st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * size));
 }
 
+// One memchr pass over the same file, on 1 and 4 threads: the floor the rows stand beside.
+void BM_Scan(benchmark::State& st) {
+    vornbench::scanRow(st, benchFile());
+}
+
 // `wc -l` on the same file in the same run: the floor of one scan for line ends.
 void BM_WcL(benchmark::State& st) {
     const char* file = benchFile();
@@ -84,6 +91,7 @@ void BM_WcL(benchmark::State& st) {
         static_cast<std::int64_t>(st.iterations() * std::filesystem::file_size(file)));
 }
 
+BENCHMARK(BM_Scan)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DetectOnly)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "scan_pass.h"
+
 #include "peak_memory.h"
 
 #include <chrono>
@@ -40,6 +42,11 @@ const vorn::ViewerState* shownFile() {
         return st;
     }();
     return state.get();
+}
+
+// One memchr pass over the same file, on 1 and 4 threads: the floor the rows stand beside.
+void BM_Scan(benchmark::State& st) {
+    vornbench::scanRow(st, std::getenv("VORNCSV_BENCH_FILE"));
 }
 
 constexpr auto kForever = std::chrono::steady_clock::time_point::max();
@@ -109,6 +116,7 @@ constexpr SearchOptions kWidthKana{
 constexpr SearchOptions kRegex{
     .regex = true, .matchCase = false, .foldWidth = false, .foldKana = false};
 
+BENCHMARK(BM_Scan)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(search, default_options, u"存在しない語", SearchOptions{})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

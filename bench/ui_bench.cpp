@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "scan_pass.h"
+
 #include "peak_memory.h"
 
 #include <malloc.h>
@@ -109,6 +111,11 @@ void memoryCounters(benchmark::State& st) {
 }
 
 // The floor every pass over the file is compared with.
+// One memchr pass over the same file, on 1 and 4 threads: the floor the rows stand beside.
+void BM_Scan(benchmark::State& st) {
+    vornbench::scanRow(st, benchFile());
+}
+
 void BM_WcL(benchmark::State& st) {
     if (!haveBenchFile(st)) {
         return;
@@ -634,6 +641,7 @@ void BM_FirstPageOfFields(benchmark::State& st) {
     (void)ini.write(vorn::keys::CsvList::FieldColumns, vorn::kFieldColumnsDefault);
 }
 
+BENCHMARK(BM_Scan)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenToFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
