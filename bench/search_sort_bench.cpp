@@ -58,7 +58,7 @@ void search(benchmark::State& st, const char16_t* word, SearchOptions options) {
         return;
     }
     for (auto _ : st) {
-        auto s = vorn::lineSearch(*file, word, 0, true, nullptr, options);
+        auto s = vorn::lineSearch(*file, *file, word, 0, true, nullptr, options);
         s->run(kForever);
         if (s->hit().row >= 0) {
             st.SkipWithError("the word is in the file: pick another");

@@ -104,7 +104,7 @@ TEST(WindowList, StartUpLogListsTheFilteredWindows) {
     vorn::ViewerState st;
     st.StrListLog = {u"ParamCount", u"0", u""};
     vorn::enumerateMain(st, std::vector<FoundWindow>{{7, u"C:\\ - olviFM"}, {8, u"other"}}, false);
-    vorn::appendWindowLog(st);
+    vorn::appendWindowLog(st, st);
     EXPECT_EQ(st.StrListLog, (StringList{u"ParamCount", u"0", u"", u"Name", u"Handle", u"",
                                          u"C:\\ - olviFM", u"7", u""}));
 }

@@ -248,7 +248,7 @@ TEST(SearchOptions, TheSearchOverTheFileTakesTheOptions) {
                   .outcome,
               vorn::LoadReport::Outcome::Loaded);
     auto firstHit = [&st](const char16_t* word, const SearchOptions& o) {
-        auto s = vorn::lineSearch(st, word, 0, true, nullptr, o);
+        auto s = vorn::lineSearch(st, st, word, 0, true, nullptr, o);
         s->run(std::chrono::steady_clock::time_point::max());
         return s->hit().row;
     };

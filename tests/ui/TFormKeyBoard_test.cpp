@@ -78,7 +78,7 @@ class KeyBoardDialog : public testing::Test {
     std::unique_ptr<TFormMain> main = vorntest::startMainWindow();
 
     std::unique_ptr<TFormKeyBoard> open() {
-        auto dlg = std::make_unique<TFormKeyBoard>(*main);
+        auto dlg = std::make_unique<TFormKeyBoard>(*main, main->state());
         dlg->show();
         activate(dlg.get());
         return dlg;

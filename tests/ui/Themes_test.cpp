@@ -148,7 +148,7 @@ TEST_F(Themes, PositionBoxAndMarkedRowsKeepTheirColoursReadable) {
               launcher.ListView1->visualItemRect(launcher.ListView1->topLevelItem(0)),
               launcher.Edit1, "launcher");
 
-    vornui::TFormKeyBoard keys(*w);
+    vornui::TFormKeyBoard keys(*w, w->state());
     activate(&keys);
     keys.ListView1->setCurrentItem(keys.ListView1->topLevelItem(2));
     markedRow(keys.ListView1, keys.ListView1->visualItemRect(keys.ListView1->topLevelItem(2)),

@@ -44,7 +44,7 @@ WindowHandle handleFromArgument(std::u16string_view text) {
     return value && *value <= static_cast<std::uint32_t>(INT32_MAX) ? *value : 0;
 }
 
-void EnumWindowsProcMain(ViewerState& state, const FoundWindow& window) {
+void EnumWindowsProcMain(FilerLink& state, const FoundWindow& window) {
     const std::u16string_view title = std::u16string_view(window.title).substr(0, kWindowTitleMax);
     const std::u16string hwnd = handleText(window.handle);
     state.StrListWindowName3.emplace_back(title);
@@ -67,7 +67,7 @@ void EnumWindowsProcMain(ViewerState& state, const FoundWindow& window) {
         list();
 }
 
-void enumerateMain(ViewerState& state, std::span<const FoundWindow> windows, bool viewerWindows) {
+void enumerateMain(FilerLink& state, std::span<const FoundWindow> windows, bool viewerWindows) {
     state.StrListWindowName3.clear();
     state.StrListWindowHwnd3.clear();
     state.StrListWindowName2.clear();
@@ -78,12 +78,12 @@ void enumerateMain(ViewerState& state, std::span<const FoundWindow> windows, boo
     }
 }
 
-void appendWindowLog(ViewerState& state) {
-    state.StrListLog.insert(state.StrListLog.end(), {u"Name", u"Handle", u""});
+void appendWindowLog(Logs& log, const FilerLink& state) {
+    log.StrListLog.insert(log.StrListLog.end(), {u"Name", u"Handle", u""});
     for (std::size_t i = 0; i < state.StrListWindowName2.size(); ++i) {
-        state.StrListLog.push_back(state.StrListWindowName2[i]);
-        state.StrListLog.push_back(state.StrListWindowHwnd2[i]);
-        state.StrListLog.push_back(u"");
+        log.StrListLog.push_back(state.StrListWindowName2[i]);
+        log.StrListLog.push_back(state.StrListWindowHwnd2[i]);
+        log.StrListLog.push_back(u"");
     }
 }
 

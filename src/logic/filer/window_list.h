@@ -33,12 +33,12 @@ WindowHandle handleFromArgument(std::u16string_view text);
 
 // One window of an enumeration: always into the full list, into the filtered list
 // when the mode (`BoolSelectOlviFMcsv`) selects it, once per passing test.
-void EnumWindowsProcMain(ViewerState& state, const FoundWindow& window);
+void EnumWindowsProcMain(FilerLink& state, const FoundWindow& window);
 // Clears both lists, sets the mode and runs the callback for every window.
-void enumerateMain(ViewerState& state, std::span<const FoundWindow> windows, bool viewerWindows);
+void enumerateMain(FilerLink& state, std::span<const FoundWindow> windows, bool viewerWindows);
 
 // The lines of the start-up log that list the filtered windows.
-void appendWindowLog(ViewerState& state);
+void appendWindowLog(Logs& log, const FilerLink& state);
 
 // The file-name message's data: the path as UTF-16 little-endian units and one zero
 // unit; its size is cbData.

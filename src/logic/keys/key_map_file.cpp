@@ -194,7 +194,7 @@ bool addNewCommands(StringList& lines, const StringList& catalogue) {
     return true;
 }
 
-KeyMapCheckOutcome startupKeyMapCheck(ViewerState& state, const std::filesystem::path& keyMapFile) {
+KeyMapCheckOutcome startupKeyMapCheck(KeyMaps& state, const std::filesystem::path& keyMapFile) {
     // Viewers starting together check and reset the file in turn.
     const SideFileLock lock(followLinks(keyMapFile));
     const StringList& catalogue = state.StrListKeyMapOriginal;

@@ -68,7 +68,7 @@ bool addNewCommands(StringList& lines, const StringList& catalogue);
 // and StrListKeyMapCheck1/2 when the line counts agree; writes the file when it is
 // created, upgraded or reset. Only the ids are compared; a kept file keeps its order
 // and texts.
-KeyMapCheckOutcome startupKeyMapCheck(ViewerState& state, const std::filesystem::path& keyMapFile);
+KeyMapCheckOutcome startupKeyMapCheck(KeyMaps& state, const std::filesystem::path& keyMapFile);
 
 struct MenuShortCut {
     std::u16string_view id;

@@ -123,7 +123,7 @@ std::int32_t HighLightMatcher::child(std::int32_t node, std::uint16_t symbol) co
     return (e != last && e->symbol == symbol) ? static_cast<std::int32_t>(e - nodes_.data()) : -1;
 }
 
-const HighLightMatcher& highLightMatcher(ViewerState& state) {
+const HighLightMatcher& highLightMatcher(HighLightWords& state) {
     // FNV-1a over the units with a separator per word: cheap beside the automaton.
     std::uint64_t key = 1469598103934665603ULL;
     auto mix = [&key](std::uint64_t v) { key = (key ^ v) * 1099511628211ULL; };

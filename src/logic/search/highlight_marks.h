@@ -47,7 +47,7 @@ class HighLightMatcher {
 
 // The matcher for the state's word list, kept between page builds and rebuilt only
 // when the list has changed.
-const HighLightMatcher& highLightMatcher(ViewerState& state);
+const HighLightMatcher& highLightMatcher(HighLightWords& state);
 
 // The marks of one row: bit j for field j, of the fields a row shows.
 using RowMarks = std::bitset<kFieldColumnsMax>;
@@ -62,7 +62,7 @@ class PaintedMarks {
     // The marks of list row `row` for the state's words; `fields()` gives the row's
     // fields when they must be found.
     template <class Fields>
-    const RowMarks& of(std::int64_t row, ViewerState& state, Fields&& fields) {
+    const RowMarks& of(std::int64_t row, HighLightWords& state, Fields&& fields) {
         Slot& s = slots_[static_cast<std::size_t>(row) % kSlots];
         if (s.row != row) {
             if (!matcher_) {

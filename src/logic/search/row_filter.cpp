@@ -15,33 +15,32 @@
 
 namespace vorn {
 
-std::unique_ptr<RowSearch> lineSearch(const ViewerState& state, std::u16string_view word,
-                                      std::int64_t startRow, bool forward,
+std::unique_ptr<RowSearch> lineSearch(const FileOnDisplay& file, const ListedLines& listed,
+                                      std::u16string_view word, std::int64_t startRow, bool forward,
                                       const std::vector<std::uint32_t>* among,
                                       const SearchOptions& options) {
-    SearchMatcher matcher(word, state.StrReturnMark, state.IntStrToCsvIndex, options);
+    SearchMatcher matcher(word, listed.StrReturnMark, listed.IntStrToCsvIndex, options);
     const auto rows = among ? static_cast<std::int64_t>(among->size())
-                            : static_cast<std::int64_t>(state.StrListLoadFile.size());
+                            : static_cast<std::int64_t>(file.StrListLoadFile.size());
     RowSkip skip;
-    if (!among && state.StrListLoadFile.inFile()) {
-        auto bytes =
-            std::make_shared<const ByteLineTest>(matcher, state.StrListLoadFile.charCode());
+    if (!among && file.StrListLoadFile.inFile()) {
+        auto bytes = std::make_shared<const ByteLineTest>(matcher, file.StrListLoadFile.charCode());
         if (bytes->usable()) {
-            skip = byteRowSkip(state.StrListLoadFile, std::move(bytes));
+            skip = byteRowSkip(file.StrListLoadFile, std::move(bytes));
         }
     }
     // The cells are cut from the line the line test has just read.
     auto lastLine = std::make_shared<const std::u16string*>(nullptr);
     return std::make_unique<RowSearch>(
         rows, startRow, -1, forward, std::move(matcher),
-        [&state, lastLine](std::int64_t, FieldList& cells) {
-            shownCells(**lastLine, state.IntStrToCsvIndex, state.StrReturnMark, cells,
-                       state.fieldColumns);
+        [&listed, lastLine](std::int64_t, FieldList& cells) {
+            shownCells(**lastLine, listed.IntStrToCsvIndex, listed.StrReturnMark, cells,
+                       listed.fieldColumns);
         },
-        [among, &state, lastLine](std::int64_t r, std::u16string& line) {
+        [among, &file, lastLine](std::int64_t r, std::u16string& line) {
             const std::int64_t i = among ? (*among)[static_cast<std::size_t>(r)] : r;
             *lastLine = &line;
-            return state.StrListLoadFile.line(static_cast<std::size_t>(i), line);
+            return file.StrListLoadFile.line(static_cast<std::size_t>(i), line);
         },
         std::move(skip));
 }

@@ -20,10 +20,10 @@ namespace vorn {
 
 // A search over lines of the file: row r is line r, or line (*among)[r] when `among`
 // is given (it must outlive the search). The cells are cut as the list shows them, in
-// the state's CSV mode with its return mark; where row r is line r, a test on the
+// the list's CSV mode with its return mark; where row r is line r, a test on the
 // lines' bytes passes over lines that cannot hold the word.
-std::unique_ptr<RowSearch> lineSearch(const ViewerState& state, std::u16string_view word,
-                                      std::int64_t startRow, bool forward,
+std::unique_ptr<RowSearch> lineSearch(const FileOnDisplay& file, const ListedLines& listed,
+                                      std::u16string_view word, std::int64_t startRow, bool forward,
                                       const std::vector<std::uint32_t>* among = nullptr,
                                       const SearchOptions& options = {});
 

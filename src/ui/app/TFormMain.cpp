@@ -70,14 +70,14 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
         startFile_ = vorn::ShownFileMark::of(vorn::namePath(u16(first)));
     }
     buildWindow();
-    fileOpen_ = new FileOpenCommands(*this);
-    launcher_ = new LauncherCommands(*this);
-    keyCommands_ = new KeyCommands(*this);
+    fileOpen_ = new FileOpenCommands(*this, st_, st_);
+    launcher_ = new LauncherCommands(*this, st_, st_);
+    keyCommands_ = new KeyCommands(*this, st_);
     table_ = new TableCommands(*this, *ComboBox1);
     work_ = new LongWork(*this);
     copy_ = new CopyCommands(*this, *work_);
     rowViews_ = new RowViewCommands(*this, *work_, *ComboBox1);
-    highlight_ = new HighLightCommands(*this);
+    highlight_ = new HighLightCommands(*this, st_);
     paging_ = new PagingCommands(*this, *table_);
     display_ = new DisplayCommands(*this, *table_);
     fileWatch_ = new FileWatchCommands(*this, *paging_);
@@ -92,11 +92,11 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
     wireControls();
     bounds_ = new BoundsKeeper(*this);
     options_ = std::make_unique<MenuOptions>(*this);
-    filer_ = new FilerCommands(*this);
+    filer_ = new FilerCommands(*this, st_, st_, st_);
     filer_->wire();
-    look_ = new CompanionLookCommands(*this);
+    look_ = new CompanionLookCommands(*this, st_);
     look_->wire();
-    dialogs_ = new DialogCommands(*this, *look_);
+    dialogs_ = new DialogCommands(*this, *look_, st_);
     dialogs_->wire();
     commandLine_ = new CommandLineOpen(*this, {*filer_, *fileOpen_, *paging_, *options_});
     resetSideFileReports();  // one message about the side files per start
@@ -231,9 +231,11 @@ void TFormMain::buildWindow() {
     setCentralWidget(central);
 
     keys_ = std::make_unique<WindowKeys>(
-        *this, WindowKeys::Parts{*ListView1, *Panel1, {ComboBox1, ComboBox2}, [this] {
-                                     return rowViews_->leaveFilter();
-                                 }});
+        *this, WindowKeys::Parts{*ListView1,
+                                 *Panel1,
+                                 {ComboBox1, ComboBox2},
+                                 [this] { return rowViews_->leaveFilter(); },
+                                 st_});
 }
 
 void TFormMain::wireControls() {
@@ -410,7 +412,7 @@ void TFormMain::FormCreate() {
     FormResize();
     // After the main window, as at program start: this one never shows. It reads the
     // settings as the start read them.
-    search_ = new SearchCommands(*this, *Edit1, ini);
+    search_ = new SearchCommands(*this, *Edit1, ini, st_, st_, st_);
     reportSideFile(this, settingsWrites().release());
 }
 

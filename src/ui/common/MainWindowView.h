@@ -3,6 +3,21 @@
 // the features (search, table, paging, display, highlight, filer, launcher, keys, ...)
 // take it instead of the window's class, so they depend on it and on the logic library
 // only. Everything here runs on the UI thread.
+//
+// The viewer state is handed out in parts, through the features' constructors: each
+// feature gets the parts it writes and a const view of those it reads.
+//   LauncherSlots        LauncherCommands
+//   FilerLink            FilerCommands
+//   CompanionFolder      CompanionLookCommands
+//   KeyMaps              KeyCommands and its keyboard dialog
+//   Logs                 FilerCommands writes the start-up log, FileDisplay what is told
+//                        later; DialogCommands shows them
+//   OpenedFiles          FileOpenCommands
+//   HighLightWords       HighLightCommands
+//   SearchPlace          SearchCommands; WindowKeys restarts it at the first field
+//   MainWindowPlacement  the main window (read at the start, used at the first show)
+//   FileOnDisplay, ListedLines, rowView: the file display and the commands over its rows,
+//                        through state() below
 
 #include <QString>
 #include <QStringList>

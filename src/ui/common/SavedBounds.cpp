@@ -18,7 +18,7 @@ vorn::WindowBounds virtualScreen() {
     return {v.left(), v.top(), v.width(), v.height()};
 }
 
-void readMainWindowBounds(const vorn::IniReader& ini, vorn::ViewerState& st) {
+void readMainWindowBounds(const vorn::IniReader& ini, vorn::MainWindowPlacement& st) {
     const vorn::WindowBounds saved = readBounds(ini, vorn::keys::FormMain);
     st.FormPosLeft = saved.left;
     st.FormPosTop = saved.top;
@@ -29,7 +29,7 @@ void readMainWindowBounds(const vorn::IniReader& ini, vorn::ViewerState& st) {
     st.FormPosButtom = st.FormPosTop + st.FormPosHeight;
 }
 
-void placeMainWindowAtFirstShow(QWidget& window, vorn::ViewerState& st, int menusWidth) {
+void placeMainWindowAtFirstShow(QWidget& window, vorn::MainWindowPlacement& st, int menusWidth) {
     const vorn::WindowBounds virt = virtualScreen();
     st.MonitorTop = virt.top;
     st.MonitorLeft = virt.left;

@@ -32,10 +32,10 @@ void placeAtBounds(QWidget& window, const vorn::WindowBounds& saved,
 
 // The main window's saved bounds and state ([FormMain]) into the viewer state, at the
 // start.
-void readMainWindowBounds(const vorn::IniReader& ini, vorn::ViewerState& st);
+void readMainWindowBounds(const vorn::IniReader& ini, vorn::MainWindowPlacement& st);
 // The main window's first show, before it is made on the screen: at the bounds read,
 // maximised when it was closed so. `menusWidth`: the width its menu bar asks for.
-void placeMainWindowAtFirstShow(QWidget& window, vorn::ViewerState& st, int menusWidth);
+void placeMainWindowAtFirstShow(QWidget& window, vorn::MainWindowPlacement& st, int menusWidth);
 
 // Follows a window's bounds while it is shown in the normal state, so that they can
 // still be written once it is closed and no longer framed.

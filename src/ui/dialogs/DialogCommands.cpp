@@ -7,6 +7,7 @@
 
 #include "logic/settings/ini_file.h"
 #include "logic/settings/settings_schema.h"
+#include "logic/state/viewer_state.h"
 #include "ui/common/MainWindowView.h"
 #include "ui/common/QtText.h"
 #include "ui/common/SideFileTrouble.h"
@@ -17,8 +18,9 @@
 
 namespace vornui {
 
-DialogCommands::DialogCommands(MainWindowView& form, CompanionLookCommands& look)
-    : QObject(form.widget()), form_(form), look_(look) {}
+DialogCommands::DialogCommands(MainWindowView& form, CompanionLookCommands& look,
+                               const vorn::Logs& log)
+    : QObject(form.widget()), form_(form), look_(look), log_(log) {}
 
 void DialogCommands::wire() {
     connect(form_.menuItem(MenuId::Parameter), &QAction::triggered, this,
@@ -41,9 +43,7 @@ void DialogCommands::MenuParameterClick() {
         return;
     }
     const vorn::IniFile ini(vorn::settingsFilePath());
-    form_.state().StrOlviFMPath = ini.read(vorn::keys::OlviFMFolder::Name);
-    look_.uncheckWhenMissing();
-    look_.SetSameAsOlviView();
+    look_.read(ini);
     form_.fileDisplay().setFieldColumns(ini.read(vorn::keys::CsvList::FieldColumns));
 }
 
@@ -51,8 +51,8 @@ void DialogCommands::MenuShowLogClick() {
     {
         // The start-up log, what was told later, then the side files that could not be
         // written this run.
-        vorn::StringList log = form_.state().StrListLog;
-        log.insert(log.end(), form_.state().laterLog.begin(), form_.state().laterLog.end());
+        vorn::StringList log = log_.StrListLog;
+        log.insert(log.end(), log_.laterLog.begin(), log_.laterLog.end());
         for (const QString& line : sideFileLog()) {
             log.push_back(line.toStdU16String());
         }

@@ -5,6 +5,10 @@
 
 #include <QObject>
 
+namespace vorn {
+struct Logs;
+}  // namespace vorn
+
 namespace vornui {
 
 class CompanionLookCommands;
@@ -13,7 +17,7 @@ class MainWindowView;
 class DialogCommands : public QObject {
     Q_OBJECT
   public:
-    DialogCommands(MainWindowView& form, CompanionLookCommands& look);
+    DialogCommands(MainWindowView& form, CompanionLookCommands& look, const vorn::Logs& log);
     void wire();
 
     void MenuParameterClick();
@@ -23,6 +27,7 @@ class DialogCommands : public QObject {
   private:
     MainWindowView& form_;
     CompanionLookCommands& look_;
+    const vorn::Logs& log_;
 };
 
 }  // namespace vornui

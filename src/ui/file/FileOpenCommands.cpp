@@ -9,6 +9,7 @@
 #include "logic/settings/ini_file.h"
 #include "logic/settings/recent_history.h"
 #include "logic/settings/settings_schema.h"
+#include "logic/state/viewer_state.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/FileNames.h"
 #include "ui/common/MainWindowView.h"
@@ -23,9 +24,12 @@ const QString FileOpenCommands::kOpenFilter = QStringLiteral(
     "Text(*.txt;*.ini;*js;*.his;*.csv;*.tsv)|*.txt;*.ini;*js;*.his;*.csv;*.tsv|Java(*.java;*.xml)|"
     "*.java;*.xml|All(*.*)|*.*");
 
-FileOpenCommands::FileOpenCommands(MainWindowView& view)
+FileOpenCommands::FileOpenCommands(MainWindowView& view, vorn::OpenedFiles& opened,
+                                   const vorn::FileOnDisplay& file)
     : QObject(view.widget()),
       w_(view),
+      opened_(opened),
+      file_(file),
       missingNotice_(deferredNotice(this, view.widget(), 200,
                                     QStringLiteral("ファイルがありません"),
                                     QStringLiteral("Timer2"))) {
@@ -64,7 +68,7 @@ bool FileOpenCommands::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FileOpenCommands::WMDropFiles(const QMimeData& data) {
-    vorn::ViewerState& st = w_.state();
+    vorn::OpenedFiles& st = opened_;
     st.StrListDropName.clear();
     for (const QUrl& url : data.urls()) {
         st.StrListDropName.push_back(u16(url.isLocalFile() ? url.toLocalFile() : url.toString()));
@@ -97,7 +101,7 @@ void FileOpenCommands::tellMissingFile() {
 }
 
 void FileOpenCommands::MenuOpenClick() {
-    vorn::ViewerState& st = w_.state();
+    vorn::OpenedFiles& st = opened_;
     UpdateHistory();
     const QString last = qs(st.StrLoadFolderFile);
     const qsizetype cut = last.lastIndexOf(QLatin1Char('/'));
@@ -119,21 +123,20 @@ void FileOpenCommands::MenuOpenClick() {
 }
 
 void FileOpenCommands::read(const vorn::IniReader& ini) {
-    vorn::ViewerState& st = w_.state();
+    vorn::OpenedFiles& st = opened_;
     st.StrListHistory = vorn::loadHistory();
     st.StrListRecent = vorn::loadRecent();
     st.StrLoadFolderFile = ini.read(vorn::keys::Load::FolderFile);
 }
 
 void FileOpenCommands::UpdateRecent() {
-    vorn::ViewerState& st = w_.state();
-    if (!passing_.empty() && st.StrLoadFileName == passing_)
+    if (!passing_.empty() && file_.StrLoadFileName == passing_)
         return;
-    reportSideFile(w_.widget(), vorn::recordRecent(st.StrListRecent, st.StrLoadFileName));
+    reportSideFile(w_.widget(), vorn::recordRecent(opened_.StrListRecent, file_.StrLoadFileName));
 }
 
 void FileOpenCommands::SetMenuRecent() {
-    const auto captions = vorn::recentMenuCaptions(w_.state().StrListRecent);
+    const auto captions = vorn::recentMenuCaptions(opened_.StrListRecent);
     for (int n = 1; n <= 6; ++n) {
         // The item shows the name; its data keeps the bytes that open the file.
         QAction* item = w_.menuItem(recentItem(n));
@@ -144,10 +147,9 @@ void FileOpenCommands::SetMenuRecent() {
 }
 
 void FileOpenCommands::UpdateHistory() {
-    vorn::ViewerState& st = w_.state();
-    if (!passing_.empty() && st.StrLoadFileName == passing_)
+    if (!passing_.empty() && file_.StrLoadFileName == passing_)
         return;
-    reportSideFile(w_.widget(), vorn::recordHistory(st.StrListHistory, st.StrLoadFileName));
+    reportSideFile(w_.widget(), vorn::recordHistory(opened_.StrListHistory, file_.StrLoadFileName));
 }
 
 void FileOpenCommands::MenuRecentClick(int n) {

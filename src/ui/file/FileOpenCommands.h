@@ -11,6 +11,8 @@ class QTimer;
 
 namespace vorn {
 class IniReader;
+struct FileOnDisplay;
+struct OpenedFiles;
 }  // namespace vorn
 
 namespace vornui {
@@ -21,7 +23,8 @@ class FileOpenCommands : public QObject {
     Q_OBJECT
   public:
     // Takes the files dropped on the window.
-    explicit FileOpenCommands(MainWindowView& view);
+    FileOpenCommands(MainWindowView& view, vorn::OpenedFiles& opened,
+                     const vorn::FileOnDisplay& file);
 
     // The Open dialog's filter, in the program's own "text|patterns|..." form.
     static const QString kOpenFilter;
@@ -54,6 +57,8 @@ class FileOpenCommands : public QObject {
 
   private:
     MainWindowView& w_;
+    vorn::OpenedFiles& opened_;
+    const vorn::FileOnDisplay& file_;
     QTimer* missingNotice_;  // a drop's "no such file", after the drop has finished
     std::u16string passing_;
 };

@@ -7,6 +7,7 @@
 #include "logic/filer/companion_look.h"
 #include "logic/settings/ini_file.h"
 #include "logic/settings/settings_schema.h"
+#include "logic/state/viewer_state.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/MainWindowView.h"
 #include "ui/common/QtText.h"
@@ -22,11 +23,11 @@ QAction* sameAsItem(MainWindowView& form) {
 }
 }  // namespace
 
-CompanionLookCommands::CompanionLookCommands(MainWindowView& form)
-    : QObject(form.widget()), form_(form) {}
+CompanionLookCommands::CompanionLookCommands(MainWindowView& form, vorn::CompanionFolder& folder)
+    : QObject(form.widget()), form_(form), folder_(folder) {}
 
 void CompanionLookCommands::read(const vorn::IniReader& ini) {
-    form_.state().StrOlviFMPath = ini.read(vorn::keys::OlviFMFolder::Name);
+    folder_.StrOlviFMPath = ini.read(vorn::keys::OlviFMFolder::Name);
     uncheckWhenMissing();
     SetSameAsOlviView();
 }
@@ -38,8 +39,7 @@ void CompanionLookCommands::wire() {
 
 bool CompanionLookCommands::companionFileExists() const {
     std::error_code ec;
-    return std::filesystem::is_regular_file(
-        vorn::companionSettingsPath(form_.state().StrOlviFMPath), ec);
+    return std::filesystem::is_regular_file(vorn::companionSettingsPath(folder_.StrOlviFMPath), ec);
 }
 
 void CompanionLookCommands::uncheckWhenMissing() {
@@ -77,7 +77,7 @@ void CompanionLookCommands::SetSameAsOlviView() {
     }
     // A missing file reads as the four defaults, the fixed values of this case.
     const vorn::CompanionLook look =
-        vorn::readCompanionLook(vorn::companionSettingsPath(form_.state().StrOlviFMPath));
+        vorn::readCompanionLook(vorn::companionSettingsPath(folder_.StrOlviFMPath));
     QFont font = form_.list()->font();
     font.setFamily(qs(look.fontName));
     if (look.fontSize > 0) {

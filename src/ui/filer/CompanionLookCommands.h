@@ -6,6 +6,7 @@
 
 namespace vorn {
 class IniReader;
+struct CompanionFolder;
 }  // namespace vorn
 
 namespace vornui {
@@ -15,10 +16,10 @@ class MainWindowView;
 class CompanionLookCommands : public QObject {
     Q_OBJECT
   public:
-    explicit CompanionLookCommands(MainWindowView& form);
+    CompanionLookCommands(MainWindowView& form, vorn::CompanionFolder& folder);
     void wire();
-    // At the start: where the file manager keeps its settings file, which the companion
-    // look needs, then the look the check mark asks for.
+    // At the start and after the parameter dialog: where the file manager keeps its
+    // settings file, which the companion look needs, then the look the check mark asks for.
     void read(const vorn::IniReader& ini);
 
     void MenuSameAsOlviViewClick();
@@ -30,6 +31,7 @@ class CompanionLookCommands : public QObject {
 
   private:
     MainWindowView& form_;
+    vorn::CompanionFolder& folder_;
 };
 
 }  // namespace vornui

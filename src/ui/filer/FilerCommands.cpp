@@ -23,8 +23,14 @@
 
 namespace vornui {
 
-FilerCommands::FilerCommands(MainWindowView& form)
-    : QObject(form.widget()), form_(form), watch_(new QTimer(this)) {
+FilerCommands::FilerCommands(MainWindowView& form, vorn::FilerLink& link, vorn::Logs& log,
+                             const vorn::FileOnDisplay& file)
+    : QObject(form.widget()),
+      form_(form),
+      link_(link),
+      log_(log),
+      file_(file),
+      watch_(new QTimer(this)) {
     watch_->setObjectName(QStringLiteral("Timer8"));
     watch_->setInterval(1000);
 }
@@ -57,7 +63,7 @@ bool FilerCommands::linkCanWork() {
             "ファイラー連携のコマンドは動作しません");
         const QString text = what + QStringLiteral("\r\n") + why;
         qWarning("%s", qPrintable(text));
-        form_.state().StrListLog.insert(form_.state().StrListLog.end(), {u16(what), u16(why), u""});
+        log_.StrListLog.insert(log_.StrListLog.end(), {u16(what), u16(why), u""});
         dialogs().showMessage(form_.widget(), text);
         // Told once; from then on the items say why they are grey instead of doing nothing.
         for (const MenuId id : {MenuId::ParentShow, MenuId::SendMessageToFiler,
@@ -81,7 +87,7 @@ void FilerCommands::MenuParentShowClick() {
     }
     // Restored as at close and in the picker: a file manager made active but left
     // minimised is nothing the user can see or type into.
-    if (const auto h = form_.state().OlviHandle; h != 0) {
+    if (const auto h = link_.OlviHandle; h != 0) {
         bringToFront(static_cast<std::uint32_t>(h));
     }
 }
@@ -90,15 +96,15 @@ void FilerCommands::MenuSendMessageToFilerClick() {
     if (!linkCanWork()) {
         return;
     }
-    if (form_.state().OlviHandle != 0 && !form_.state().StrLoadFileName.empty()) {
+    if (link_.OlviHandle != 0 && !file_.StrLoadFileName.empty()) {
         SendMessageToFiler();
     }
 }
 
 void FilerCommands::SendMessageToFiler() {
-    const auto payload = vorn::fileNamePayload(form_.state().StrLoadFileName);
+    const auto payload = vorn::fileNamePayload(file_.StrLoadFileName);
     // Whether it arrived is not examined: the link's failures are silent.
-    if (windowSystem().sendData(static_cast<std::uint32_t>(form_.state().OlviHandle),
+    if (windowSystem().sendData(static_cast<std::uint32_t>(link_.OlviHandle),
                                 static_cast<std::uint32_t>(form_.widget()->winId()),
                                 vorn::kFileNameTag, payload)) {
         sentData_ = true;
@@ -119,14 +125,14 @@ void FilerCommands::watchIfAsked() {
 }
 
 bool FilerCommands::enumerateWindows(bool viewerWindows) {
-    vorn::ViewerState& st = form_.state();
     const auto windows = foundWindows();
-    vorn::enumerateMain(st, windows ? *windows : std::vector<vorn::FoundWindow>{}, viewerWindows);
+    vorn::enumerateMain(link_, windows ? *windows : std::vector<vorn::FoundWindow>{},
+                        viewerWindows);
     return windows.has_value();
 }
 
 void FilerCommands::Timer8Timer() {
-    vorn::ViewerState& st = form_.state();
+    const vorn::FilerLink& st = link_;
     if (st.OlviHandle == 0) {
         return;
     }
@@ -139,7 +145,7 @@ void FilerCommands::Timer8Timer() {
 }
 
 void FilerCommands::closeTimeStep() {
-    const auto h = form_.state().OlviHandle;
+    const auto h = link_.OlviHandle;
     if (sentData_ && windowSystem().exists(static_cast<std::uint32_t>(h)) != false) {
         // The message waits on this window for the file manager to read it; the
         // window must not take it away unread. Bounded: a file manager may never read.
@@ -155,12 +161,12 @@ void FilerCommands::closeTimeStep() {
 
 void FilerCommands::takeHandleArgument(const QString& argument) {
     if (argument.left(5).toUpper() == QStringLiteral("HWND=")) {
-        form_.state().OlviHandle = vorn::handleFromArgument(u16(argument.mid(5)));
+        link_.OlviHandle = vorn::handleFromArgument(u16(argument.mid(5)));
     }
 }
 
 void FilerCommands::writeStartLog(const QStringList& arguments) {
-    vorn::ViewerState& st = form_.state();
+    vorn::Logs& st = log_;
     const int count = static_cast<int>(arguments.size());
     st.StrListLog.clear();
     st.StrListLog.push_back(u"ParamCount");
@@ -175,10 +181,10 @@ void FilerCommands::writeStartLog(const QStringList& arguments) {
 }
 
 void FilerCommands::logWindowsAtStart(std::vector<std::u16string> head, int triesLeft) {
-    vorn::ViewerState& st = form_.state();
+    vorn::Logs& st = log_;
     st.StrListLog = head;
     enumerateWindows(false);
-    vorn::appendWindowLog(st);
+    vorn::appendWindowLog(st, link_);
     const std::u16string own =
         vorn::handleText(static_cast<std::uint32_t>(form_.widget()->winId()));
     const bool listed = std::find(st.StrListLog.begin() + static_cast<std::ptrdiff_t>(head.size()),
@@ -210,7 +216,7 @@ void FilerCommands::MenuTextSetFocusClick() {
     if (!linkCanWork()) {
         return;
     }
-    vorn::ViewerState& st = form_.state();
+    vorn::FilerLink& st = link_;
     enumerateWindows(true);
     st.StrListWindowName = st.StrListWindowName2;
     st.StrListWindowHwnd = st.StrListWindowHwnd2;

@@ -14,6 +14,12 @@
 
 class QTimer;
 
+namespace vorn {
+struct FileOnDisplay;
+struct FilerLink;
+struct Logs;
+}  // namespace vorn
+
 namespace vornui {
 
 class MainWindowView;
@@ -24,7 +30,9 @@ class FilerCommands : public QObject {
     // How long a closing viewer keeps an unread file-name message for the file manager.
     static constexpr std::chrono::milliseconds kDataTakenLimit{2000};
 
-    explicit FilerCommands(MainWindowView& form);
+    // The link is its own; it writes the start-up log and reads the file on display.
+    FilerCommands(MainWindowView& form, vorn::FilerLink& link, vorn::Logs& log,
+                  const vorn::FileOnDisplay& file);
 
     // Wires the menu items and the close-with-filer watcher to the handlers below. The
     // check item MenuSendTopToFiler needs no handler: it toggles itself and is read at close.
@@ -62,6 +70,9 @@ class FilerCommands : public QObject {
     void logWindowsAtStart(std::vector<std::u16string> head, int triesLeft);
 
     MainWindowView& form_;
+    vorn::FilerLink& link_;
+    vorn::Logs& log_;
+    const vorn::FileOnDisplay& file_;
     QTimer* watch_;          // the close-with-filer watcher, each second
     bool sentData_ = false;  // a file-name message left since the last close-time step
     bool toldNoLink_ = false;

@@ -15,25 +15,25 @@
 
 namespace vornui {
 
-void InitKeyMap(MainWindowView& view, int ExeType) {
-    view.state().StrListKeyMapOriginal =
-        vorn::InitKeyMap(ExeType, [&view](std::u16string_view name) {
-            QAction* a = view.menuItem(qs(name));
-            return a ? u16(a->text()) : std::u16string();
-        });
+void InitKeyMap(MainWindowView& view, vorn::KeyMaps& keys, int ExeType) {
+    keys.StrListKeyMapOriginal = vorn::InitKeyMap(ExeType, [&view](std::u16string_view name) {
+        QAction* a = view.menuItem(qs(name));
+        return a ? u16(a->text()) : std::u16string();
+    });
 }
 
-KeyCommands::KeyCommands(MainWindowView& view)
+KeyCommands::KeyCommands(MainWindowView& view, vorn::KeyMaps& keys)
     : QObject(view.widget()),
       view_(view),
+      keys_(keys),
       resetNotice_(
           deferredNotice(this, view.widget(), 1000,
                          QStringLiteral("キーボード設定内容が変更になったので初期化しました"),
                          QStringLiteral("Timer3"))) {}
 
 void KeyCommands::bindKeysAtFirstShow() {
-    InitKeyMap(view_, 0);
-    vorn::ViewerState& st = view_.state();
+    InitKeyMap(view_, keys_, 0);
+    vorn::KeyMaps& st = keys_;
     const vorn::KeyMapCheckOutcome check = vorn::startupKeyMapCheck(st, vorn::keyMapFilePath());
     reportSideFile(view_.widget(), check.error);
     // A failed read or write of the key map file is shown unless already reported.
@@ -56,11 +56,11 @@ void KeyCommands::applyKeyBinding(const vorn::KeyBinding& binding, bool reportEr
 
 void KeyCommands::MenuCsvListKeyBoardClick() {
     {
-        TFormKeyBoard dlg(view_);
+        TFormKeyBoard dlg(view_, keys_);
         dlg.exec();
     }
     // Whatever closed the dialog: the file is what holds the keys now.
-    vorn::ViewerState& st = view_.state();
+    vorn::KeyMaps& st = keys_;
     applyKeyBinding(vorn::rebindAfterKeyBoardDialog(st.StrListKeyMap, st.StrListKeyMapOriginal,
                                                     vorn::keyMapFilePath()));
     view_.list()->setFocus();

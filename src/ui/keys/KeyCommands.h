@@ -8,6 +8,7 @@
 class QTimer;
 
 #include "logic/keys/key_map_file.h"
+#include "logic/state/viewer_state.h"
 
 namespace vornui {
 
@@ -15,12 +16,12 @@ class MainWindowView;
 
 // Rebuilds the catalogue StrListKeyMapOriginal from the menu captions of the moment:
 // ExeType 0 the olviFM key set, any other value the Notepad key set.
-void InitKeyMap(MainWindowView& view, int ExeType);
+void InitKeyMap(MainWindowView& view, vorn::KeyMaps& keys, int ExeType);
 
 class KeyCommands : public QObject {
     Q_OBJECT
   public:
-    explicit KeyCommands(MainWindowView& view);
+    KeyCommands(MainWindowView& view, vorn::KeyMaps& keys);
 
     // Catalogue, start-up check of the key map file, binding; a key map file that was
     // reset is told a moment later.
@@ -34,6 +35,7 @@ class KeyCommands : public QObject {
 
   private:
     MainWindowView& view_;
+    vorn::KeyMaps& keys_;
     QTimer* resetNotice_;
 };
 

@@ -41,7 +41,8 @@ QString diffFileMessage(const char16_t* first) {
 
 }  // namespace
 
-TFormKeyBoard::TFormKeyBoard(MainWindowView& main) : QDialog(main.widget()), main_(main) {
+TFormKeyBoard::TFormKeyBoard(MainWindowView& main, vorn::KeyMaps& keyMaps)
+    : QDialog(main.widget()), main_(main), keys_(keyMaps) {
     setWindowTitle(QStringLiteral("キーボード設定"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -187,7 +188,7 @@ void TFormKeyBoard::FormCreate() {
     if (!keyMapFileFound_) {
         // Without a file the keys in force are the main window's: work on them, so
         // that a save writes the whole map and not an empty one.
-        const vorn::ViewerState& st = main_.state();
+        const vorn::KeyMaps& st = keys_;
         StrListKeyMap = st.StrListKeyMap.empty() ? st.StrListKeyMapOriginal : st.StrListKeyMap;
     }
     keyMapRead_ = StrListKeyMap;
@@ -317,7 +318,7 @@ void TFormKeyBoard::ButtonDiffToFileClick() {
     if (!dialogs().askYesNo(this, QStringLiteral("変更分をファイルに上書で保存しますか？")))
         return;
     const vorn::StringList changes =
-        vorn::keyMapDifferences(StrListKeyMap, main_.state().StrListKeyMapOriginal);
+        vorn::keyMapDifferences(StrListKeyMap, keys_.StrListKeyMapOriginal);
     if (report(vorn::writeKeyMapFile(vorn::sideFilePath(vorn::kKeyDiffFileName), changes)))
         return;
     dialogs().showMessage(this, diffFileMessage(u"ファイルが保存されました"));
@@ -356,8 +357,8 @@ void TFormKeyBoard::initialise(int ExeType) {
                             QStringLiteral("設定を初期化して保存します。初期化を実行しますか？")))
         return;
     BoolSaveToFile = true;
-    InitKeyMap(main_, ExeType);
-    const vorn::StringList& catalogue = main_.state().StrListKeyMapOriginal;
+    InitKeyMap(main_, keys_, ExeType);
+    const vorn::StringList& catalogue = keys_.StrListKeyMapOriginal;
     if (report(vorn::writeKeyMapFile(vorn::keyMapFilePath(), catalogue))) {
         StrListKeyMap = catalogue;  // the file did not take it: work on the set anyway
     } else {

@@ -21,7 +21,8 @@ class MainWindowView;
 class TFormKeyBoard : public QDialog {
     Q_OBJECT
   public:
-    explicit TFormKeyBoard(MainWindowView& main);
+    // The dialog rebuilds the catalogue in `keyMaps` for the set it shows.
+    TFormKeyBoard(MainWindowView& main, vorn::KeyMaps& keyMaps);
 
     // The working copy.
     const vorn::StringList& keyMap() const { return StrListKeyMap; }
@@ -80,6 +81,7 @@ class TFormKeyBoard : public QDialog {
     bool report(const vorn::Status& s);
 
     MainWindowView& main_;
+    vorn::KeyMaps& keys_;
     QPalette listPalette_;
     QPalette unfocusedPalette_;
     vorn::StringList StrListKeyMap;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "logic/state/viewer_state.h"
 #include "ui/common/MainWindowView.h"
 #include "ui/table/CsvTableModel.h"
 
@@ -72,7 +73,7 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* e) {
         return true;
     }
     if (watched == &p_.list && e->type() == QEvent::KeyPress && listKeyToRowEnds(p_.list, e)) {
-        view_.state().IntSearchCol = -1;
+        p_.search.IntSearchCol = -1;
         return true;
     }
     // Keys for the menu bar (after Alt alone) or an open menu are theirs, not the window's.
@@ -121,7 +122,7 @@ bool WindowKeys::windowKey(QKeyEvent* e) {
         case Qt::Key_Home:
         case Qt::Key_End:
             // The next search step starts again at the first field of the row.
-            view_.state().IntSearchCol = -1;
+            p_.search.IntSearchCol = -1;
             return false;
         default:
             return false;

@@ -11,6 +11,10 @@ class QComboBox;
 class QKeyEvent;
 class QTableView;
 
+namespace vorn {
+struct SearchPlace;
+}  // namespace vorn
+
 namespace vornui {
 
 class MainWindowView;
@@ -24,6 +28,8 @@ class WindowKeys : public QObject {
         std::array<QComboBox*, 2> boxes;
         // Leaves the row filter; false when none was on.
         std::function<bool()> leaveFilter;
+        // A key that moves the cursor restarts the search at the first field.
+        vorn::SearchPlace& search;
     };
     // Watches the list and the boxes at once, every control of the window after
     // watchApplication.

@@ -8,6 +8,7 @@
 #include "logic/launcher/launcher_command.h"
 #include "logic/settings/ini_file.h"
 #include "logic/settings/settings_schema.h"
+#include "logic/state/viewer_state.h"
 #include "ui/common/MainWindowView.h"
 #include "ui/common/QtText.h"
 #include "ui/launcher/TFormLauncher.h"
@@ -17,8 +18,9 @@ namespace vornui {
 
 namespace k = vorn::keys;
 
-LauncherCommands::LauncherCommands(MainWindowView& window)
-    : QObject(window.widget()), w_(window), system_(vornplatform::makeProgramStarter()) {}
+LauncherCommands::LauncherCommands(MainWindowView& window, vorn::LauncherSlots& programs,
+                                   const vorn::FileOnDisplay& file)
+    : QObject(window.widget()), w_(window), programs_(programs), file_(file) {}
 
 LauncherCommands::~LauncherCommands() = default;
 
@@ -31,7 +33,7 @@ vornplatform::ProgramStarter& LauncherCommands::starter() {
 }
 
 void LauncherCommands::SetMenuLauncher(const vorn::IniReader& ini) {
-    vorn::ViewerState& st = w_.state();
+    vorn::LauncherSlots& st = programs_;
     std::u16string* fields[5] = {&st.StrLauncherFolderFile1, &st.StrLauncherFolderFile2,
                                  &st.StrLauncherFolderFile3, &st.StrLauncherFolderFile4,
                                  &st.StrLauncherFolderFile5};
@@ -48,7 +50,7 @@ void LauncherCommands::MenuLauncherAutoClick(int n) {
     const std::u16string program = ini.read(keys.FolderFile);
     const std::u16string options = ini.read(keys.Options);
 
-    const vorn::ViewerState& st = w_.state();
+    const vorn::FileOnDisplay& st = file_;
     // With no row selected the current line is the first one shown.
     const int row = currentOrFirstShownRow(*w_.list());
     vorn::LaunchContext context;

@@ -11,7 +11,9 @@
 
 namespace vorn {
 class IniReader;
-}
+struct FileOnDisplay;
+struct LauncherSlots;
+}  // namespace vorn
 
 namespace vornui {
 
@@ -20,7 +22,8 @@ class MainWindowView;
 class LauncherCommands : public QObject {
     Q_OBJECT
   public:
-    explicit LauncherCommands(MainWindowView& window);
+    LauncherCommands(MainWindowView& window, vorn::LauncherSlots& programs,
+                     const vorn::FileOnDisplay& file);
     ~LauncherCommands() override;
 
     // Takes no ownership; nullptr goes back to the system's starter.
@@ -47,7 +50,9 @@ class LauncherCommands : public QObject {
     vornplatform::ProgramStarter& starter();
 
     MainWindowView& w_;
-    std::unique_ptr<vornplatform::ProgramStarter> system_;
+    vorn::LauncherSlots& programs_;
+    const vorn::FileOnDisplay& file_;
+    std::unique_ptr<vornplatform::ProgramStarter> system_ = vornplatform::makeProgramStarter();
     vornplatform::ProgramStarter* override_ = nullptr;
 };
 

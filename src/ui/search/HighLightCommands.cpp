@@ -33,10 +33,11 @@ QString namePart(const QString& path) {
 
 }  // namespace
 
-HighLightCommands::HighLightCommands(MainWindowView& form) : QObject(form.widget()), form_(form) {}
+HighLightCommands::HighLightCommands(MainWindowView& form, vorn::HighLightWords& words)
+    : QObject(form.widget()), form_(form), words_(words) {}
 
 void HighLightCommands::read(const vorn::IniReader& ini) {
-    auto& st = form_.state();
+    vorn::HighLightWords& st = words_;
     st.StrHighLightFileName = ini.read(vorn::keys::CsvListHighLight::FileName);
     if (!st.StrHighLightFileName.empty()) {
         if (auto words = vorn::readStringListFile(std::filesystem::path(st.StrHighLightFileName))) {
@@ -46,7 +47,7 @@ void HighLightCommands::read(const vorn::IniReader& ini) {
 }
 
 void HighLightCommands::write(vorn::IniBatch& batch) const {
-    batch.update(vorn::keys::CsvListHighLight::FileName, form_.state().StrHighLightFileName);
+    batch.update(vorn::keys::CsvListHighLight::FileName, words_.StrHighLightFileName);
 }
 
 void HighLightCommands::chooseMode(MenuId item) {
@@ -74,7 +75,7 @@ void HighLightCommands::marksChanged() {
 
 const vorn::RowMarks& HighLightCommands::marksOf(int row) const {
     const CsvTableModel* model = form_.listModel();
-    return marks_.of(row, form_.state(),
+    return marks_.of(row, words_,
                      [&]() -> const vorn::FieldList& { return model->rowFields(row); });
 }
 
@@ -102,7 +103,7 @@ void HighLightCommands::MenuCsvListHiligtFileClick() {
     if (form_.longWork().refuses()) {
         return;
     }
-    auto& st = form_.state();
+    vorn::HighLightWords& st = words_;
     const QString current = qs(st.StrHighLightFileName);
     const auto chosen =
         dialogs().openFileName(form_.widget(), folderPart(current), namePart(current),
@@ -134,7 +135,7 @@ void HighLightCommands::MenuCsvListFontColorHilightColClick() {
 
 void HighLightCommands::MenuCsvListHiligtFileShowClick() {
     {
-        TFormHiLite viewer(form_.state().StrListHighLight, form_.widget());
+        TFormHiLite viewer(words_.StrListHighLight, form_.widget());
         viewer.exec();
     }
     form_.list()->setFocus();

@@ -11,6 +11,7 @@
 namespace vorn {
 class IniBatch;
 class IniReader;
+struct HighLightWords;
 }  // namespace vorn
 
 namespace vornui {
@@ -20,7 +21,7 @@ class MainWindowView;
 class HighLightCommands : public QObject {
     Q_OBJECT
   public:
-    explicit HighLightCommands(MainWindowView& form);
+    HighLightCommands(MainWindowView& form, vorn::HighLightWords& words);
 
     // The word file named in the settings, its words read at the start; its name is
     // written at the end of the run.
@@ -45,6 +46,8 @@ class HighLightCommands : public QObject {
     const vorn::RowMarks& marksOf(int row) const;
 
     MainWindowView& form_;
+    // Mutable for the matcher the paint builds the first time it needs one.
+    vorn::HighLightWords& words_;
     mutable vorn::PaintedMarks marks_;
 };
 

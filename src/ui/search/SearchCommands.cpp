@@ -11,6 +11,7 @@
 #include "logic/search/search_options.h"
 #include "logic/settings/ini_file.h"
 #include "logic/settings/settings_schema.h"
+#include "logic/state/viewer_state.h"
 #include "logic/table/page_builder.h"
 #include "logic/table/paging.h"
 #include "ui/common/Dialogs.h"
@@ -43,9 +44,13 @@ struct SearchCommands::Running {
 };
 
 SearchCommands::SearchCommands(MainWindowView& form, QLineEdit& hitField,
-                               const vorn::IniReader& startSettings)
+                               const vorn::IniReader& startSettings, vorn::SearchPlace& place,
+                               const vorn::FileOnDisplay& file, const vorn::ListedLines& listed)
     : QObject(form.widget()),
       form_(form),
+      place_(place),
+      file_(file),
+      listed_(listed),
       hitField_(hitField),
       startDialog_(std::make_unique<TFormFind>(nullptr, nullptr, &startSettings)) {
     form_.menuItem(kBeyondPageItem)
@@ -70,7 +75,7 @@ void SearchCommands::MenuCsvListSearchWordClick() {
     }
     form_.list()->setFocus();
     const vorn::IniFile ini(vorn::settingsFilePath());
-    form_.state().StrSearchValue = ini.read(vorn::keys::Options::SearchWord);
+    place_.StrSearchValue = ini.read(vorn::keys::Options::SearchWord);
 }
 
 void SearchCommands::MenuCsvListSearchNextClick() {
@@ -82,7 +87,7 @@ void SearchCommands::MenuCsvListSearchPrevClick() {
 }
 
 void SearchCommands::ListView1Click() {
-    form_.state().IntSearchCol = -1;
+    place_.IntSearchCol = -1;
 }
 
 void SearchCommands::search(bool forward, const std::u16string* word,
@@ -90,12 +95,13 @@ void SearchCommands::search(bool forward, const std::u16string* word,
     if (form_.longWork().refuses()) {
         return;
     }
-    auto& st = form_.state();
+    const vorn::FileOnDisplay& file = file_;
+    const vorn::ListedLines& listed = listed_;
     const vorn::IniFile ini(vorn::settingsFilePath());
     std::u16string value = word ? *word : ini.read(vorn::keys::Options::SearchWord);
     QWidget* parent = shown_ ? static_cast<QWidget*>(shown_) : form_.widget();
     if (value.empty()) {
-        st.StrSearchValue = value;
+        place_.StrSearchValue = value;
         dialogs().showMessage(parent, qs(vorn::kNoSearchWordText));
         return;
     }
@@ -105,8 +111,8 @@ void SearchCommands::search(bool forward, const std::u16string* word,
     const int start = currentOrFirstShownRow(*form_.list());
     const bool selected = form_.list()->selectionModel()->hasSelection();
     const int lastCol =
-        selected && u16(model->cellText(start, 0)) == hitLine_ ? st.IntSearchCol : -1;
-    vorn::SearchMatcher matcher(value, model->returnMark(), st.IntStrToCsvIndex, options);
+        selected && u16(model->cellText(start, 0)) == hitLine_ ? place_.IntSearchCol : -1;
+    vorn::SearchMatcher matcher(value, model->returnMark(), listed.IntStrToCsvIndex, options);
     if (!matcher.error().empty()) {
         dialogs().showMessage(parent, qs(matcher.error()));  // nothing is searched
         return;
@@ -114,11 +120,11 @@ void SearchCommands::search(bool forward, const std::u16string* word,
     vorn::RowSkip skip;
     // The bytes test reads lines in file order: only where row r is line r.
     const vorn::RowsShown shown = model->rows().shown();
-    if (shown == vorn::RowsShown::AllLines && st.StrListLoadFile.inFile()) {
+    if (shown == vorn::RowsShown::AllLines && file.StrListLoadFile.inFile()) {
         auto bytes =
-            std::make_shared<const vorn::ByteLineTest>(matcher, st.StrListLoadFile.charCode());
+            std::make_shared<const vorn::ByteLineTest>(matcher, file.StrListLoadFile.charCode());
         if (bytes->usable()) {
-            skip = vorn::byteRowSkip(st.StrListLoadFile, std::move(bytes));
+            skip = vorn::byteRowSkip(file.StrListLoadFile, std::move(bytes));
         }
     }
     running_ = std::make_unique<Running>();
@@ -130,12 +136,13 @@ void SearchCommands::search(bool forward, const std::u16string* word,
         [model](std::int64_t r, vorn::FieldList& cells) { model->rowCells(r, cells); },
         [model](std::int64_t r, std::u16string& line) { return model->rowLine(r, line); },
         std::move(skip));
-    const auto lines = static_cast<std::int64_t>(st.StrListLoadFile.size());
-    const std::int64_t next = forward ? std::int64_t{st.IntLineEnd} + 1 : st.IntLineStart - 1;
+    const auto lines = static_cast<std::int64_t>(file.StrListLoadFile.size());
+    const std::int64_t next =
+        forward ? std::int64_t{listed.IntLineEnd} + 1 : listed.IntLineStart - 1;
     if (form_.menuItem(kBeyondPageItem)->isChecked() && shown == vorn::RowsShown::Page &&
         next >= 0 && next < lines) {
-        running_->beyondPage = [&st, word = running_->word, next, forward, options] {
-            return vorn::lineSearch(st, word, next, forward, nullptr, options);
+        running_->beyondPage = [&file, &listed, word = running_->word, next, forward, options] {
+            return vorn::lineSearch(file, listed, word, next, forward, nullptr, options);
         };
     }
     form_.longWork().start([this](auto until) { return step(until); },
@@ -180,8 +187,8 @@ void SearchCommands::finish() {
     if (commit) {
         commit();
     }
-    auto& st = form_.state();
-    st.StrSearchValue = word;
+    const vorn::ListedLines& st = listed_;
+    place_.StrSearchValue = word;
     QWidget* parent = shown_ ? static_cast<QWidget*>(shown_) : form_.widget();
     if (hit.row < 0) {
         hitField_.setText(qs(vorn::kNoSearchHitText));
@@ -192,16 +199,16 @@ void SearchCommands::finish() {
     if (inFile) {
         // The hit is on a page after (or before) this one: the page commands' page.
         const auto p = vorn::pageHolding({st.IntLineStart, st.IntLineEnd}, row, st.IntMoveNum,
-                                         static_cast<int>(st.StrListLoadFile.size()));
+                                         static_cast<int>(file_.StrListLoadFile.size()));
         form_.fileDisplay().showPage(p.start, p.end);
         row -= st.IntLineStart;
     }
     CsvTableModel* model = form_.listModel();
-    st.IntSearchRow = row;
-    st.IntSearchCol = hit.columns.back();
-    hitLine_ = u16(model->cellText(st.IntSearchRow, 0));
+    place_.IntSearchRow = row;
+    place_.IntSearchCol = hit.columns.back();
+    hitLine_ = u16(model->cellText(place_.IntSearchRow, 0));
     hitField_.setText(qs(vorn::searchHitText(hitLine_, hit.columns)));
-    centreOnRowShowing(*form_.list(), st.IntSearchRow, hit.columns.front() + 1);
+    centreOnRowShowing(*form_.list(), place_.IntSearchRow, hit.columns.front() + 1);
 }
 
 }  // namespace vornui

@@ -14,7 +14,10 @@ class QLineEdit;
 
 namespace vorn {
 class IniReader;
-}
+struct FileOnDisplay;
+struct ListedLines;
+struct SearchPlace;
+}  // namespace vorn
 
 namespace vornui {
 
@@ -27,8 +30,11 @@ class SearchCommands : public QObject {
     // Makes the one search dialog of the start, which is never shown: its creation
     // empties the stored word.
     // `hitField`: where the line and columns of the last hit show; `startSettings`: the
-    // settings file as the start read it.
-    SearchCommands(MainWindowView& form, QLineEdit& hitField, const vorn::IniReader& startSettings);
+    // settings file as the start read it. The search place is its own; it reads the
+    // file on display and how the list shows it.
+    SearchCommands(MainWindowView& form, QLineEdit& hitField, const vorn::IniReader& startSettings,
+                   vorn::SearchPlace& place, const vorn::FileOnDisplay& file,
+                   const vorn::ListedLines& listed);
     ~SearchCommands() override;
 
     void MenuCsvListSearchWordClick();
@@ -58,6 +64,9 @@ class SearchCommands : public QObject {
     QString progress() const;
 
     MainWindowView& form_;
+    vorn::SearchPlace& place_;
+    const vorn::FileOnDisplay& file_;
+    const vorn::ListedLines& listed_;
     QLineEdit& hitField_;
     std::unique_ptr<TFormFind> startDialog_;
     TFormFind* shown_ = nullptr;
