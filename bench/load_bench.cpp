@@ -11,13 +11,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "logic/common/utf.h"
 #include "logic/loading/char_code_detect.h"
 #include "logic/loading/file_bytes.h"
 #include "logic/loading/file_loader.h"
+#include "logic/loading/packed_starts.h"
 
 namespace {
 
@@ -90,6 +93,79 @@ void BM_WcL(benchmark::State& st) {
     st.SetBytesProcessed(
         static_cast<std::int64_t>(st.iterations() * std::filesystem::file_size(file)));
 }
+
+// The line index alone, 10^8 lines of 1 to 200 bytes (range(0) 1) or of two (0): the
+// index as it is, beside a plain table of starts (range(1) 1). Appending, then a walk
+// over every line and jumps to lines at random.
+template <class Index>
+void indexRows(benchmark::State& st, Index& index, std::size_t n, std::size_t& bytes) {
+    (void)st;
+    std::mt19937_64 r(5);
+    std::uint64_t at = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        index.push_back(at);
+        at += st.range(0) ? 1 + r() % 200 : 2;
+    }
+    bytes = index.bytes();
+}
+
+struct PackedIndex {
+    vorn::PackedStarts s;
+    void push_back(std::uint64_t v) { s.push(v); }
+    std::uint64_t operator[](std::size_t i) const { return s[i]; }
+    std::size_t bytes() const { return s.bytesHeld(); }
+};
+struct PlainIndex {
+    std::vector<std::uint64_t> s;
+    void push_back(std::uint64_t v) { s.push_back(v); }
+    std::uint64_t operator[](std::size_t i) const { return s[i]; }
+    std::size_t bytes() const { return s.capacity() * 8; }
+};
+
+template <class Index>
+void indexBench(benchmark::State& st, int what) {
+    constexpr std::size_t n = 100'000'000;
+    Index index;
+    std::size_t bytes = 0;
+    if (what != 0) {
+        indexRows(st, index, n, bytes);
+    }
+    std::mt19937_64 r(9);
+    for (auto _ : st) {
+        if (what == 0) {
+            Index fresh;
+            indexRows(st, fresh, n, bytes);
+            benchmark::DoNotOptimize(fresh[n - 1]);
+        } else if (what == 1) {
+            std::uint64_t sum = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                sum += index[i];
+            }
+            benchmark::DoNotOptimize(sum);
+        } else {
+            std::uint64_t sum = 0;
+            for (std::size_t k = 0; k < 1'000'000; ++k) {
+                sum += index[r() % n];
+            }
+            benchmark::DoNotOptimize(sum);
+        }
+    }
+    st.counters["bytesPerLine"] = static_cast<double>(bytes) / n;
+}
+
+void BM_IndexAppend(benchmark::State& st) {
+    st.range(1) ? indexBench<PlainIndex>(st, 0) : indexBench<PackedIndex>(st, 0);
+}
+void BM_IndexWalk(benchmark::State& st) {
+    st.range(1) ? indexBench<PlainIndex>(st, 1) : indexBench<PackedIndex>(st, 1);
+}
+void BM_IndexMillionJumps(benchmark::State& st) {
+    st.range(1) ? indexBench<PlainIndex>(st, 2) : indexBench<PackedIndex>(st, 2);
+}
+
+BENCHMARK(BM_IndexAppend)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexWalk)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexMillionJumps)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Scan)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -5,7 +5,6 @@
 #include <new>
 #include <utility>
 
-#include "logic/common/big_buffer.h"
 #include "logic/loading/line_decoder.h"
 #include "logic/loading/line_splitter.h"
 #include "logic/loading/shown_file.h"
@@ -14,9 +13,7 @@ namespace vorn {
 
 LineStore::LineStore() = default;
 
-LineStore::~LineStore() {
-    releaseStarts();
-}
+LineStore::~LineStore() = default;
 
 LineStore::LineStore(LineStore&& o) noexcept {
     *this = std::move(o);
@@ -24,13 +21,10 @@ LineStore::LineStore(LineStore&& o) noexcept {
 
 LineStore& LineStore::operator=(LineStore&& o) noexcept {
     if (this != &o) {
-        releaseStarts();
         file_ = std::move(o.file_);
         decoder_ = std::move(o.decoder_);
         charCode_ = o.charCode_;
-        starts_ = std::exchange(o.starts_, nullptr);
-        startsCapacity_ = std::exchange(o.startsCapacity_, 0);
-        count_ = std::exchange(o.count_, 0);
+        starts_ = std::move(o.starts_);
         lastEnd_ = std::exchange(o.lastEnd_, 0);
         sepBytes_ = o.sepBytes_;
         memory_ = std::move(o.memory_);
@@ -41,15 +35,8 @@ LineStore& LineStore::operator=(LineStore&& o) noexcept {
     return *this;
 }
 
-void LineStore::releaseStarts() {
-    bigmem::release(starts_, static_cast<std::size_t>(startsCapacity_ * sizeof(std::uint64_t)));
-    starts_ = nullptr;
-    startsCapacity_ = 0;
-    count_ = 0;
-}
-
 void LineStore::clear() {
-    releaseStarts();
+    starts_.clear();
     file_.reset();
     decoder_.reset();
     memory_.clear();
@@ -79,25 +66,14 @@ LineStore LineStore::indexOver(std::shared_ptr<const ShownFile> file) {
 }
 
 void LineStore::takeIndex(LineStore&& other, std::uint64_t shorter) {
-    releaseStarts();
-    starts_ = std::exchange(other.starts_, nullptr);
-    startsCapacity_ = std::exchange(other.startsCapacity_, 0);
-    count_ = std::exchange(other.count_, 0);
+    starts_ = std::move(other.starts_);
     lastEnd_ = other.lastEnd_ - shorter;
 }
 
 bool LineStore::addLine(std::uint64_t start, std::uint64_t length) {
-    if (count_ == startsCapacity_) {
-        const std::uint64_t cap = std::max<std::uint64_t>(startsCapacity_ * 2, 16);
-        void* q = bigmem::resize(starts_, static_cast<std::size_t>(startsCapacity_ * 8),
-                                 static_cast<std::size_t>(cap * 8));
-        if (q == nullptr) {
-            return false;
-        }
-        starts_ = static_cast<std::uint64_t*>(q);
-        startsCapacity_ = cap;
+    if (!starts_.push(start)) {
+        return false;
     }
-    starts_[count_++] = start;
     lastEnd_ = start + length;
     return true;
 }
@@ -111,11 +87,11 @@ bool LineStore::line(std::size_t i, std::u16string& out) const {
         }
         return true;
     }
-    if (i >= count_) {
+    if (i >= starts_.size()) {
         out.clear();
         return true;
     }
-    if (const std::size_t slots = std::min(kCacheSlots, count_); cache_.size() < slots) {
+    if (const std::size_t slots = std::min(kCacheSlots, starts_.size()); cache_.size() < slots) {
         cache_.assign(slots, CacheEntry{});
     }
     CacheEntry& e = cache_[i % cache_.size()];
@@ -135,19 +111,19 @@ bool LineStore::line(std::size_t i, std::u16string& out) const {
 }
 
 bool LineStore::unreadable(std::size_t i) const {
-    if (!file_ || i >= count_ || !file_->changed()) {
+    if (!file_ || i >= starts_.size() || !file_->changed()) {
         return false;
     }
     if (!cache_.empty() && cache_[i % cache_.size()].index == i) {
         return false;
     }
     // The bytes read for the line: its separator too.
-    const std::uint64_t end = starts_[i] + byteLength(i) + (i + 1 < count_ ? sepBytes_ : 0);
+    const std::uint64_t end = starts_[i] + byteLength(i) + (i + 1 < starts_.size() ? sepBytes_ : 0);
     return !file_->heldAsIndexed(starts_[i], end);
 }
 
 std::uint64_t LineStore::byteLength(std::size_t i) const {
-    const std::uint64_t end = i + 1 < count_ ? starts_[i + 1] - sepBytes_ : lastEnd_;
+    const std::uint64_t end = i + 1 < starts_.size() ? starts_[i + 1] - sepBytes_ : lastEnd_;
     return end - starts_[i];
 }
 
@@ -155,7 +131,7 @@ std::uint64_t LineStore::unitsAtMost(std::size_t i) const {
     if (!file_) {
         return i < memory_.size() ? memory_.line(i).size() : 0;
     }
-    if (i >= count_) {
+    if (i >= starts_.size()) {
         return 0;
     }
     const std::uint64_t n = byteLength(i);
@@ -175,9 +151,10 @@ std::size_t LineStore::firstMaybeLongerThan(std::uint64_t units, std::size_t fro
     }
     // A line is longer than `units` when its bytes (with the separator after it) span more.
     const std::uint64_t bytes = isUtf16Code(charCode_) ? 2 * units + 1 : units;
-    const std::size_t inner = std::min(to, count_ - 1);
-    for (std::size_t i = from; i < inner; ++i) {
-        if (starts_[i + 1] - starts_[i] - sepBytes_ > bytes) {
+    const std::size_t inner = std::min(to, starts_.size() - 1);
+    if (from < inner) {
+        if (const std::size_t i = starts_.firstGapAbove(bytes + sepBytes_, from, inner);
+            i < inner) {
             return i;
         }
     }
@@ -207,10 +184,12 @@ bool LineStore::isLineEnd(const std::uint8_t* b) const {
 }
 
 LineStore::ByteSpan LineStore::lineBytes(std::size_t i) const {
-    if (!file_ || i >= count_) {
+    if (!file_ || i >= starts_.size()) {
         return {};
     }
-    return {starts_[i], starts_[i] + byteLength(i)};
+    const std::uint64_t begin = starts_[i];
+    const std::uint64_t end = i + 1 < starts_.size() ? starts_[i + 1] - sepBytes_ : lastEnd_;
+    return {begin, end};
 }
 
 std::uint64_t LineStore::readBytes(std::uint64_t offset, std::uint64_t n, std::uint8_t* dst) const {
@@ -246,7 +225,7 @@ bool LineStore::decodeOnce(std::size_t i, std::u16string& out, std::uint64_t max
     const std::uint64_t begin = starts_[i];
     const std::uint64_t n = byteLength(i);
     // The line end after it is read too: it must still be one, or the file changed.
-    const std::uint64_t total = n + (i + 1 < count_ ? sepBytes_ : 0);
+    const std::uint64_t total = n + (i + 1 < starts_.size() ? sepBytes_ : 0);
     const bool wide = isUtf16Code(charCode_);
     // A head needs no more than one byte per unit (two in UTF-16), and a few units more
     // than asked for: the last character read may be cut and decode to a stand-in.
@@ -309,11 +288,11 @@ bool LineStore::decodeOnce(std::size_t i, std::u16string& out, std::uint64_t max
 
 LineStore::HeadRead LineStore::headRead(std::size_t i, std::uint64_t maxUnits,
                                         std::uint64_t bytesPerUnit) const {
-    if (!file_ || i >= count_) {
+    if (!file_ || i >= starts_.size()) {
         return {};
     }
     const std::uint64_t n = byteLength(i);
-    const std::uint64_t total = n + (i + 1 < count_ ? sepBytes_ : 0);
+    const std::uint64_t total = n + (i + 1 < starts_.size() ? sepBytes_ : 0);
     // As in decodeOnce: a few units more, the last read may be a cut character.
     constexpr std::uint64_t kCutMargin = 4;
     const std::uint64_t bytes = (maxUnits + kCutMargin) * bytesPerUnit;
@@ -325,7 +304,7 @@ LineStore::HeadDecode LineStore::decodeHead(std::size_t i, const HeadRead& read,
                                             const std::uint8_t* bytes, std::uint64_t got,
                                             std::uint64_t maxUnits, std::u16string& out) const {
     out.clear();
-    if (!file_ || i >= count_) {
+    if (!file_ || i >= starts_.size()) {
         return HeadDecode::Done;
     }
     if (got < read.length) {

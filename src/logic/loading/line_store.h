@@ -15,6 +15,7 @@
 
 #include "logic/common/result.h"
 #include "logic/loading/decoded_lines.h"
+#include "logic/loading/packed_starts.h"
 #include "logic/loading/shown_file.h"
 #include "logic/loading/text_codes.h"
 
@@ -44,7 +45,7 @@ class LineStore {
     // ends `shorter` bytes earlier.
     void takeIndex(LineStore&& other, std::uint64_t shorter);
 
-    std::size_t size() const { return file_ ? count_ : memory_.size(); }
+    std::size_t size() const { return file_ ? starts_.size() : memory_.size(); }
     bool empty() const { return size() == 0; }
 
     // Line i (< size()), ended at its first zero byte or unit. False, with `out`
@@ -84,6 +85,8 @@ class LineStore {
     // Copies bytes [offset, offset + n) of the file; fewer when it has shrunk.
     std::uint64_t readBytes(std::uint64_t offset, std::uint64_t n, std::uint8_t* dst) const;
     bool inFile() const { return file_ != nullptr; }
+    // The memory the index of line starts holds.
+    std::size_t indexBytes() const { return starts_.bytesHeld(); }
     // The file the lines are read from (null for lines held in memory): a reader on
     // another thread keeps it open while its read is under way.
     const std::shared_ptr<const ShownFile>& file() const { return file_; }
@@ -115,9 +118,7 @@ class LineStore {
     std::shared_ptr<const ShownFile> file_;
     std::unique_ptr<LineDecoder> decoder_;
     CharCode charCode_ = CharCode::ShiftJis;
-    std::uint64_t* starts_ = nullptr;  // byte offset of each line; bigmem block
-    std::uint64_t startsCapacity_ = 0;
-    std::size_t count_ = 0;
+    PackedStarts starts_;        // byte offset of each line
     std::uint64_t lastEnd_ = 0;  // end of the last line (the others end at the next start)
     std::uint32_t sepBytes_ = 0;
     DecodedLines memory_;
@@ -133,7 +134,6 @@ class LineStore {
     mutable std::unique_ptr<std::uint8_t[]> bytes_;  // a line's bytes, not zero-filled first
     mutable std::size_t bytesCapacity_ = 0;
 
-    void releaseStarts();
     std::uint64_t byteLength(std::size_t i) const;
     // False when the bytes read were not those indexed. Decodes no more than the
     // first `maxUnits` units.
