@@ -24,6 +24,7 @@ constexpr SearchOptions kWidth{.foldWidth = true};
 constexpr SearchOptions kKana{.foldKana = true};
 constexpr SearchOptions kWidthKana{.foldWidth = true, .foldKana = true};
 constexpr SearchOptions kRegexWidth{.regex = true, .foldWidth = true};
+constexpr SearchOptions kRegexCase{.regex = true, .matchCase = true};
 constexpr SearchOptions kAll{.regex = true, .matchCase = true, .foldWidth = true, .foldKana = true};
 
 std::string named(const SearchOptions& o) {
@@ -149,6 +150,36 @@ TEST(SearchOptions, APatternsLiteralIsOnlyWhatEveryMatchHolds) {
     }
 }
 
+// The one-character parts every match holds: the byte test's sets.
+TEST(SearchOptions, APatternsRequiredPartsAreTheOnesNoMatchGoesWithout) {
+    using Parts = std::vector<std::u16string>;
+    struct Case {
+        const char16_t* pattern;
+        Parts parts;
+    };
+    const Case cases[] = {
+        {u"\\d{3}-\\d{4}", {u"\\d", u"-"}},
+        {u"[A-Z]{3}\\d+", {u"[A-Z]", u"\\d"}},
+        {u"^[^,]x?$", {u"[^,]"}},
+        {u"a*b?c{0}d{0,2}", {}},
+        {u"(abc)+\\bz", {u"z"}},
+        {u"(?:a|b)c", {u"c"}},
+        {u"(?=x)y(?!z)", {u"y"}},
+        {u"ab|cd", {}},
+        {u"(?i)ab", {}},
+        {u"\\Qab\\E", {}},
+        {u"\\p{Han}\\P{L}\\x{41}\\x41\\u3042\\N{DIGIT ONE}",
+         {u"\\p{Han}", u"\\P{L}", u"\\x{41}", u"\\x41", u"\\u3042", u"\\N{DIGIT ONE}"}},
+        {u"[a[b]]\\]\\.", {u"[a[b]]", u"\\]", u"\\."}},
+        {u"(a)\\1\\k<n>\\R\\X.", {}},
+        {u"a++b*+c{2}?", {u"a", u"c"}},
+        {u"x]", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(vorn::regexRequiredAtoms(c.pattern), c.parts) << vorn::toUtf8(c.pattern);
+    }
+}
+
 vorn::FilterRule rule(const SearchOptions& options, int column = -1, bool invert = false) {
     vorn::FilterRule r;
     r.options = options;
@@ -193,6 +224,10 @@ TEST(SearchOptions, TheFilterKeepsWhatTheOptionsFindInMemoryAndOnAFile) {
         {"regex", u"^\\d{3}-\\d{4}$", rule(kRegex), {5}},
         {"regex and width", u"^\\d{3}-\\d{4}$", rule(kRegexWidth), {5, 6}},
         {"regex with a literal", u"デ.タ", rule(kRegex), {5, 7}},
+        {"regex of classes", u"[b-c]{2}", rule(kRegex), {1, 7}},
+        {"regex of classes and width", u"[b-c]{2}", rule(kRegexWidth), {1, 2, 3, 7}},
+        {"regex of classes and case", u"[b-c]{2}", rule(kRegexCase), {7}},
+        {"regex of a class of kana", u"[ァ-ヴ]", rule(kRegexWidth), {0, 2, 3, 5, 6, 7}},
         {"regex over a quoted line feed", u"^ab$", rule(kRegex), {4}},
         {"column", u"abc", rule(kDefault, 2), {1, 7}},
         {"column holds no id", u"1", rule(kDefault, 1), {}},
@@ -258,6 +293,34 @@ TEST(SearchOptions, TheSearchOverTheFileTakesTheOptions) {
     EXPECT_EQ(firstHit(u"^ﾘ", SearchOptions{.regex = true, .foldKana = true}), 2);
     EXPECT_EQ(firstHit(u"^ﾘ", SearchOptions{.regex = true, .foldWidth = true, .foldKana = true}),
               1);
+}
+
+// A pattern that the bytes of every line pass, over a file of several blocks of bytes:
+// the search stops at the first line that holds a match, forward and backward.
+TEST(SearchOptions, APatternEveryLinesBytesPassFindsTheFirstHitEitherWay) {
+    std::string bytes;
+    constexpr int kLines = 90000;  // about 2 MB
+    for (int i = 0; i < kLines; ++i) {
+        const bool hit = i == 50001 || i == 70002;
+        bytes += std::to_string(i % 7000) + ",データ," + (hit ? "12345" : "1234") + "\r\n";
+    }
+    vorntest::TempHome home;
+    vorn::ViewerState st;
+    st.StrLoadFileName = home.write("many.csv", encoded(bytes, "windows-932")).u16string();
+    ASSERT_EQ(vorn::applyLoad(st, vorn::prepareLoad(st.StrLoadFileName, vorn::CharCode::ShiftJis))
+                  .outcome,
+              vorn::LoadReport::Outcome::Loaded);
+    auto hit = [&st](std::int64_t from, bool forward) {
+        auto s = vorn::lineSearch(st, st, u"\\d{5}", from, forward, nullptr, kRegex);
+        s->run(std::chrono::steady_clock::time_point::max());
+        return s->hit().row;
+    };
+    EXPECT_EQ(hit(0, true), 50001);
+    EXPECT_EQ(hit(50002, true), 70002);
+    EXPECT_EQ(hit(70003, true), -1);
+    EXPECT_EQ(hit(kLines - 1, false), 70002);
+    EXPECT_EQ(hit(70001, false), 50001);
+    EXPECT_EQ(hit(50000, false), -1);
 }
 
 }  // namespace

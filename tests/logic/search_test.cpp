@@ -12,7 +12,6 @@
 #include "support/encoded_text.h"
 #include "support/temp_home.h"
 
-
 namespace {
 
 using vorn::FieldList;
@@ -230,6 +229,102 @@ TEST(ByteLineTest, NeverRejectsALineThatShowsTheWord) {
     // JIS and UTF-7 have shift states: no test there.
     EXPECT_FALSE(vorn::ByteLineTest(SearchMatcher(u"東京"), vorn::CharCode::Jis).usable());
     EXPECT_FALSE(vorn::ByteLineTest(SearchMatcher(u"東京"), vorn::CharCode::Utf7).usable());
+}
+
+// A pattern's byte test may say "no" only where no cell of the line, cut in either CSV
+// mode, holds a match: with each option, in every code it judges.
+TEST(ByteLineTest, APatternRejectsOnlyLinesWithoutAMatchInAnyCell) {
+    using vorn::SearchOptions;
+    const std::pair<vorn::CharCode, int> codes[] = {{vorn::CharCode::ShiftJis, 932},
+                                                    {vorn::CharCode::EucJp, 20932},
+                                                    {vorn::CharCode::Utf8, 65001}};
+    const std::u16string texts[] = {
+        u"1,アイウ,ＡＢＣ",  // the second byte of ア in Shift_JIS is "A"
+        u"x,\"a,b\",\"c\"\"d\"",
+        u"123-4567,",
+        u"１２３－４５６７",
+        u"ﾃﾞｰﾀ,データ,ｶﾞ",
+        u"\"a\nb\",z",
+        u"Straße,ﬀ,ǅ,K,ſ",
+        u"ß,ﬀ",
+        u"𠀋,x",
+        u",,",
+        u"\t\t",
+        u"",
+    };
+    const std::u16string patterns[] = {
+        u"\\d{3}-\\d{4}",
+        u"[A-Z]{2}",
+        u"^[a-z]$",
+        u"\\d",
+        u"ss",
+        u"ST",
+        u"[b-d]",
+        u"k",
+        u"S",
+        u"\"",
+        u"a,b",
+        u"[ア-ン]",
+        u"ﾃ",
+        u"ガ",
+        u"\\p{Han}",
+        u"[^x]",
+        u"z$",
+        u"\\n",
+        u"b<",
+        u"\\x{2000B}",
+        u"．",
+        u"[ｱ-ｵ]",
+        u"\\w+\\s",
+        u"\\t",
+        u"ff",
+    };
+    const SearchOptions options[] = {{.regex = true},
+                                     {.regex = true, .matchCase = true},
+                                     {.regex = true, .foldWidth = true, .foldKana = true}};
+    for (const auto& [code, codePage] : codes) {
+        auto decoder = vorn::LineDecoder::create(code);
+        ASSERT_TRUE(decoder);
+        std::vector<std::string> lines;
+        for (const auto& t : texts)
+            lines.push_back(encoded(t, codePage));
+        int rejected = 0;
+        for (const SearchOptions& o : options) {
+            for (const char16_t* mark : {u"", u"<b<"}) {
+                for (const auto& pattern : patterns) {
+                    const SearchMatcher m(pattern, mark, vorn::CsvMode::Automatic, o);
+                    ASSERT_TRUE(m.error().empty()) << vornWord(pattern);
+                    const vorn::ByteLineTest bytes(m, code);
+                    for (const auto& line : lines) {
+                        std::u16string decoded;
+                        vorn::StringSink sink(decoded);
+                        decoder.value()->decodeLine(
+                            reinterpret_cast<const std::uint8_t*>(line.data()), line.size(), sink);
+                        const bool may = bytes.mayMatch(
+                            reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
+                        rejected += may ? 0 : 1;
+                        for (const auto mode :
+                             {vorn::CsvMode::Automatic, vorn::CsvMode::CommaQuoted}) {
+                            FieldList cells;
+                            vorn::shownCells(decoded, mode, mark, cells);
+                            if (std::any_of(
+                                    cells.begin(), cells.end(),
+                                    [&m](const std::u16string& c) { return m.matches(c); })) {
+                                EXPECT_TRUE(may) << codePage << " pattern " << vornWord(pattern)
+                                                 << " line " << line << " mark " << vornWord(mark);
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        EXPECT_GT(rejected, 600) << codePage;  // and it does its work
+    }
+    const std::string kana = encoded(u"アイウ", 932);
+    const vorn::ByteLineTest letters(
+        SearchMatcher(u"[A-Z]", u"", vorn::CsvMode::Automatic, {.regex = true}),
+        vorn::CharCode::ShiftJis);
+    EXPECT_FALSE(letters.mayMatch(reinterpret_cast<const std::uint8_t*>(kana.data()), kana.size()));
 }
 
 TEST(SearchHistory, NewWordsGoFirstWithoutDuplicatesAndAtMost32) {

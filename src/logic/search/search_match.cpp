@@ -1,8 +1,6 @@
 #include "logic/search/search_match.h"
 
-#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 #include <unicode/utf16.h>
 
 #include <algorithm>
@@ -69,22 +67,6 @@ std::u16string upperCaseLetters(std::u16string_view text) {
     return out;
 }
 
-namespace {
-
-// A letter that the width folding joins from a letter and a voiced mark, or the mark.
-bool joinsMark(char16_t c) {
-    if (c == 0x3099 || c == 0x309A) {
-        return true;
-    }
-    UErrorCode err = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(err);
-    icu::UnicodeString d;
-    return U_SUCCESS(err) && nfc->getDecomposition(c, d) && d.length() == 2 &&
-           (d.charAt(1) == 0x3099 || d.charAt(1) == 0x309A);
-}
-
-}  // namespace
-
 SearchMatcher::SearchMatcher(std::u16string_view word, std::u16string_view returnMark,
                              CsvMode csvMode, const SearchOptions& options)
     : options_(options),
@@ -112,7 +94,7 @@ SearchMatcher::SearchMatcher(std::u16string_view word, std::u16string_view retur
     lineTest_ = csvMode != CsvMode::CommaQuoted || word_.find(u'"') == std::u16string::npos;
     // A mark joined across a quote the comma-quoted mode drops is not seen in the line.
     if (csvMode == CsvMode::CommaQuoted && options.foldWidth &&
-        std::any_of(word_.begin(), word_.end(), joinsMark)) {
+        std::any_of(word_.begin(), word_.end(), joinsVoicedMark)) {
         lineTest_ = false;
     }
 }
@@ -141,6 +123,9 @@ bool SearchMatcher::matches(std::u16string_view cell) const {
         }
         fold_.foldInto(cell, buffer_);
         return regex_->find(buffer_);
+    }
+    if (fold_.identity()) {
+        return cell.find(word_) != std::u16string_view::npos;
     }
     // Folding never makes a text longer: a shorter cell cannot hold the word.
     fold_.foldInto(cell, buffer_);

@@ -1,5 +1,7 @@
 #include "logic/search/search_match_bytes.h"
 
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
 #include <algorithm>
@@ -14,15 +16,16 @@
 
 namespace vorn {
 
-namespace {
-
 using Bytes = std::string;
 
 // Every byte group that decodes on its own to a BMP character, by character.
 struct CodeForms {
     std::vector<std::vector<Bytes>> of = std::vector<std::vector<Bytes>>(65536);
     bool exact = false;  // every character of a decoded line comes from one such group
+    std::array<bool, 256> beyondBmp{};  // first bytes of groups that decode beyond the BMP
 };
+
+namespace {
 
 std::u16string decodeAlone(LineDecoder& d, const Bytes& b) {
     std::u16string out;
@@ -54,6 +57,9 @@ std::unique_ptr<CodeForms> buildForms(CharCode charCode) {
             f->of[c].emplace_back(b, n);
         }
         f->exact = true;
+        for (int b = 0xF0; b <= 0xF4; ++b) {
+            f->beyondBmp[static_cast<std::size_t>(b)] = true;
+        }
         return f;
     }
     auto made = LineDecoder::create(charCode);
@@ -64,6 +70,9 @@ std::unique_ptr<CodeForms> buildForms(CharCode charCode) {
     auto note = [&f](const std::u16string& out, const Bytes& b) {
         if (out.size() == 1) {
             f->of[out[0]].push_back(b);
+        }
+        if (std::any_of(out.begin(), out.end(), [](char16_t u) { return U16_IS_SURROGATE(u); })) {
+            f->beyondBmp[static_cast<std::uint8_t>(b[0])] = true;
         }
     };
     std::array<std::u16string, 256> single;
@@ -121,12 +130,31 @@ constexpr std::size_t kLongestAnchor = 64;
 }  // namespace
 
 ByteLineTest::ByteLineTest(const SearchMatcher& searched, CharCode charCode) {
-    const SearchMatcher* plain = searched.plainPart();
     const CodeForms* forms = formsOf(charCode);
-    if (!forms || !plain || plain->word().empty() || !searched.judgesLines()) {
+    if (!forms) {
         return;
     }
-    const SearchMatcher& matcher = *plain;
+    const SearchMatcher* plain = searched.plainPart();
+    if (plain && !plain->word().empty() && searched.judgesLines()) {
+        anchorOn(*plain, *forms, searched.options().regex ? 1 : 2);
+    }
+    if (searched.options().regex && searched.error().empty() && !searched.word().empty()) {
+        constexpr std::size_t kMostSets = 4;
+        for (const std::u16string& atom : regexRequiredAtoms(searched.word())) {
+            if (sets_.size() == kMostSets) {
+                break;
+            }
+            if (auto set = charSetOf(atom, searched, *forms, charCode)) {
+                sets_.push_back(std::move(*set));
+            }
+        }
+    }
+    usable_ = anchor_ || never_ || !sets_.empty();
+}
+
+void ByteLineTest::anchorOn(const SearchMatcher& matcher, const CodeForms& f,
+                            std::size_t leastBytes) {
+    const CodeForms* forms = &f;
     const std::u16string& word = matcher.word();
     const std::u16string mark = matcher.fold().fold(matcher.returnMark());
     lineFeeds_ = mark.empty() || std::any_of(word.begin(), word.end(), [&mark](char16_t c) {
@@ -156,7 +184,6 @@ ByteLineTest::ByteLineTest(const SearchMatcher& searched, CharCode charCode) {
         }
         if (a.empty()) {
             never_ = true;  // no line without a line feed can show it
-            usable_ = true;
             return;
         }
         alts.push_back(std::move(a));
@@ -182,8 +209,8 @@ ByteLineTest::ByteLineTest(const SearchMatcher& searched, CharCode charCode) {
         }
         i = j;
     }
-    if (bestBytes < 2) {
-        return;  // one byte picks nearly every line
+    if (bestBytes < leastBytes) {
+        return;
     }
     for (std::size_t i = bestFrom; i < bestTo && classes_.size() < kLongestAnchor; ++i) {
         const std::size_t len = alts[i].front().size();
@@ -204,13 +231,181 @@ ByteLineTest::ByteLineTest(const SearchMatcher& searched, CharCode charCode) {
             }
         }
     }
-    usable_ = true;
+    if (classes_.size() == 1 && std::count(classes_[0].begin(), classes_[0].end(), true) == 1) {
+        oneByte_ = static_cast<int>(std::find(classes_[0].begin(), classes_[0].end(), true) -
+                                    classes_[0].begin());
+    }
+    anchor_ = true;
+}
+
+namespace {
+
+bool bitAt(const std::array<std::uint64_t, 1024>& bits, std::size_t i) {
+    return (bits[i / 64] >> (i % 64)) & 1u;
+}
+
+// The lead and trail bytes the Shift_JIS decoder takes as one character.
+const std::array<std::uint64_t, 1024>& sjisPairs() {
+    static const std::array<std::uint64_t, 1024> pairs = [] {
+        std::array<std::uint64_t, 1024> bits{};
+        const Cp932Table* t = cp932Table();
+        for (std::size_t at = 0; at < 65536; ++at) {
+            const std::uint8_t b[2] = {static_cast<std::uint8_t>(at >> 8),
+                                       static_cast<std::uint8_t>(at & 0xFF)};
+            if (t->pairAt(b, 2) >= 0) {
+                bits[at / 64] |= std::uint64_t{1} << (at % 64);
+            }
+        }
+        return bits;
+    }();
+    return pairs;
+}
+
+// BMP characters whose full case folding is more than one character (ß, ﬀ, İ …): without
+// case a pattern may match them as the letters they fold to, or them as those letters.
+const std::vector<bool>& foldedToMany() {
+    static const std::vector<bool> many = [] {
+        std::vector<bool> m(65536);
+        for (std::uint32_t c = 0; c < 0x10000; ++c) {
+            if (U16_IS_SURROGATE(c)) {
+                continue;
+            }
+            const UChar in = static_cast<UChar>(c);
+            UChar out[8];
+            UErrorCode err = U_ZERO_ERROR;
+            const int32_t n = u_strFoldCase(out, 8, &in, 1, U_FOLD_CASE_DEFAULT, &err);
+            m[c] = U_FAILURE(err) || n > 1;
+        }
+        return m;
+    }();
+    return many;
+}
+
+}  // namespace
+
+std::optional<ByteLineTest::CharSet> ByteLineTest::charSetOf(const std::u16string& atom,
+                                                             const SearchMatcher& searched,
+                                                             const CodeForms& forms,
+                                                             CharCode charCode) {
+    const SearchOptions& o = searched.options();
+    const CellRegex alone(atom, o.matchCase);
+    if (!alone.ok()) {
+        return std::nullopt;
+    }
+    // The characters of a folded cell that the part may stand for, asked of ICU itself.
+    std::vector<bool> in(65536);
+    for (std::uint32_t u = 0; u < 0x10000; ++u) {
+        const auto c = static_cast<char16_t>(u);
+        in[u] = !U16_IS_SURROGATE(c) && alone.find(std::u16string_view(&c, 1));
+    }
+    if (in[0xFFFD]) {
+        return std::nullopt;  // a replaced byte can come from many groups
+    }
+    if (!o.matchCase) {
+        const std::vector<bool>& many = foldedToMany();
+        for (std::uint32_t u = 0; u < 0x10000; ++u) {
+            if (many[u]) {
+                if (in[u]) {
+                    return std::nullopt;
+                }
+                in[u] = true;
+            }
+        }
+    }
+    if (o.foldWidth) {
+        for (std::uint32_t u = 0; u < 0x10000; ++u) {
+            if (in[u] && joinsVoicedMark(static_cast<char16_t>(u))) {
+                return std::nullopt;  // it may stand where the line holds a letter and a mark
+            }
+        }
+    }
+    CharSet set;
+    if (charCode == CharCode::ShiftJis) {
+        set.sjisPairs = &sjisPairs();
+        for (std::size_t b = 0; b < 256; ++b) {
+            if (cp932Table()->lead[b]) {
+                set.kind[b] |= CharSet::kLead;
+            }
+        }
+    }
+    auto add = [&set](const Bytes& b) {
+        const auto first = static_cast<std::uint8_t>(b[0]);
+        if (b.size() == 1) {
+            set.kind[first] |= CharSet::kAlone;
+        } else {
+            set.kind[first] |= CharSet::kFirst;
+            const std::size_t two = std::size_t{first} << 8 | static_cast<std::uint8_t>(b[1]);
+            set.pairs[two / 64] |= std::uint64_t{1} << (two % 64);
+        }
+    };
+    const TextFold& fold = searched.fold();
+    std::u16string folded;
+    for (std::uint32_t u = 0; u < 0x10000; ++u) {
+        const auto c = static_cast<char16_t>(u);
+        if (U16_IS_SURROGATE(c)) {
+            continue;
+        }
+        fold.foldInto(std::u16string_view(&c, 1), folded);
+        if (folded.size() == 1 && in[folded[0]]) {
+            for (const Bytes& b : forms.of[u]) {
+                add(b);
+            }
+        }
+    }
+    // A line feed shows as the return mark.
+    const std::u16string mark = fold.fold(searched.returnMark());
+    if (std::any_of(mark.begin(), mark.end(),
+                    [&in](char16_t m) { return U16_IS_SURROGATE(m) || in[m]; })) {
+        add(Bytes(1, '\n'));
+    }
+    for (int b = 0; b < 256; ++b) {
+        if (forms.beyondBmp[static_cast<std::size_t>(b)]) {
+            add(Bytes(1, static_cast<char>(b)));
+        }
+    }
+    return set;
 }
 
 bool ByteLineTest::mayMatch(const std::uint8_t* p, std::size_t n) const {
     if (!usable_) {
         return true;
     }
+    if ((anchor_ || never_) && !anchorMayMatch(p, n)) {
+        return false;
+    }
+    return std::all_of(sets_.begin(), sets_.end(),
+                       [p, n](const CharSet& s) { return s.foundIn(p, n); });
+}
+
+bool ByteLineTest::CharSet::foundIn(const std::uint8_t* p, std::size_t n) const {
+    for (std::size_t i = 0; i < n;) {
+        const std::uint8_t k = kind[p[i]];
+        if (k == 0) {
+            ++i;
+            continue;
+        }
+        if (i + 1 < n) {
+            const std::size_t two = std::size_t{p[i]} << 8 | p[i + 1];
+            if ((k & kLead) && bitAt(*sjisPairs, two)) {
+                if ((k & kFirst) && bitAt(pairs, two)) {
+                    return true;
+                }
+                i += 2;
+                continue;
+            }
+            if ((k & kFirst) && !sjisPairs && bitAt(pairs, two)) {
+                return true;
+            }
+        }
+        if (k & kAlone) {
+            return true;
+        }
+        ++i;
+    }
+    return false;
+}
+
+bool ByteLineTest::anchorMayMatch(const std::uint8_t* p, std::size_t n) const {
     if (lineFeeds_ && n > 0 && std::memchr(p, '\n', n) != nullptr) {
         return true;
     }
@@ -218,6 +413,13 @@ bool ByteLineTest::mayMatch(const std::uint8_t* p, std::size_t n) const {
         return false;
     }
     const std::size_t m = classes_.size();
+    if (m == 1) {
+        if (oneByte_ >= 0) {
+            return n > 0 && std::memchr(p, oneByte_, n) != nullptr;
+        }
+        const std::array<bool, 256>& c = classes_[0];
+        return std::any_of(p, p + n, [&c](std::uint8_t b) { return c[b]; });
+    }
     for (std::size_t at = 0; at + m <= n; at += shift_[p[at + m - 1]]) {
         std::size_t k = m;
         while (k > 0 && classes_[k - 1][p[at + k - 1]]) {
@@ -232,37 +434,55 @@ bool ByteLineTest::mayMatch(const std::uint8_t* p, std::size_t n) const {
 
 RowSkip byteRowSkip(const LineStore& lines, std::shared_ptr<const ByteLineTest> test) {
     constexpr std::uint64_t kBlock = std::uint64_t{1} << 20;
-    auto buffer = std::make_shared<std::vector<std::uint8_t>>();
-    return [&lines, test = std::move(test), buffer](std::int64_t from, std::int64_t limit,
-                                                    bool forward) -> std::int64_t {
+    // The block last read, kept: where many lines pass the test, each is asked for anew
+    // from the line after it.
+    struct Block {
+        std::vector<std::uint8_t> bytes;
+        std::uint64_t at = 0, got = 0;
+    };
+    auto block = std::make_shared<Block>();
+    return [&lines, test = std::move(test), block](std::int64_t from, std::int64_t limit,
+                                                   bool forward) -> std::int64_t {
         if (!test->usable() || !lines.inFile()) {
             return from;
         }
         const std::int64_t step = forward ? 1 : -1;
         std::int64_t r = from;
+        auto held = [&block](const LineStore::ByteSpan& s) {
+            return s.begin >= block->at && s.end <= block->at + block->got;
+        };
         while (r != limit) {
-            // Lines r ... last (in the direction of the search) whose bytes fit a block.
-            const auto first = lines.lineBytes(static_cast<std::size_t>(r));
-            if (first.end - first.begin > kBlock) {
-                return r;
+            if (!held(lines.lineBytes(static_cast<std::size_t>(r)))) {
+                // Lines r ... last (in the direction of the search) whose bytes fit a block.
+                const auto first = lines.lineBytes(static_cast<std::size_t>(r));
+                if (first.end - first.begin > kBlock) {
+                    return r;
+                }
+                std::uint64_t lo = first.begin, hi = first.end;
+                std::int64_t last = r;
+                while (last + step != limit) {
+                    const auto s = lines.lineBytes(static_cast<std::size_t>(last + step));
+                    const std::uint64_t nlo = std::min(lo, s.begin), nhi = std::max(hi, s.end);
+                    if (nhi - nlo > kBlock) {
+                        break;
+                    }
+                    lo = nlo, hi = nhi, last += step;
+                }
+                block->bytes.resize(static_cast<std::size_t>(hi - lo));
+                block->at = lo;
+                block->got = lines.readBytes(lo, hi - lo, block->bytes.data());
+                if (!held(first)) {
+                    return r;  // a short read is left to the decoding test
+                }
             }
-            std::uint64_t lo = first.begin, hi = first.end;
-            std::int64_t last = r;
-            while (last + step != limit) {
-                const auto s = lines.lineBytes(static_cast<std::size_t>(last + step));
-                const std::uint64_t nlo = std::min(lo, s.begin), nhi = std::max(hi, s.end);
-                if (nhi - nlo > kBlock) {
+            for (; r != limit; r += step) {
+                const auto s = lines.lineBytes(static_cast<std::size_t>(r));
+                if (!held(s)) {
                     break;
                 }
-                lo = nlo, hi = nhi, last += step;
-            }
-            buffer->resize(static_cast<std::size_t>(hi - lo));
-            const std::uint64_t got = lines.readBytes(lo, hi - lo, buffer->data());
-            for (; r != last + step; r += step) {
-                const auto s = lines.lineBytes(static_cast<std::size_t>(r));
-                if (s.end > lo + got || test->mayMatch(buffer->data() + (s.begin - lo),
-                                                       static_cast<std::size_t>(s.end - s.begin))) {
-                    return r;  // a short read is left to the decoding test as well
+                if (test->mayMatch(block->bytes.data() + (s.begin - block->at),
+                                   static_cast<std::size_t>(s.end - s.begin))) {
+                    return r;
                 }
             }
         }

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "logic/loading/text_codes.h"
@@ -18,6 +20,7 @@
 namespace vorn {
 
 class LineStore;
+struct CodeForms;
 
 class ByteLineTest {
   public:
@@ -28,13 +31,38 @@ class ByteLineTest {
     bool mayMatch(const std::uint8_t* p, std::size_t n) const;
 
   private:
+    // A plain word's anchor takes two bytes at least, as it always has; a pattern's
+    // literal may take one, for a line a pattern is run over costs far more.
+    void anchorOn(const SearchMatcher& plain, const CodeForms& forms, std::size_t leastBytes);
+    bool anchorMayMatch(const std::uint8_t* p, std::size_t n) const;
+
+    // The byte forms of the characters that may stand for one part of a pattern: bytes
+    // that are such a form alone (kAlone) or begin a longer one (kFirst, and its first
+    // two bytes are in `pairs`). Shift_JIS is read as its decoder reads it, a pair at a
+    // time (kLead: a byte that may begin one), for the second byte of a pair can be an
+    // ASCII letter.
+    struct CharSet {
+        static constexpr std::uint8_t kAlone = 1, kFirst = 2, kLead = 4;
+        std::array<std::uint8_t, 256> kind{};
+        std::array<std::uint64_t, 1024> pairs{};
+        const std::array<std::uint64_t, 1024>* sjisPairs = nullptr;  // the pairs it decodes
+        bool foundIn(const std::uint8_t* p, std::size_t n) const;
+    };
+
+    static std::optional<CharSet> charSetOf(const std::u16string& atom,
+                                            const SearchMatcher& searched, const CodeForms& forms,
+                                            CharCode charCode);
+
     bool usable_ = false;
+    bool anchor_ = false;     // classes_ hold a run of the word or literal
     bool never_ = false;      // a letter of the word has no byte form in the code
     bool lineFeeds_ = false;  // a line feed shown as the return mark may take part
     // A run of the word's letters whose byte forms have one length: a class of bytes
     // per position, searched by Horspool's rule.
     std::vector<std::array<bool, 256>> classes_;
     std::array<std::size_t, 256> shift_{};
+    int oneByte_ = -1;           // the one byte of an anchor of one byte that has one form
+    std::vector<CharSet> sets_;  // a line must hold a form from each
 };
 
 // A skip for RowSearch over every line of `lines` (row r is line r), reading the

@@ -97,6 +97,16 @@ void joinMark(std::u16string& out, std::size_t& n) {
 
 }  // namespace
 
+bool joinsVoicedMark(char16_t c) {
+    if (isMark(c)) {
+        return true;
+    }
+    UErrorCode err = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(err);
+    icu::UnicodeString d;
+    return U_SUCCESS(err) && nfc->getDecomposition(c, d) && d.length() == 2 && isMark(d.charAt(1));
+}
+
 SearchOptions readSearchOptions(const IniReader& ini) {
     namespace o = keys::Options;
     return {ini.read(o::SearchRegex), ini.read(o::SearchMatchCase), ini.read(o::SearchIgnoreWidth),
@@ -432,6 +442,228 @@ std::u16string regexLiteral(std::u16string_view p, bool matchCase) {
     }
     endRun();
     return best;
+}
+
+namespace {
+
+// The fewest times the quantifier at `i` lets the part before it appear, with `i` moved
+// past it; 1 where none follows, -1 for a form not read here.
+int leastRepeats(std::u16string_view p, std::size_t& i) {
+    if (i >= p.size()) {
+        return 1;
+    }
+    int least = 1;
+    switch (p[i]) {
+        case u'*':
+        case u'?':
+            least = 0;
+            ++i;
+            break;
+        case u'+':
+            ++i;
+            break;
+        case u'{': {
+            std::size_t j = i + 1;
+            least = 0;
+            for (; j < p.size() && p[j] >= u'0' && p[j] <= u'9'; ++j) {
+                least = std::min(least * 10 + (p[j] - u'0'), 1 << 20);
+            }
+            const std::size_t e = p.find(u'}', j);
+            if (j == i + 1 || e == std::u16string_view::npos) {
+                return -1;
+            }
+            i = e + 1;
+            break;
+        }
+        default:
+            return 1;
+    }
+    if (i < p.size() && (p[i] == u'?' || p[i] == u'+')) {
+        ++i;  // lazy or possessive
+    }
+    if (i < p.size() && std::u16string_view(u"*+?{").find(p[i]) != std::u16string_view::npos) {
+        return -1;
+    }
+    return least;
+}
+
+// Moves `i` past the digits of at most `most` places that `digit` takes.
+void skipDigits(std::u16string_view p, std::size_t& i, std::size_t most, bool (*digit)(char16_t)) {
+    for (std::size_t k = 0; k < most && i < p.size() && digit(p[i]); ++k) {
+        ++i;
+    }
+}
+
+bool octalDigit(char16_t c) {
+    return c >= u'0' && c <= u'7';
+}
+
+bool decimalDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Reads the escape at `i` (a backslash), moving `i` past it; `atom` tells whether it
+// stands for one character. False for an escape not read here.
+bool readEscape(std::u16string_view p, std::size_t& i, bool& atom) {
+    constexpr auto npos = std::u16string_view::npos;
+    const char16_t n = i + 1 < p.size() ? p[i + 1] : u'\\';
+    i += 2;
+    atom = false;
+    if (i > p.size() || U16_IS_SURROGATE(n)) {
+        return false;
+    }
+    if (!asciiAlnum(n)) {
+        atom = true;  // an escaped sign
+        return true;
+    }
+    switch (n) {
+        case u'd':
+        case u'D':
+        case u'w':
+        case u'W':
+        case u's':
+        case u'S':
+        case u'h':
+        case u'H':
+        case u'v':
+        case u'V':
+        case u't':
+        case u'n':
+        case u'r':
+        case u'f':
+        case u'a':
+        case u'e':
+            atom = true;
+            break;
+        case u'p':
+        case u'P':
+        case u'N':
+        case u'x':
+            if (i < p.size() && p[i] == u'{') {
+                i = p.find(u'}', i);
+                if (i == npos) {
+                    return false;
+                }
+                ++i;
+            } else if (n == u'x') {
+                skipDigits(p, i, 2, hexDigit);
+            } else if (n != u'N' && i < p.size() && asciiAlnum(p[i])) {
+                ++i;
+            } else {
+                return false;
+            }
+            atom = true;
+            break;
+        case u'u':
+        case u'U':
+            skipDigits(p, i, n == u'u' ? 4 : 8, hexDigit);
+            atom = true;
+            break;
+        case u'0':
+            skipDigits(p, i, 3, octalDigit);
+            atom = true;
+            break;
+        case u'c':
+            if (i >= p.size()) {
+                return false;
+            }
+            ++i;
+            atom = true;
+            break;
+        case u'b':
+        case u'B':
+        case u'A':
+        case u'z':
+        case u'Z':
+        case u'G':
+        case u'X':
+        case u'R':
+            break;  // no character, or more than one
+        case u'k':
+            i = p.find(u'>', i);
+            if (i == npos) {
+                return false;
+            }
+            ++i;
+            break;
+        default:
+            if (n >= u'1' && n <= u'9') {
+                skipDigits(p, i, npos, decimalDigit);  // a back reference
+                break;
+            }
+            return false;  // \Q…\E and what is not read here
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::u16string> regexRequiredAtoms(std::u16string_view p) {
+    constexpr auto npos = std::u16string_view::npos;
+    std::vector<std::u16string> out;
+    for (std::size_t i = 0; i < p.size();) {
+        const std::size_t at = i;
+        bool atom = false;  // one character
+        const char16_t c = p[i];
+        switch (c) {
+            case u'|':
+                return {};  // either side may match alone
+            case u')':
+            case u']':
+            case u'*':
+            case u'+':
+            case u'?':
+            case u'{':
+                return {};
+            case u'(': {
+                if (i + 2 < p.size() && p[i + 1] == u'?' &&
+                    std::u16string_view(u":=!<>").find(p[i + 2]) == npos) {
+                    return {};  // flags or a comment
+                }
+                i = closing(p, i);
+                if (i == npos) {
+                    return {};
+                }
+                break;
+            }
+            case u'[':
+                i = closing(p, i);
+                if (i == npos) {
+                    return {};
+                }
+                atom = true;
+                break;
+            case u'.':
+            case u'^':
+            case u'$':
+                ++i;
+                break;
+            case u'\\':
+                if (!readEscape(p, i, atom)) {
+                    return {};
+                }
+                break;
+            default:
+                if (U16_IS_LEAD(c) && i + 1 < p.size() && U16_IS_TRAIL(p[i + 1])) {
+                    i += 2;
+                } else if (U16_IS_SURROGATE(c)) {
+                    return {};
+                } else {
+                    ++i;
+                }
+                atom = true;
+        }
+        const std::size_t end = i;
+        const int least = leastRepeats(p, i);
+        if (least < 0) {
+            return {};
+        }
+        const std::u16string text(p.substr(at, end - at));
+        if (atom && least >= 1 && std::find(out.begin(), out.end(), text) == out.end()) {
+            out.push_back(text);
+        }
+    }
+    return out;
 }
 
 std::u16string foldedPattern(std::u16string_view pattern, const TextFold& fold) {

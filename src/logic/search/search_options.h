@@ -54,6 +54,10 @@ class TextFold {
     bool identity_;
 };
 
+// A voiced or semi-voiced mark, or a letter the width folding may join from a letter and
+// such a mark: a text holding it may show it where the line holds two units.
+bool joinsVoicedMark(char16_t c);
+
 // A compiled regular expression matched in a text, the case counting or not. Copies
 // share the compiled pattern; each keeps a matcher of its own.
 class CellRegex {
@@ -80,6 +84,12 @@ class CellRegex {
 // folding the cells get), the longest such run found; empty when none is seen. With
 // `matchCase` off only units without case count.
 std::u16string regexLiteral(std::u16string_view pattern, bool matchCase);
+
+// The one-character parts of `pattern` (a literal, an escape such as \d or \p{…}, a
+// bracketed class) of which every match holds at least one character each, as pattern
+// texts that compile alone; empty when none is seen. Only the pattern's top level is
+// read: groups, alternatives and what may be repeated zero times take no part.
+std::vector<std::u16string> regexRequiredAtoms(std::u16string_view pattern);
 
 // The word as the pattern matched in folded cells: characters the width or kana
 // folding would change are folded as well, and a character that becomes a sign of the
