@@ -150,7 +150,7 @@ void CommandLineOpen::openPath(const QString& path) {
     // A full path, as from the other ways of opening: the file manager, the history
     // and the launcher do not share the working folder it was named in.
     view_.fileDisplay().openFile(qs(vorn::absoluteName(u16(path))), true);
-    if (line_ && !view_.state().StrLoadFileName.empty()) {
+    if (line_ && !p_.file.StrLoadFileName.empty()) {
         p_.paging.goToLine(*line_);
     }
 }

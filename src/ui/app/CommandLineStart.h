@@ -10,6 +10,10 @@
 
 #include "logic/state/command_line.h"
 
+namespace vorn {
+struct FileOnDisplay;
+}  // namespace vorn
+
 class QTimer;
 
 namespace vornplatform {
@@ -45,6 +49,7 @@ class CommandLineOpen : public QObject {
         FileOpenCommands& fileOpen;
         PagingCommands& paging;
         MenuOptions& options;
+        const vorn::FileOnDisplay& file;
     };
     // Where "-" is read from (tests give a pipe of their own).
     static int standardInputFd;

@@ -73,16 +73,16 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
     fileOpen_ = new FileOpenCommands(*this, st_, st_);
     launcher_ = new LauncherCommands(*this, st_, st_);
     keyCommands_ = new KeyCommands(*this, st_);
-    table_ = new TableCommands(*this, *ComboBox1);
+    table_ = new TableCommands(*this, *ComboBox1, st_, st_);
     work_ = new LongWork(*this);
-    copy_ = new CopyCommands(*this, *work_);
-    rowViews_ = new RowViewCommands(*this, *work_, *ComboBox1);
+    copy_ = new CopyCommands(*this, *work_, st_, st_);
+    rowViews_ = new RowViewCommands(*this, *work_, *ComboBox1, {st_.rowView, st_, st_});
     highlight_ = new HighLightCommands(*this, st_);
-    paging_ = new PagingCommands(*this, *table_);
-    display_ = new DisplayCommands(*this, *table_);
-    fileWatch_ = new FileWatchCommands(*this, *paging_);
+    paging_ = new PagingCommands(*this, *table_, st_, st_);
+    display_ = new DisplayCommands(*this, *table_, st_, st_);
+    fileWatch_ = new FileWatchCommands(*this, *paging_, st_, st_);
     shown_ = std::make_unique<FileDisplay>(
-        *this,
+        *this, st_,
         FileDisplay::Parts{*table_, *highlight_, *fileWatch_, *rowViews_, *fileOpen_, *ComboBox1});
     buildMenus();
     installMenuItemReading();
@@ -98,7 +98,7 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
     look_->wire();
     dialogs_ = new DialogCommands(*this, *look_, st_);
     dialogs_->wire();
-    commandLine_ = new CommandLineOpen(*this, {*filer_, *fileOpen_, *paging_, *options_});
+    commandLine_ = new CommandLineOpen(*this, {*filer_, *fileOpen_, *paging_, *options_, st_});
     resetSideFileReports();  // one message about the side files per start
     FormCreate();
     // Key preview: the window sees every key meant for its controls first.

@@ -58,8 +58,6 @@ class TFormMain : public QMainWindow, public MainWindowView {
 
     // The view the features see.
     QWidget* widget() override { return this; }
-    vorn::ViewerState& state() override { return st_; }
-    const vorn::ViewerState& state() const override { return st_; }
     const QStringList& arguments() const override { return args_; }
     QTableView* list() const override { return ListView1; }
     CsvTableModel* listModel() const override { return model_; }
@@ -85,6 +83,11 @@ class TFormMain : public QMainWindow, public MainWindowView {
     FilerCommands& filer() { return *filer_; }
     CompanionLookCommands& companionLook() { return *look_; }
     KeyCommands* keyCommands() const { return keyCommands_; }
+
+    // The whole viewer state: the window reads and writes the settings with it and hands
+    // its parts to the features (see MainWindowView.h); the tests look at it here.
+    vorn::ViewerState& state() { return st_; }
+    const vorn::ViewerState& state() const { return st_; }
 
   public slots:
     void MenuCsvListCloseClick();

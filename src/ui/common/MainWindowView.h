@@ -16,8 +16,16 @@
 //   HighLightWords       HighLightCommands
 //   SearchPlace          SearchCommands; WindowKeys restarts it at the first field
 //   MainWindowPlacement  the main window (read at the start, used at the first show)
-//   FileOnDisplay, ListedLines, rowView: the file display and the commands over its rows,
-//                        through state() below
+//   FileOnDisplay        FileDisplay (the load); read by the others
+//   ListedLines          the file display and the commands over its rows: TableCommands
+//                        (CSV mode, all lines, header line), DisplayCommands (return
+//                        mark), PagingCommands (rows per page), RowViewCommands (the
+//                        page a sort ends on); the main window sets the rows per page
+//                        and the field columns read at the start
+//   rowView              RowViewCommands; the filter and the sort read the whole
+// Only FileDisplay holds the whole state, which its load and build fill, and the main
+// window, which reads and writes the settings at the start and the close. The list's
+// model reads it whole (const): its rows are the file, the page and the row view.
 
 #include <QString>
 #include <QStringList>
@@ -42,8 +50,6 @@ class MainWindowView {
     // The window itself: the parent of the features' dialogs and messages.
     virtual QWidget* widget() = 0;
 
-    virtual vorn::ViewerState& state() = 0;
-    virtual const vorn::ViewerState& state() const = 0;
     // The command-line arguments after the program path.
     virtual const QStringList& arguments() const = 0;
 

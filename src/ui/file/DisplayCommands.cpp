@@ -21,8 +21,9 @@ namespace vornui {
 
 namespace k = vorn::keys;
 
-DisplayCommands::DisplayCommands(MainWindowView& form, TableCommands& table)
-    : QObject(form.widget()), form_(form), table_(table) {}
+DisplayCommands::DisplayCommands(MainWindowView& form, TableCommands& table,
+                                 vorn::ListedLines& listed, const vorn::FileOnDisplay& file)
+    : QObject(form.widget()), form_(form), table_(table), listed_(listed), file_(file) {}
 
 void DisplayCommands::checkInGroup(Choice choice, MenuId chosen) {
     for (MenuId id : choiceItems(choice))
@@ -42,13 +43,13 @@ void DisplayCommands::MenuReadClick(int index, bool nowChecked) {
     }
     checkInGroup(Choice::CharCode, item);
     form_.fileDisplay().SetLoadIndexFromMenu();
-    auto& st = form_.state();
-    if (st.StrLoadFileName.empty()) {
+    if (file_.StrLoadFileName.empty()) {
         return;
     }
     form_.fileDisplay()
         .LoadFile();  // the previous lines stay when it fails, shown from their first page
-    const auto p = vorn::pageAfterLoad(st.IntMoveNum, static_cast<int>(st.StrListLoadFile.size()));
+    const auto p =
+        vorn::pageAfterLoad(listed_.IntMoveNum, static_cast<int>(file_.StrListLoadFile.size()));
     form_.fileDisplay().showPage(p.start, p.end);
     form_.list()->setFocus();
 }
@@ -73,7 +74,7 @@ void DisplayCommands::takeReturnMarkFromMenu() {
             break;
         }
     }
-    form_.state().StrReturnMark = returnMarkOf(checked);
+    listed_.StrReturnMark = returnMarkOf(checked);
 }
 
 void DisplayCommands::RetMarkClick(MenuId item, bool nowChecked) {
@@ -86,7 +87,7 @@ void DisplayCommands::RetMarkClick(MenuId item, bool nowChecked) {
         return;
     }
     checkInGroup(Choice::RetMark, item);
-    auto& st = form_.state();
+    vorn::ListedLines& st = listed_;
     st.StrReturnMark = returnMarkOf(item);
     if (st.BoolLoadAll) {
         // The all-lines command again, question included; a No keeps the old texts.
@@ -135,7 +136,7 @@ void DisplayCommands::MenuCsvListBackColorClick() {
 }
 
 void DisplayCommands::MenuCsvAutoClick(bool) {
-    auto& st = form_.state();
+    vorn::ListedLines& st = listed_;
     if (form_.longWork().refuses()) {
         form_.menuItem(MenuId::CsvAuto)
             ->setChecked(st.IntStrToCsvIndex != vorn::CsvMode::CommaQuoted);
@@ -147,7 +148,7 @@ void DisplayCommands::MenuCsvAutoClick(bool) {
 }
 
 void DisplayCommands::MenuCsvEx1Click(bool) {
-    auto& st = form_.state();
+    vorn::ListedLines& st = listed_;
     if (form_.longWork().refuses()) {
         form_.menuItem(MenuId::CsvEx1)
             ->setChecked(st.IntStrToCsvIndex == vorn::CsvMode::CommaQuoted);

@@ -7,6 +7,11 @@
 
 #include "ui/common/MenuItems.h"
 
+namespace vorn {
+struct FileOnDisplay;
+struct ListedLines;
+}  // namespace vorn
+
 namespace vornui {
 
 class MainWindowView;
@@ -15,7 +20,9 @@ class TableCommands;
 class DisplayCommands : public QObject {
     Q_OBJECT
   public:
-    DisplayCommands(MainWindowView& form, TableCommands& table);
+    // The return mark and the CSV mode of the menu are set in `listed`.
+    DisplayCommands(MainWindowView& form, TableCommands& table, vorn::ListedLines& listed,
+                    const vorn::FileOnDisplay& file);
 
     // Reloads the file with code `index` (0 detects it).
     void MenuReadClick(int index, bool nowChecked);
@@ -35,6 +42,8 @@ class DisplayCommands : public QObject {
 
     MainWindowView& form_;
     TableCommands& table_;
+    vorn::ListedLines& listed_;
+    const vorn::FileOnDisplay& file_;
 };
 
 }  // namespace vornui

@@ -42,8 +42,9 @@ QString charCodeChoiceText(int index) {
 
 }  // namespace
 
-FileDisplay::FileDisplay(MainWindowView& view, Parts parts)
+FileDisplay::FileDisplay(MainWindowView& view, vorn::ViewerState& state, Parts parts)
     : view_(view),
+      state_(state),
       p_(parts),
       lfInLineNotice_(deferredNotice(view.widget(), view.widget(), 300,
                                      QStringLiteral("改行(CrLf)までに、さらに改行(Lf)があります"),
@@ -54,7 +55,7 @@ FileDisplay::FileDisplay(MainWindowView& view, Parts parts)
           QStringLiteral("Timer5"))) {}
 
 void FileDisplay::SetLoadIndexFromMenu() {
-    vorn::ViewerState& st = view_.state();
+    vorn::ViewerState& st = state_;
     int index = 0;
     for (int i = 0; i <= 10; ++i) {
         if (view_.menuItem(readItem(i))->isChecked()) {
@@ -69,7 +70,7 @@ void FileDisplay::SetLoadIndexFromMenu() {
 }
 
 bool FileDisplay::LoadFile() {
-    vorn::ViewerState& st = view_.state();
+    vorn::ViewerState& st = state_;
     // The name in the state may be the next file's already, the lines still the last's.
     struct WatchPause {
         FileWatchCommands& watch;
@@ -135,14 +136,14 @@ void FileDisplay::keepShownCodes() {
     if (shownCodes_.charCode.empty()) {
         return;  // nothing shown yet: the panel keeps the code asked for
     }
-    vorn::ViewerState& st = view_.state();
+    vorn::ViewerState& st = state_;
     st.StrLoadChar = shownCodes_.charCode;
     st.StrLoadReturn = shownCodes_.lineEnd;
     view_.statusBars().set(StatusPanel::CharCode, qs(st.StrLoadChar));
 }
 
 void FileDisplay::InformationUpDate() {
-    vorn::ViewerState& st = view_.state();
+    vorn::ViewerState& st = state_;
     QString name;
     if (view_.menuItem(MenuId::ShowFileNameFull)->isChecked()) {
         name = shownName(qs(st.StrLoadFileName));
@@ -153,7 +154,7 @@ void FileDisplay::InformationUpDate() {
 }
 
 void FileDisplay::SetListData() {
-    vorn::ViewerState& st = view_.state();
+    vorn::ViewerState& st = state_;
     // A second build from inside a running one would pull the rows from under it.
     if (view_.listBusy()) {
         return;
@@ -161,7 +162,7 @@ void FileDisplay::SetListData() {
     const vorn::RowSource& rows = view_.listModel()->rows();
     vorn::RowsShown shown = rows.shown();
     vorn::PageBuild b = shown == vorn::RowsShown::Picked     ? vorn::buildRowView(st)
-                        : shown == vorn::RowsShown::AllLines ? p_.table.buildAllLines()
+                        : shown == vorn::RowsShown::AllLines ? p_.table.buildAllLines(st)
                                                              : vorn::buildPage(st);
     if (b.stopped) {
         // Esc in the all-lines build: the page display, as the menu had it before.
@@ -208,7 +209,7 @@ void FileDisplay::tellMoreFields(int row) {
     if (std::exchange(told_.moreFields, true)) {
         return;
     }
-    const vorn::ViewerState& st = view_.state();
+    const vorn::ViewerState& st = state_;
     const int shown = view_.listModel()->fieldColumns();
     const vorn::RowSource& rows = view_.listModel()->rows();
     const std::int64_t line = rows.lineNumber(row);
@@ -225,7 +226,7 @@ void FileDisplay::tellMoreFields(int row) {
                             .arg(qs(st.StrLoadFileName))
                             .arg(line)
                             .arg(fields.size());
-    view_.state().laterLog.insert(view_.state().laterLog.end(), {u16(what), u16(why), u""});
+    state_.laterLog.insert(state_.laterLog.end(), {u16(what), u16(why), u""});
     // Found while a row is painted: the panel changes once the paint is over.
     QMetaObject::invokeMethod(
         view_.widget(), [this, what] { view_.statusBars().set(StatusPanel::Notice, what); },
@@ -233,7 +234,7 @@ void FileDisplay::tellMoreFields(int row) {
 }
 
 void FileDisplay::setFieldColumns(int fields) {
-    vorn::ViewerState& st = view_.state();
+    vorn::ViewerState& st = state_;
     if (fields == st.fieldColumns) {
         return;
     }
@@ -244,7 +245,7 @@ void FileDisplay::setFieldColumns(int fields) {
 }
 
 void FileDisplay::setPage(int start, int end) {
-    vorn::ViewerState& st = view_.state();
+    vorn::ViewerState& st = state_;
     st.IntLineStart = start;
     st.IntLineEnd = end;
 }
@@ -255,7 +256,7 @@ void FileDisplay::showPage(int start, int end) {
 }
 
 void FileDisplay::resetDisplayModes() {
-    vorn::ViewerState& st = view_.state();
+    vorn::ViewerState& st = state_;
     st.BoolLoadAll = false;
     view_.menuItem(MenuId::CsvListLoadAll)->setChecked(false);
     p_.dispNum.setEnabled(true);
@@ -265,7 +266,7 @@ void FileDisplay::resetDisplayModes() {
 }
 
 void FileDisplay::openFile(const QString& path, bool resetModes) {
-    vorn::ViewerState& st = view_.state();
+    vorn::ViewerState& st = state_;
     // A file that cannot be shown leaves everything as it was, its name included.
     const std::u16string previous = st.StrLoadFileName;
     if (view_.longWork().refuses()) {

@@ -10,6 +10,10 @@
 class QComboBox;
 class QTimer;
 
+namespace vorn {
+struct ViewerState;
+}  // namespace vorn
+
 namespace vornui {
 
 class BackgroundLoad;
@@ -30,7 +34,8 @@ class FileDisplay {
         FileOpenCommands& fileOpen;
         QComboBox& dispNum;
     };
-    FileDisplay(MainWindowView& view, Parts parts);
+    // `state`: the whole of it, which the load and the build fill.
+    FileDisplay(MainWindowView& view, vorn::ViewerState& state, Parts parts);
 
     // The character code the menu checks, for the next load.
     void SetLoadIndexFromMenu();
@@ -63,6 +68,7 @@ class FileDisplay {
     void tellMoreFields(int row);
 
     MainWindowView& view_;
+    vorn::ViewerState& state_;
     Parts p_;
     BackgroundLoad* load_ = nullptr;  // while a large file loads
     // A load's notices, told once the load is over.

@@ -33,10 +33,14 @@ struct FileWatchCommands::Look {
     vorn::FileChange change = vorn::FileChange::None;
 };
 
-FileWatchCommands::FileWatchCommands(MainWindowView& window, PagingCommands& paging)
+FileWatchCommands::FileWatchCommands(MainWindowView& window, PagingCommands& paging,
+                                     const vorn::FileOnDisplay& file,
+                                     const vorn::ListedLines& listed)
     : QObject(window.widget()),
       w_(window),
       paging_(paging),
+      file_(file),
+      listed_(listed),
       timer_(new QTimer(this)),
       reads_([this] {
           QMetaObject::invokeMethod(this, &FileWatchCommands::lookAnswered, Qt::QueuedConnection);
@@ -61,7 +65,7 @@ void FileWatchCommands::tellIfNotAnswering() {
 }
 
 void FileWatchCommands::checkNow() {
-    const vorn::ViewerState& st = w_.state();
+    const vorn::FileOnDisplay& st = file_;
     if (loading_ || told_ || st.StrLoadFileName.empty() || !st.StrListLoadFile.file()) {
         return;
     }
@@ -85,7 +89,7 @@ void FileWatchCommands::lookAnswered() {
     if (std::exchange(lookAgain_, false)) {
         checkNow();
     }
-    const vorn::ViewerState& st = w_.state();
+    const vorn::FileOnDisplay& st = file_;
     // A look at a file no longer shown, or made while a load ran, tells nothing.
     if (!look || loading_ || told_ || look->file != st.StrListLoadFile.file()) {
         return;
@@ -123,7 +127,6 @@ void FileWatchCommands::MenuFileFollowClick(bool nowChecked) {
 }
 
 void FileWatchCommands::followEnd() {
-    vorn::ViewerState& st = w_.state();
     w_.fileDisplay().SetLoadIndexFromMenu();
     followLoad_ = true;
     const bool loaded = w_.fileDisplay().LoadFile();
@@ -131,29 +134,29 @@ void FileWatchCommands::followEnd() {
     if (!loaded) {
         return;  // told; the lines on display stay
     }
-    const auto at = vorn::followPosition(st.BoolLoadAll, st.IntLineStart, st.IntMoveNum,
-                                         static_cast<int>(st.StrListLoadFile.size()));
+    const auto at =
+        vorn::followPosition(listed_.BoolLoadAll, listed_.IntLineStart, listed_.IntMoveNum,
+                             static_cast<int>(file_.StrListLoadFile.size()));
     w_.fileDisplay().showPage(at.page.start, at.page.end);
     paging_.centreOnRow(at.row);
 }
 
 void FileWatchCommands::MenuFileReloadClick() {
-    vorn::ViewerState& st = w_.state();
-    if (st.StrLoadFileName.empty() || w_.longWork().refuses()) {
+    if (file_.StrLoadFileName.empty() || w_.longWork().refuses()) {
         return;
     }
     const QModelIndex current = w_.list()->currentIndex();
     const int row = current.isValid() ? current.row() : 0;
     // The filter and sort display ends with the reload; the line stays.
     const int line = static_cast<int>(w_.listModel()->rows().lineIndex(row));
-    const int pageStart = st.IntLineStart;
+    const int pageStart = listed_.IntLineStart;
     // As a reload in another character code: the display and CSV modes stay.
     w_.fileDisplay().SetLoadIndexFromMenu();
     if (!w_.fileDisplay().LoadFile()) {
         return;  // told; the lines on display stay
     }
-    const auto at = vorn::reloadPosition(st.BoolLoadAll, pageStart, line, st.IntMoveNum,
-                                         static_cast<int>(st.StrListLoadFile.size()));
+    const auto at = vorn::reloadPosition(listed_.BoolLoadAll, pageStart, line, listed_.IntMoveNum,
+                                         static_cast<int>(file_.StrListLoadFile.size()));
     w_.fileDisplay().showPage(at.page.start, at.page.end);
     paging_.centreOnRow(at.row);
     w_.list()->setFocus();

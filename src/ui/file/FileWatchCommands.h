@@ -15,6 +15,11 @@
 
 class QTimer;
 
+namespace vorn {
+struct FileOnDisplay;
+struct ListedLines;
+}  // namespace vorn
+
 namespace vornui {
 
 class MainWindowView;
@@ -23,7 +28,9 @@ class PagingCommands;
 class FileWatchCommands : public QObject {
     Q_OBJECT
   public:
-    FileWatchCommands(MainWindowView& window, PagingCommands& paging);
+    // It reads the file on display and its page; the reload goes through the file display.
+    FileWatchCommands(MainWindowView& window, PagingCommands& paging,
+                      const vorn::FileOnDisplay& file, const vorn::ListedLines& listed);
 
     // Looks at the file now (or once more when a look is under way); a change is
     // told once per load, when the look answers.
@@ -51,6 +58,8 @@ class FileWatchCommands : public QObject {
 
     MainWindowView& w_;
     PagingCommands& paging_;
+    const vorn::FileOnDisplay& file_;
+    const vorn::ListedLines& listed_;
     QTimer* timer_;
     bool told_ = false;
     bool follow_ = false;

@@ -30,8 +30,9 @@ constexpr MenuId kSortAscItem = MenuId::CsvListSortAsc;
 constexpr MenuId kSortDescItem = MenuId::CsvListSortDesc;
 }  // namespace
 
-RowViewCommands::RowViewCommands(MainWindowView& view, LongWork& work, QComboBox& rowsBox)
-    : QObject(view.widget()), view_(view), work_(work), rowsBox_(rowsBox) {
+RowViewCommands::RowViewCommands(MainWindowView& view, LongWork& work, QComboBox& rowsBox,
+                                 State state)
+    : QObject(view.widget()), view_(view), work_(work), rowsBox_(rowsBox), state_(state) {
     QHeaderView* captions = view_.list()->horizontalHeader();
     captions->setSectionsClickable(true);
     connect(captions, &QHeaderView::sectionClicked, this, &RowViewCommands::captionClicked);
@@ -43,7 +44,7 @@ std::int64_t RowViewCommands::currentLine() const {
 }
 
 void RowViewCommands::updateMenus() {
-    const vorn::RowView& v = view_.state().rowView;
+    const vorn::RowView& v = state_.rows;
     const bool byColumn = v.filtered && v.filterColumn >= 0 && !v.filterInverted;
     view_.menuItem(kFilterItem)->setChecked(v.filtered && !byColumn && !v.filterInverted);
     view_.menuItem(kFilterColumnItem)->setChecked(byColumn);
@@ -101,7 +102,7 @@ void RowViewCommands::MenuCsvListFilterByCellClick() {
 }
 
 void RowViewCommands::filterColumnBy(std::u16string word, int column) {
-    if (view_.state().rowView.filtered) {
+    if (state_.rows.filtered) {
         updateMenus();
         return;  // one filter at a time: this one leaves through the filter items
     }
@@ -109,12 +110,12 @@ void RowViewCommands::filterColumnBy(std::u16string word, int column) {
 }
 
 void RowViewCommands::filter(std::u16string word, int column, bool invert, bool literal) {
-    vorn::ViewerState& st = view_.state();
+    const vorn::ViewerState& st = state_.shown;
     updateMenus();  // the check mark follows the display, not the click
     if (view_.longWork().refuses() || st.StrListLoadFile.size() == 0) {
         return;
     }
-    if (st.rowView.filtered) {
+    if (state_.rows.filtered) {
         leaveFilter();
         return;
     }
@@ -132,7 +133,7 @@ void RowViewCommands::filter(std::u16string word, int column, bool invert, bool 
     rule.column = column;
     rule.invert = invert;
     const std::int64_t line = currentLine();
-    auto filter = std::make_shared<vorn::RowFilter>(st, word, &st.rowView.lines, rule);
+    auto filter = std::make_shared<vorn::RowFilter>(st, word, &state_.rows.lines, rule);
     if (!filter->error().empty()) {
         dialogs().showMessage(view_.widget(), qs(filter->error()));
         return;
@@ -149,33 +150,31 @@ void RowViewCommands::filter(std::u16string word, int column, bool invert, bool 
                     return text;
                 },
                 [this, filter, word, line, rule] {
-                    vorn::ViewerState& st = view_.state();
                     if (filter->found().empty()) {
                         dialogs().showMessage(
                             view_.widget(),
                             qs(vorn::searchNotFoundText(word, filter->unreadableLines())));
                         return;
                     }
-                    st.rowView.returnLine = line;
-                    st.rowView.lines = std::move(filter->found());
-                    st.rowView.filtered = true;
-                    st.rowView.filterWord = word;
-                    st.rowView.filterColumn = rule.column;
-                    st.rowView.filterInverted = rule.invert;
+                    state_.rows.returnLine = line;
+                    state_.rows.lines = std::move(filter->found());
+                    state_.rows.filtered = true;
+                    state_.rows.filterWord = word;
+                    state_.rows.filterColumn = rule.column;
+                    state_.rows.filterInverted = rule.invert;
                     showRows(line);
                 });
 }
 
 bool RowViewCommands::leaveFilter() {
-    vorn::ViewerState& st = view_.state();
-    if (!st.rowView.filtered || view_.longWork().refuses()) {
+    if (!state_.rows.filtered || view_.longWork().refuses()) {
         return false;
     }
-    const std::int64_t back = st.rowView.returnLine;
-    if (const auto order = st.rowView.sort) {
+    const std::int64_t back = state_.rows.returnLine;
+    if (const auto order = state_.rows.sort) {
         // Every line again, in the order of the sort.
         startSort(nullptr, *order, [this, back](std::vector<std::uint32_t>& lines) {
-            vorn::RowView& v = view_.state().rowView;
+            vorn::RowView& v = state_.rows;
             v.lines = std::move(lines);
             v.filtered = false;
             v.filterWord.clear();
@@ -185,14 +184,14 @@ bool RowViewCommands::leaveFilter() {
         });
         return true;
     }
-    st.rowView = {};
+    state_.rows = {};
     showRows(back);
     return true;
 }
 
 void RowViewCommands::startSort(const std::vector<std::uint32_t>* lines, vorn::RowSortOrder order,
                                 std::function<void(std::vector<std::uint32_t>&)> done) {
-    auto sorter = std::make_shared<vorn::RowSorter>(view_.state(), lines, order);
+    auto sorter = std::make_shared<vorn::RowSorter>(state_.shown, lines, order);
     work_.start([sorter](auto until) { return sorter->run(until); },
                 [sorter] {
                     return QStringLiteral("並べ替え中 %1 / %2 行")
@@ -203,7 +202,7 @@ void RowViewCommands::startSort(const std::vector<std::uint32_t>* lines, vorn::R
 }
 
 void RowViewCommands::sort(bool descending) {
-    vorn::ViewerState& st = view_.state();
+    const vorn::ViewerState& st = state_.shown;
     updateMenus();
     if (view_.longWork().refuses() || st.StrListLoadFile.size() == 0) {
         return;
@@ -214,8 +213,8 @@ void RowViewCommands::sort(bool descending) {
                                    view_.menuItem(MenuId::CsvListSortCodePoint)->isChecked()};
     const std::int64_t line = currentLine();
     // The rows shown in their order: a sort after a sort keeps the first among equals.
-    startSort(&st.rowView.lines, order, [this, order, line](std::vector<std::uint32_t>& lines) {
-        vorn::RowView& v = view_.state().rowView;
+    startSort(&state_.rows.lines, order, [this, order, line](std::vector<std::uint32_t>& lines) {
+        vorn::RowView& v = state_.rows;
         v.lines = std::move(lines);
         v.sort = order;
         showRows(line);
@@ -231,28 +230,28 @@ void RowViewCommands::MenuCsvListSortDescClick() {
 }
 
 void RowViewCommands::MenuCsvListSortOffClick() {
-    vorn::ViewerState& st = view_.state();
+    const vorn::ViewerState& st = state_.shown;
     updateMenus();
-    if (view_.longWork().refuses() || !st.rowView.sort) {
+    if (view_.longWork().refuses() || !state_.rows.sort) {
         return;
     }
     const std::int64_t line = currentLine();
-    if (!st.rowView.filtered) {
-        st.rowView = {};
+    if (!state_.rows.filtered) {
+        state_.rows = {};
         // The page that holds the line, where the page display is beneath.
         if (view_.listModel()->rows().shown() == vorn::RowsShown::Page &&
             (line < st.IntLineStart || line > st.IntLineEnd)) {
             const auto p = vorn::pageAt(static_cast<int>(line), st.IntMoveNum,
                                         static_cast<int>(st.StrListLoadFile.size()));
-            st.IntLineStart = p.start;
-            st.IntLineEnd = p.end;
+            state_.listed.IntLineStart = p.start;
+            state_.listed.IntLineEnd = p.end;
         }
         showRows(line);
         return;
     }
     // The filter's lines in file order: sorted by line number.
-    startSort(&st.rowView.lines, {-1, false}, [this, line](std::vector<std::uint32_t>& lines) {
-        vorn::RowView& v = view_.state().rowView;
+    startSort(&state_.rows.lines, {-1, false}, [this, line](std::vector<std::uint32_t>& lines) {
+        vorn::RowView& v = state_.rows;
         v.lines = std::move(lines);
         v.sort.reset();
         showRows(line);
@@ -260,7 +259,6 @@ void RowViewCommands::MenuCsvListSortOffClick() {
 }
 
 void RowViewCommands::captionClicked(int column) {
-    vorn::ViewerState& st = view_.state();
     QTableView* list = view_.list();
     const int row = currentOrFirstShownRow(*list);
     if (row < 0 || view_.longWork().refuses()) {
@@ -273,7 +271,7 @@ void RowViewCommands::captionClicked(int column) {
         view_.listModel()->index(row, column),
         selected ? QItemSelectionModel::NoUpdate
                  : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    if (const auto next = vorn::nextCaptionSort(st.rowView.sort, column - 1)) {
+    if (const auto next = vorn::nextCaptionSort(state_.rows.sort, column - 1)) {
         sort(next->descending);
     } else {
         MenuCsvListSortOffClick();

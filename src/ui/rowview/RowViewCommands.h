@@ -16,6 +16,11 @@
 
 class QComboBox;
 
+namespace vorn {
+struct ListedLines;
+struct ViewerState;
+}  // namespace vorn
+
 namespace vornui {
 
 class LongWork;
@@ -25,7 +30,14 @@ class RowViewCommands : public QObject {
     Q_OBJECT
   public:
     // `rowsBox`: the page-rows box, which has nothing to do while the display is on.
-    RowViewCommands(MainWindowView& view, LongWork& work, QComboBox& rowsBox);
+    // The row view is its own, and the page it puts the line on when the sort ends;
+    // the filter and the sort read the shown file through `shown`.
+    struct State {
+        vorn::RowView& rows;
+        vorn::ListedLines& listed;
+        const vorn::ViewerState& shown;
+    };
+    RowViewCommands(MainWindowView& view, LongWork& work, QComboBox& rowsBox, State state);
 
     // Filters by the stored search word, or leaves the filter display when it is on.
     void MenuCsvListFilterClick();
@@ -73,6 +85,7 @@ class RowViewCommands : public QObject {
     MainWindowView& view_;
     LongWork& work_;
     QComboBox& rowsBox_;
+    State state_;
 };
 
 }  // namespace vornui

@@ -61,8 +61,9 @@ void copyInSlices(MainWindowView& view, LongWork& work, std::shared_ptr<CopiedTe
 
 }  // namespace
 
-CopyCommands::CopyCommands(MainWindowView& view, LongWork& work)
-    : QObject(view.widget()), view_(view), work_(work) {}
+CopyCommands::CopyCommands(MainWindowView& view, LongWork& work, const vorn::FileOnDisplay& file,
+                           const vorn::ListedLines& listed)
+    : QObject(view.widget()), view_(view), work_(work), file_(file), listed_(listed) {}
 
 QString CopyCommands::lineEnd() {
 #ifdef Q_OS_WIN
@@ -107,7 +108,7 @@ void CopyCommands::MenuCsvListCopyCellClick() {
         return;
     }
     vorn::FieldList fields;
-    vorn::splitLine(line, view_.state().IntStrToCsvIndex, fields,
+    vorn::splitLine(line, listed_.IntStrToCsvIndex, fields,
                     static_cast<std::size_t>(current.column()));
     const auto j = static_cast<std::size_t>(current.column() - 1);
     toClipboard(j < fields.size() ? qs(fields[j]) : QString());
@@ -126,7 +127,7 @@ void CopyCommands::MenuCsvListCopyAllClick() {
     };
     auto copy = std::make_shared<Copy>();
     const QString end = lineEnd();
-    const vorn::ViewerState& st = view_.state();
+    const vorn::FileOnDisplay& st = file_;
     copyInSlices(
         view_, work_, copy, rows,
         [copy, model, rows, end, &st](std::chrono::steady_clock::time_point until) {
@@ -183,7 +184,7 @@ void CopyCommands::MenuCsvListCopySelectionClick() {
     auto copy = std::make_shared<Copy>();
     const std::int64_t rows = block.bottom - block.top + 1;
     const QString end = lineEnd();
-    const vorn::CsvMode csvMode = view_.state().IntStrToCsvIndex;
+    const vorn::CsvMode csvMode = listed_.IntStrToCsvIndex;
     const int shownFields = model->columnCount() - 1;
     const auto fieldsNeeded = static_cast<std::size_t>(block.wholeRows ? shownFields : block.right);
     copyInSlices(view_, work_, copy, rows,

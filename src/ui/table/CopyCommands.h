@@ -5,6 +5,11 @@
 
 #include <QObject>
 
+namespace vorn {
+struct FileOnDisplay;
+struct ListedLines;
+}  // namespace vorn
+
 namespace vornui {
 
 class LongWork;
@@ -14,7 +19,9 @@ class CopyCommands : public QObject {
     Q_OBJECT
   public:
     // `work` runs the copy of many rows in slices.
-    CopyCommands(MainWindowView& view, LongWork& work);
+    // It reads the file on display and how the list cuts its lines.
+    CopyCommands(MainWindowView& view, LongWork& work, const vorn::FileOnDisplay& file,
+                 const vorn::ListedLines& listed);
 
     // The line end between the rows of a copy: the platform's own.
     static QString lineEnd();
@@ -31,6 +38,8 @@ class CopyCommands : public QObject {
   private:
     MainWindowView& view_;
     LongWork& work_;
+    const vorn::FileOnDisplay& file_;
+    const vorn::ListedLines& listed_;
 };
 
 }  // namespace vornui

@@ -19,17 +19,18 @@ namespace vornui {
 
 namespace {
 
-vorn::PageWindow windowOf(const vorn::ViewerState& st) {
+vorn::PageWindow windowOf(const vorn::ListedLines& st) {
     return {st.IntLineStart, st.IntLineEnd};
 }
-int lineCount(const vorn::ViewerState& st) {
+int lineCount(const vorn::FileOnDisplay& st) {
     return static_cast<int>(st.StrListLoadFile.size());
 }
 
 }  // namespace
 
-PagingCommands::PagingCommands(MainWindowView& form, TableCommands& table)
-    : QObject(form.widget()), form_(form), table_(table) {}
+PagingCommands::PagingCommands(MainWindowView& form, TableCommands& table,
+                               vorn::ListedLines& listed, const vorn::FileOnDisplay& file)
+    : QObject(form.widget()), form_(form), table_(table), listed_(listed), file_(file) {}
 
 void PagingCommands::turn(
     Qt::Key allLinesKey, Qt::KeyboardModifiers modifiers,
@@ -38,12 +39,12 @@ void PagingCommands::turn(
     if (form_.longWork().refuses()) {
         return;
     }
-    auto& st = form_.state();
+    vorn::ListedLines& st = listed_;
     if (form_.listModel()->rows().shown() != vorn::RowsShown::Page) {
         table_.postListKey(allLinesKey, modifiers);
         return;
     }
-    if (auto p = page(windowOf(st), st.IntMoveNum, lineCount(st))) {
+    if (auto p = page(windowOf(st), st.IntMoveNum, lineCount(file_))) {
         form_.fileDisplay().showPage(p->start, p->end);
     }
 }
@@ -69,12 +70,12 @@ void PagingCommands::ComboBox1Change(int index) {
     if (form_.longWork().refuses()) {
         return;
     }
-    auto& st = form_.state();
+    vorn::ListedLines& st = listed_;
     st.IntMoveNum = vorn::dispNumRows(index);
     if (form_.listModel()->rows().shown() != vorn::RowsShown::Page) {
         return;
     }
-    const auto p = vorn::pageRowsChanged(windowOf(st), st.IntMoveNum, lineCount(st));
+    const auto p = vorn::pageRowsChanged(windowOf(st), st.IntMoveNum, lineCount(file_));
     form_.fileDisplay().showPage(p.start, p.end);
 }
 
@@ -102,11 +103,11 @@ void PagingCommands::MenuCsvListJumpClick() {
 }
 
 void PagingCommands::goToLine(int number) {
-    auto& st = form_.state();
-    const int index = vorn::jumpIndex(number, lineCount(st));
+    vorn::ListedLines& st = listed_;
+    const int index = vorn::jumpIndex(number, lineCount(file_));
     const vorn::RowSource& rows = form_.listModel()->rows();
     if (rows.shown() == vorn::RowsShown::Page) {
-        const auto p = vorn::pageAt(index, st.IntMoveNum, lineCount(st));
+        const auto p = vorn::pageAt(index, st.IntMoveNum, lineCount(file_));
         form_.fileDisplay().showPage(p.start, p.end);
     } else {
         // The row of that line, or of the nearest line shown after it.

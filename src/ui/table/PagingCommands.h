@@ -10,6 +10,11 @@
 
 #include "logic/table/paging.h"
 
+namespace vorn {
+struct FileOnDisplay;
+struct ListedLines;
+}  // namespace vorn
+
 namespace vornui {
 
 class MainWindowView;
@@ -18,7 +23,9 @@ class TableCommands;
 class PagingCommands : public QObject {
     Q_OBJECT
   public:
-    PagingCommands(MainWindowView& form, TableCommands& table);
+    // The rows a page holds are its own; it reads the page and the file on display.
+    PagingCommands(MainWindowView& form, TableCommands& table, vorn::ListedLines& listed,
+                   const vorn::FileOnDisplay& file);
 
     void MenuCsvListTopClick();
     void MenuCsvListPrevClick();
@@ -39,6 +46,8 @@ class PagingCommands : public QObject {
 
     MainWindowView& form_;
     TableCommands& table_;
+    vorn::ListedLines& listed_;
+    const vorn::FileOnDisplay& file_;
 };
 
 }  // namespace vornui

@@ -36,8 +36,9 @@ QString columnNumber(int c) {
 
 }  // namespace
 
-TableCommands::TableCommands(MainWindowView& form, QComboBox& rowsBox)
-    : QObject(form.widget()), form_(form), rowsBox_(rowsBox) {}
+TableCommands::TableCommands(MainWindowView& form, QComboBox& rowsBox, vorn::ListedLines& listed,
+                             const vorn::FileOnDisplay& file)
+    : QObject(form.widget()), form_(form), rowsBox_(rowsBox), listed_(listed), file_(file) {}
 
 void TableCommands::repaintBars() {
     form_.statusBars().repaintNow();
@@ -49,12 +50,12 @@ void TableCommands::postListKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 
 void TableCommands::MenuCsvListLoadAllClick() {
     QAction* item = form_.menuItem(MenuId::CsvListLoadAll);
-    auto& st = form_.state();
+    vorn::ListedLines& st = listed_;
     item->setChecked(st.BoolLoadAll);
     if (form_.longWork().refuses()) {
         return;
     }
-    const auto lines = static_cast<std::int64_t>(st.StrListLoadFile.size());
+    const auto lines = static_cast<std::int64_t>(file_.StrListLoadFile.size());
     if (vorn::asksBeforeLongWork(lines) &&
         !dialogs().askYesNo(form_.widget(), qs(vorn::allLinesQuestion(lines)))) {
         return;
@@ -78,13 +79,12 @@ void TableCommands::MenuCsvListLoadAllClick() {
 }
 
 void TableCommands::setCsvMode(vorn::CsvMode mode) {
-    form_.state().IntStrToCsvIndex = mode;
+    listed_.IntStrToCsvIndex = mode;
     form_.menuItem(MenuId::CsvAuto)->setChecked(mode != vorn::CsvMode::CommaQuoted);
     form_.menuItem(MenuId::CsvEx1)->setChecked(mode == vorn::CsvMode::CommaQuoted);
 }
 
-vorn::PageBuild TableCommands::buildAllLines() {
-    auto& st = form_.state();
+vorn::PageBuild TableCommands::buildAllLines(vorn::ViewerState& st) {
     const QString count =
         qs(vorn::lineCaption(static_cast<std::int64_t>(st.StrListLoadFile.size())));
     LongWork::Here here(form_.longWork(), {});
@@ -137,9 +137,8 @@ void TableCommands::fitColumns(int only) {
     if (form_.longWork().refuses()) {
         return;
     }
-    auto& st = form_.state();
-    const auto lines = static_cast<std::int64_t>(st.StrListLoadFile.size());
-    if (st.BoolLoadAll && vorn::asksBeforeLongWork(lines) &&
+    const auto lines = static_cast<std::int64_t>(file_.StrListLoadFile.size());
+    if (listed_.BoolLoadAll && vorn::asksBeforeLongWork(lines) &&
         !dialogs().askYesNo(form_.widget(), qs(vorn::fitColumnsQuestion(lines)))) {
         return;
     }
@@ -184,11 +183,11 @@ void TableCommands::fitColumns(int only) {
             }
         };
         if (rows > 0 && model->rows().shown() == vorn::RowsShown::AllLines &&
-            st.StrListLoadFile.inFile()) {
+            file_.StrListLoadFile.inFile()) {
             // Every line of the file: read in blocks and estimated on worker threads,
             // each measuring with its own copy of the font.
             vorn::WidestCellsScan scan(
-                st.StrListLoadFile, st.IntStrToCsvIndex, model->returnMark(), columns,
+                file_.StrListLoadFile, listed_.IntStrToCsvIndex, model->returnMark(), columns,
                 kMeasuredPerColumn, [font]() -> vorn::AdvanceWidths::Measure {
                     auto m = std::make_shared<QFontMetrics>(font);
                     return
@@ -265,7 +264,7 @@ void TableCommands::headerFrame(bool fromRow) {
     }
     LongWork::Here here(form_.longWork(), {});
     const int row = currentOrFirstShownRow(*form_.list());
-    form_.state().headerLine = fromRow ? model->rows().lineIndex(row) : -1;
+    listed_.headerLine = fromRow ? model->rows().lineIndex(row) : -1;
     for (int c = 1; c < model->columnCount(); ++c) {
         const QString number = columnNumber(c);
         model->setColumnCaption(

@@ -16,8 +16,10 @@ class MainWindowView;
 class TableCommands : public QObject {
     Q_OBJECT
   public:
-    // `rowsBox`: the page-rows box, which the all-lines display disables.
-    TableCommands(MainWindowView& form, QComboBox& rowsBox);
+    // `rowsBox`: the page-rows box, which the all-lines display disables. It sets how
+    // the lines are listed and cut; it reads the file on display.
+    TableCommands(MainWindowView& form, QComboBox& rowsBox, vorn::ListedLines& listed,
+                  const vorn::FileOnDisplay& file);
 
     void MenuCsvListLoadAllClick();
     void MenuCsvListFitColumnWidthClick();
@@ -29,7 +31,8 @@ class TableCommands : public QObject {
 
     // The all-lines build behind SetListData, with progress in panels 2 to 4; Esc stops
     // it (the build then says `stopped`).
-    vorn::PageBuild buildAllLines();
+    // `state`: the file display's, which the build fills.
+    vorn::PageBuild buildAllLines(vorn::ViewerState& state);
     // In the all-lines display the page commands move the selection as these keys do.
     void postListKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
@@ -43,6 +46,8 @@ class TableCommands : public QObject {
 
     MainWindowView& form_;
     QComboBox& rowsBox_;
+    vorn::ListedLines& listed_;
+    const vorn::FileOnDisplay& file_;
 };
 
 }  // namespace vornui
