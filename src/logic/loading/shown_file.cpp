@@ -67,15 +67,6 @@ std::uint64_t preadAll(int fd, std::uint8_t* dst, std::uint64_t n, std::uint64_t
 
 }  // namespace
 
-#ifndef _WIN32
-struct ShownFile::HashState {
-    XXH3_state_t* state = XXH3_createState();
-    ~HashState() { XXH3_freeState(state); }
-};
-#else
-struct ShownFile::HashState {};
-#endif
-
 ShownFile::~ShownFile() {
 #ifndef _WIN32
     if (fd_ >= 0) {
@@ -123,11 +114,8 @@ Result<std::shared_ptr<ShownFile>> ShownFile::open(const std::filesystem::path& 
                 static_cast<std::size_t>((f->size_ + f->unitSize() - 1) >> f->unitShift_);
             f->unitHash_.resize(units);
             f->unitChanged_ = std::make_unique<std::atomic<std::uint64_t>[]>(units);
-            f->hashing_ = std::make_unique<HashState>();
+            f->unitState_ = std::make_unique<std::atomic<std::uint8_t>[]>(units);
         } catch (const std::bad_alloc&) {
-            return Error{kNoMemory};
-        }
-        if (f->hashing_->state == nullptr) {
             return Error{kNoMemory};
         }
         return f;
@@ -279,8 +267,6 @@ std::uint64_t ShownFile::readChecked(std::uint64_t offset, std::uint64_t n,
         return 0;
     }
     const std::uint64_t got = preadAll(fd_, whole.data(), b - a, a);
-    // Units not recorded yet are being indexed now: the bytes read are the ones indexed.
-    const std::uint64_t recorded = hashedUnits_.load(std::memory_order_acquire);
     // Every unit read is checked, so that those found changed are known for the next
     // reads; the bytes are served up to the first of them.
     std::uint64_t good = a;
@@ -289,9 +275,9 @@ std::uint64_t ShownFile::readChecked(std::uint64_t offset, std::uint64_t n,
         const std::uint64_t from = u << unitShift_;
         const std::uint64_t to = std::min(size_, from + unit);
         const bool same =
-            to <= a + got && (u >= recorded || XXH3_64bits(whole.data() + (from - a),
-                                                           static_cast<std::size_t>(to - from)) ==
-                                                   unitHash_[static_cast<std::size_t>(u)]);
+            to <= a + got && (!recorded(u) || XXH3_64bits(whole.data() + (from - a),
+                                                          static_cast<std::size_t>(to - from)) ==
+                                                  unitHash_[static_cast<std::size_t>(u)]);
         unitChanged_[static_cast<std::size_t>(u)].store(same ? 0 : key, std::memory_order_relaxed);
         allSame = allSame && same;
         if (allSame) {
@@ -319,61 +305,23 @@ std::uint64_t ShownFile::readChecked(std::uint64_t offset, std::uint64_t n,
 
 void ShownFile::record(std::uint64_t offset, const std::uint8_t* bytes, std::uint64_t n) const {
 #ifndef _WIN32
-    if (inMemory_ || !hashing_) {
+    if (inMemory_ || !unitState_ || offset >= size_) {
         return;
     }
-    const std::lock_guard<std::mutex> hold(recordLock_);
-    if (offset != recordAt_ || offset >= size_) {
-        return;
-    }
-    n = std::min(n, size_ - offset);
-    static const std::uint8_t kZeros[1 << 16] = {};
-    XXH3_state_t* state = hashing_->state;
-    // Zeros go in as often as a static block of them fits.
-    auto feed = [&](const std::uint8_t* p, std::uint64_t k) {
-        if (p != nullptr) {
-            XXH3_64bits_update(state, p, static_cast<std::size_t>(k));
-            return;
-        }
-        for (std::uint64_t left = k; left > 0;) {
-            const std::uint64_t step = std::min<std::uint64_t>(left, sizeof kZeros);
-            XXH3_64bits_update(state, kZeros, static_cast<std::size_t>(step));
-            left -= step;
-        }
-    };
-    const std::uint64_t unit = unitSize();
-    while (n > 0) {
-        const std::uint64_t u = recordAt_ >> unitShift_;
+    const std::uint64_t end = offset + std::min(n, size_ - offset);
+    while (offset < end) {
+        const std::uint64_t u = offset >> unitShift_;
         const std::uint64_t from = u << unitShift_;
-        const std::uint64_t to = std::min(size_, from + unit);
-        const std::uint64_t k = std::min(n, to - recordAt_);
-        std::uint64_t hash = 0;
-        const bool whole = recordAt_ == from && k == to - from;
-        if (whole && bytes != nullptr) {
-            hash = XXH3_64bits(bytes, static_cast<std::size_t>(k));
-        } else if (whole && k == unit && zeroUnitHashed_) {
-            hash = zeroUnitHash_;  // a hole of gigabytes is not hashed unit by unit
+        const std::uint64_t to = std::min(size_, from + unitSize());
+        const std::uint64_t k = std::min(end, to) - offset;
+        if (offset == from && k == to - from) {
+            keepHash(u, bytes, k);
         } else {
-            if (recordAt_ == from) {
-                XXH3_64bits_reset(state);
-            }
-            feed(bytes, k);
-            if (recordAt_ + k == to) {
-                hash = XXH3_64bits_digest(state);
-            }
+            recordPiece(u, offset - from, bytes, k);
         }
-        recordAt_ += k;
+        offset += k;
         if (bytes != nullptr) {
             bytes += k;
-        }
-        n -= k;
-        if (whole && k == unit && bytes == nullptr) {
-            zeroUnitHash_ = hash;
-            zeroUnitHashed_ = true;
-        }
-        if (recordAt_ == to) {
-            unitHash_[static_cast<std::size_t>(u)] = hash;
-            hashedUnits_.store(u + 1, std::memory_order_release);
         }
     }
 #else
@@ -381,6 +329,99 @@ void ShownFile::record(std::uint64_t offset, const std::uint8_t* bytes, std::uin
     (void)bytes;
     (void)n;
 #endif
+}
+
+void ShownFile::keepHash(std::uint64_t u, const std::uint8_t* bytes, std::uint64_t n) const {
+#ifndef _WIN32
+    auto& state = unitState_[static_cast<std::size_t>(u)];
+    std::uint8_t none = 0;
+    if (state.load(std::memory_order_relaxed) != 0 ||
+        !state.compare_exchange_strong(none, 1, std::memory_order_acq_rel)) {
+        return;
+    }
+    std::uint64_t hash = 0;
+    if (bytes != nullptr) {
+        hash = XXH3_64bits(bytes, static_cast<std::size_t>(n));
+    } else {
+        // A hole of gigabytes is not hashed unit by unit.
+        const std::lock_guard<std::mutex> hold(recordLock_);
+        const bool whole = n == unitSize();
+        if (whole && zeroUnitHashed_) {
+            hash = zeroUnitHash_;
+        } else {
+            static const std::uint8_t kZeros[1 << 16] = {};
+            XXH3_state_t* zeros = XXH3_createState();
+            if (zeros == nullptr) {
+                state.store(0, std::memory_order_release);  // unchecked, as if not read yet
+                return;
+            }
+            XXH3_64bits_reset(zeros);
+            for (std::uint64_t left = n; left > 0;) {
+                const std::uint64_t step = std::min<std::uint64_t>(left, sizeof kZeros);
+                XXH3_64bits_update(zeros, kZeros, static_cast<std::size_t>(step));
+                left -= step;
+            }
+            hash = XXH3_64bits_digest(zeros);
+            XXH3_freeState(zeros);
+            if (whole) {
+                zeroUnitHash_ = hash;
+                zeroUnitHashed_ = true;
+            }
+        }
+    }
+    unitHash_[static_cast<std::size_t>(u)] = hash;
+    state.store(2, std::memory_order_release);
+#else
+    (void)u;
+    (void)bytes;
+    (void)n;
+#endif
+}
+
+// Rare: only blocks whose edges do not fall on units (around holes, and in the tests)
+// cut a unit in pieces, so its bytes are gathered until they cover it.
+void ShownFile::recordPiece(std::uint64_t u, std::uint64_t at, const std::uint8_t* bytes,
+                            std::uint64_t n) const {
+    const std::uint64_t len = std::min(size_ - (u << unitShift_), unitSize());
+    std::vector<std::uint8_t> whole;
+    {
+        const std::lock_guard<std::mutex> hold(recordLock_);
+        if (unitState_[static_cast<std::size_t>(u)].load(std::memory_order_relaxed) != 0) {
+            return;
+        }
+        try {
+            PartUnit& part = partUnits_[u];
+            for (const auto& [a, b] : part.pieces) {
+                if (at < b && a < at + n) {
+                    return;
+                }
+            }
+            part.bytes.resize(static_cast<std::size_t>(len));
+            part.pieces.emplace_back(at, at + n);
+            if (bytes != nullptr) {
+                std::memcpy(part.bytes.data() + at, bytes, static_cast<std::size_t>(n));
+            } else {
+                std::memset(part.bytes.data() + at, 0, static_cast<std::size_t>(n));
+            }
+            part.held += n;
+            if (part.held < len) {
+                return;
+            }
+            whole = std::move(part.bytes);
+            partUnits_.erase(u);
+        } catch (const std::bad_alloc&) {
+            partUnits_.erase(u);  // left unchecked, as a unit not read yet
+            return;
+        }
+    }
+    keepHash(u, whole.data(), len);
+}
+
+std::optional<std::uint64_t> ShownFile::recordedHash(std::uint64_t offset) const {
+    if (inMemory_ || !unitState_ || offset >= size_ || !recorded(offset >> unitShift_)) {
+        return std::nullopt;
+    }
+    return unitHash_[static_cast<std::size_t>(offset >> unitShift_)];
 }
 
 std::uint64_t ShownFile::holeFrom(std::uint64_t offset) const {

@@ -9,9 +9,12 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "logic/common/result.h"
@@ -59,10 +62,16 @@ class ShownFile {
     // False when a unit that bytes [begin, end) lie in was last found changed by a read.
     bool heldAsIndexed(std::uint64_t begin, std::uint64_t end) const;
 
-    // The bytes indexed, in file order from 0, as the index is built: the hash of each
-    // unit is kept from them. `bytes` null stands for zeros (a hole). Calls out of
-    // order, or after the whole file was recorded, are ignored.
+    // The bytes indexed, as the index is built: the hash of each unit is kept from
+    // them. `bytes` null stands for zeros (a hole). Pieces may come in any order and
+    // from any number of threads at once; a unit keeps the hash of the first bytes
+    // recorded for it, and a piece that overlaps one recorded before is ignored.
     void record(std::uint64_t offset, const std::uint8_t* bytes, std::uint64_t n) const;
+    // The bytes a unit holds: the last one is shorter. A whole unit is hashed where it
+    // is read, without a copy.
+    std::uint64_t unitSize() const { return std::uint64_t{1} << unitShift_; }
+    // The hash kept for the unit at `offset`, when it was recorded whole.
+    std::optional<std::uint64_t> recordedHash(std::uint64_t offset) const;
 
     // Copies bytes [offset, offset + n) to dst; returns how many could be read, fewer
     // when the file has shrunk, or when it changed and a unit they reach no longer
@@ -111,21 +120,31 @@ class ShownFile {
     // Units whose last checked read found other bytes than those indexed: a key of the
     // file's stamp then, 0 for the others.
     std::unique_ptr<std::atomic<std::uint64_t>[]> unitChanged_;
-    mutable std::atomic<std::uint64_t> hashedUnits_{0};  // units [0, this) are recorded
-    mutable std::atomic<bool> foundChanged_{false};      // a unit read did not match
-    mutable std::mutex recordLock_;
-    mutable std::uint64_t recordAt_ = 0;      // where the next recorded byte goes
-    mutable std::uint64_t zeroUnitHash_ = 0;  // of a whole unit of zeros, once one was seen
+    // Per unit: 0 not recorded, 1 being hashed, 2 its hash is kept. A read treats the
+    // units not kept yet as being indexed now: the bytes read are the ones indexed.
+    std::unique_ptr<std::atomic<std::uint8_t>[]> unitState_;
+    mutable std::atomic<bool> foundChanged_{false};  // a unit read did not match
+    mutable std::mutex recordLock_;                  // the units begun and the zero hash
+    mutable std::uint64_t zeroUnitHash_ = 0;         // of a whole unit of zeros, once one was seen
     mutable bool zeroUnitHashed_ = false;
-    struct HashState;
-    mutable std::unique_ptr<HashState> hashing_;  // a unit begun but not yet finished
+    // Units recorded in pieces that do not yet cover them: their bytes so far.
+    struct PartUnit {
+        std::vector<std::uint8_t> bytes;
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> pieces;  // [from, to) in it
+        std::uint64_t held = 0;
+    };
+    mutable std::map<std::uint64_t, PartUnit> partUnits_;
 
     mutable std::mutex seenLock_;  // what checkChange last saw, and what it found
     mutable Stamp seen_;
     mutable bool samplesKept_ = true;
 
-    std::uint64_t unitSize() const {
-        return std::uint64_t{1} << unitShift_;
+    // Keeps `hash` for unit u unless one was kept or is being made.
+    void keepHash(std::uint64_t u, const std::uint8_t* bytes, std::uint64_t n) const;
+    void recordPiece(std::uint64_t u, std::uint64_t at, const std::uint8_t* bytes,
+                     std::uint64_t n) const;
+    bool recorded(std::uint64_t u) const {
+        return unitState_[static_cast<std::size_t>(u)].load(std::memory_order_acquire) == 2;
     }
     // After a read from disk: false when the file's stamp differs from the opened one.
     bool stampKept() const;
