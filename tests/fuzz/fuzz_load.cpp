@@ -1,6 +1,7 @@
 // Detection, line cutting, loading and decoding of any bytes. Block-wise detection and
-// cutting must agree with the whole-buffer forms, and lazily decoded lines with the
-// one-pass decode, within the length their bytes bound. Each input is loaded as
+// cutting must agree with the whole-buffer forms, the load on threads with the load on
+// one, and lazily decoded lines with the one-pass decode, within the length their
+// bytes bound. Each input is loaded as
 // detected and again under one code the user can force, rather than under all of
 // them: the input picks the code, so every code is still reached, at a few times the
 // inputs a second.
@@ -95,6 +96,54 @@ void checkLoaded(const vorn::LoadReport& report, const vorn::ViewerState& st,
     }
 }
 
+// The load on threads, its block edges where the input says, against the one-thread
+// load: the same decisions, every line where it was, the same hash for every unit.
+void checkOnThreads(const std::uint8_t* data, std::size_t size, const std::u16string& path,
+                    vorn::CharCode code, const vorn::LoadSplit& split) {
+    struct Load {
+        vorn::OpenedForLoad opened;
+        vorn::PreparedLoad prepared;
+    };
+    auto load = [&](const vorn::LoadSplit& s) {
+        Load l;
+        if (!path.empty()) {
+            l.opened = vorn::openForLoad(path);
+        } else {
+            l.opened.file = vorn::ShownFile::fromBytes({data, size});
+        }
+        l.opened.cleanedCopyWritten = true;
+        l.prepared = vorn::prepareLoad(l.opened, code, nullptr, s);
+        return l;
+    };
+    const Load one = load({1, 0, 0});
+    const Load many = load(split);
+    const vorn::PreparedLoad& a = one.prepared;
+    const vorn::PreparedLoad& b = many.prepared;
+    if (a.report.outcome != b.report.outcome || a.charCode != b.charCode ||
+        a.retCode != b.retCode || a.unknownCharCode != b.unknownCharCode ||
+        a.lfInLine != b.lfInLine || a.report.warnings != b.report.warnings) {
+        vornfuzz::fail("the load on threads decides otherwise than on one thread");
+    }
+    if (a.lines.size() != b.lines.size()) {
+        vornfuzz::fail("the load on threads finds another number of lines");
+    }
+    for (std::size_t i = 0; i < a.lines.size(); ++i) {
+        const auto x = a.lines.lineBytes(i);
+        const auto y = b.lines.lineBytes(i);
+        if (x.begin != y.begin || x.end != y.end) {
+            vornfuzz::fail("the load on threads cuts a line elsewhere");
+        }
+    }
+    if (one.opened.file && many.opened.file) {
+        const vorn::ShownFile& f = *one.opened.file;
+        for (std::uint64_t at = 0; at < f.size(); at += f.unitSize()) {
+            if (f.recordedHash(at) != many.opened.file->recordedHash(at)) {
+                vornfuzz::fail("the load on threads keeps another hash of a unit");
+            }
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -112,7 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto forcedRet = static_cast<vorn::LineEnding>(static_cast<int>(pick >> 8) & 3);
     const bool fromDisk = (pick & 0x400) != 0;
     const bool cleanedCopy = (pick & 0x800) != 0;
-    const unsigned check = (pick >> 12) & 3;  // 0 and 1 load, as text ending in a line end does
+    // 0 and 1 load, as text ending in a line end does; 1 also loads on threads.
+    const unsigned check = (pick >> 12) & 3;
 
     const vorn::CharCodeDetection whole = vorn::detectCharCodeRetCode({data, size});
     if (check == 2) {
@@ -154,5 +204,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     st.IntLoadCharIndex = forced;
     report = vorn::applyLoad(st, vorn::prepareLoad(opened, forced));
     checkLoaded(report, st, data, size);
+    if (check == 1) {
+        const std::u16string path = fromDisk ? st.StrLoadFileName : std::u16string();
+        const vorn::LoadSplit split{2, 1 + size % block, block};
+        checkOnThreads(data, size, path, vorn::CharCode::Detect, split);
+        checkOnThreads(data, size, path, forced, split);
+    }
     return 0;
 }

@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 using vorn::LoadReport;
 using vorntest::TempHome;
 
-enum class When { BeforeFirstRead, AfterFirstBlock, AfterFirstPass };
+// MidFirstPass: in the middle of the file, when blocks after were read ahead.
+enum class When { BeforeFirstRead, AfterFirstBlock, MidFirstPass, AfterFirstPass };
 enum class What { Touch, SameBytes, OtherBytes, Truncate, Append };
 
 // Over one block of the first pass (4 MiB) and many units.
@@ -81,22 +82,25 @@ struct Case {
     When when;
     What what;
     const char* end;  // the line ending: CR LF is indexed in the first pass, CR in a second
+    bool onThreads;   // blocks read ahead on several threads
 };
 
 std::string nameOf(const Case& c) {
-    const char* when[] = {"BeforeFirstRead", "AfterFirstBlock", "AfterFirstPass"};
+    const char* when[] = {"BeforeFirstRead", "AfterFirstBlock", "MidFirstPass", "AfterFirstPass"};
     const char* what[] = {"Touch", "SameBytes", "OtherBytes", "Truncate", "Append"};
     return std::string(when[static_cast<int>(c.when)]) + "_" + what[static_cast<int>(c.what)] +
-           (c.end[1] == '\n' ? "_CrLf" : "_Cr");
+           (c.end[1] == '\n' ? "_CrLf" : "_Cr") + (c.onThreads ? "_OnThreads" : "");
 }
 
 std::vector<Case> allCases() {
     std::vector<Case> cases;
-    for (When when : {When::BeforeFirstRead, When::AfterFirstBlock, When::AfterFirstPass}) {
+    for (When when :
+         {When::BeforeFirstRead, When::AfterFirstBlock, When::MidFirstPass, When::AfterFirstPass}) {
         for (What what :
              {What::Touch, What::SameBytes, What::OtherBytes, What::Truncate, What::Append}) {
             for (const char* end : {"\r\n", "\r"}) {
-                cases.push_back({when, what, end});
+                cases.push_back({when, what, end, false});
+                cases.push_back({when, what, end, true});
             }
         }
     }
@@ -123,13 +127,17 @@ TEST_P(ChangeDuringLoad, NeverCrashesNorSplicesNorBlanks) {
     bool changed = c.when == When::BeforeFirstRead;
     const std::uint64_t size = old.size();
     progress.stepped = [&](std::uint64_t done) {
-        const bool now = c.when == When::AfterFirstBlock ? done < size : done == size;
+        const bool now = c.when == When::AfterFirstBlock ? done < size
+                         : c.when == When::MidFirstPass  ? done >= size / 2 && done < size
+                                                         : done == size;
         if (!changed && now) {
             changed = true;
             change(c.what, path, old, other);
         }
     };
-    vorn::PreparedLoad p = vorn::prepareLoad(opened, vorn::CharCode::Detect, &progress);
+    const vorn::LoadSplit split =
+        c.onThreads ? vorn::LoadSplit{3, 1 << 16, 1 << 16} : vorn::LoadSplit{1, 0, 0};
+    vorn::PreparedLoad p = vorn::prepareLoad(opened, vorn::CharCode::Detect, &progress, split);
     ASSERT_TRUE(changed);
 
     const bool keepsBytes =

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/temp_home.h"
@@ -209,6 +211,151 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadTable, testing::ValuesIn(kLoads), [](const a
     }
     return n;
 });
+
+// What a load decided, where each line lies and the hash kept for every unit.
+struct LoadPrint {
+    Outcome outcome;
+    int code;
+    int ret;
+    bool unknown;
+    bool lfInLine;
+    bool cancelled;
+    std::vector<std::u16string> warnings;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> lines;
+    std::vector<std::optional<std::uint64_t>> hashes;
+    bool operator==(const LoadPrint&) const = default;
+};
+
+void PrintTo(const LoadPrint& p, std::ostream* os) {
+    *os << "code " << p.code << ", ending " << p.ret << (p.unknown ? ", binary" : "")
+        << (p.lfInLine ? ", LF in lines" : "") << ", " << p.warnings.size() << " warnings, lines";
+    for (const auto& [begin, end] : p.lines) {
+        *os << " " << begin << "-" << end;
+    }
+    *os << ", hashes";
+    for (const auto& h : p.hashes) {
+        *os << " " << (h ? std::to_string(*h % 1000) : "none");
+    }
+}
+
+LoadPrint loadOf(const std::filesystem::path& path, int forced, const vorn::LoadSplit& split) {
+    vorn::OpenedForLoad opened = vorn::openForLoad(path.u16string());
+    vorn::PreparedLoad p =
+        vorn::prepareLoad(opened, static_cast<vorn::CharCode>(forced), nullptr, split);
+    LoadPrint r{p.report.outcome,
+                static_cast<int>(p.charCode),
+                static_cast<int>(p.retCode),
+                p.unknownCharCode,
+                p.lfInLine,
+                p.report.cancelled,
+                p.report.warnings,
+                {},
+                {}};
+    for (std::size_t i = 0; i < p.lines.size(); ++i) {
+        const auto b = p.lines.lineBytes(i);
+        r.lines.emplace_back(b.begin, b.end);
+    }
+    if (opened.file) {
+        for (std::uint64_t at = 0; at < opened.file->size(); at += opened.file->unitSize()) {
+            r.hashes.push_back(opened.file->recordedHash(at));
+        }
+    }
+    return r;
+}
+
+// Block edges moved over every byte of a short file: each first block up to the block
+// size, then blocks of that size.
+std::vector<vorn::LoadSplit> splitsOverEveryByte() {
+    std::vector<vorn::LoadSplit> out;
+    for (std::uint64_t block : {1, 2, 3, 4, 5, 7}) {
+        for (std::uint64_t first = 1; first <= block; ++first) {
+            out.push_back({3, first, block});
+        }
+    }
+    return out;
+}
+
+void expectSameOnThreads(const std::filesystem::path& path, int forced,
+                         const std::vector<vorn::LoadSplit>& splits) {
+    const LoadPrint one = loadOf(path, forced, {1, 0, 0});
+    for (const vorn::LoadSplit& split : splits) {
+        SCOPED_TRACE("first block " + std::to_string(split.first) + ", then " +
+                     std::to_string(split.block) + ", forced " + std::to_string(forced));
+        const LoadPrint many = loadOf(path, forced, split);
+        EXPECT_EQ(many, one);
+        if (many != one) {
+            return;
+        }
+    }
+}
+
+// The files of the table, and edges the table does not hold, loaded on threads.
+TEST_P(LoadTable, TheSameOnThreadsWhereverTheBlocksEnd) {
+    TempHome home;
+    const LoadCase& c = GetParam();
+    const auto path = home.write("f.txt", c.bytes);
+    const auto splits =
+        c.bytes.size() < 64
+            ? splitsOverEveryByte()
+            : std::vector<vorn::LoadSplit>{
+                  {3, 1, 4093}, {2, 4093, 4093}, {3, 65535, 65536}, {4, 100001, 7777}};
+    for (int forced : {0, c.forced}) {
+        expectSameOnThreads(path, forced, splits);
+    }
+}
+
+TEST(LoadOnThreads, TheSameAsOneThreadAtEveryEdge) {
+    const std::string edges[] = {
+        // A sequence of UTF-8 across each edge, one continuation byte too many, four in
+        // a row, and one cut short by the end.
+        bytesOf({0xE3, 0x81, 0x82, 0xF0, 0x9F, 0x98, 0x80, '\n', 0xC3, 0xA9}),
+        bytesOf({'a', 0xE3, 0x81, 0x82, 0x82, '\n', 'b'}),
+        bytesOf({0xE3, 0x81, 0x82, 0x81, 0x81, 0x81, 0x81, '\n'}),
+        bytesOf({'a', '\n', 0xE3, 0x81}),
+        // The mark of UTF-8 with an LF right after, and a lone LF among CR LF.
+        bytesOf({0xEF, 0xBB, 0xBF, '\n', 'a', '\r', '\n', 'b', '\n', '\r', '\n'}),
+        // Kana pairs of each code, ESC of JIS between them, a control byte late in the head.
+        bytesOf({'x', 0x1B, 0x24, 0x42, 0x24, 0x22, 0x1B, 0x28, 0x42, '\r', '\n', 0xA4, 0xA2}),
+        bytesOf({'a', 0x82, 0xA0, '\r', '\r', '\n', 0x83, 0x41, 0x05}),
+        // UTF-16 line ends that turn up only after 8-bit text, and CR LF units after a
+        // single one, in both orders.
+        bytesOf({'a', 'b', '\n', 'c', 0, 0x0A, 0, 'd', 0, 0x0D, 0, 0x0A}),
+        bytesOf({0xFF, 0xFE, 'a', 0, 0x0D, 0, 'b', 0, 0x0D, 0, 0x0A, 0, 'c', 0}),
+        bytesOf({0xFE, 0xFF, 0, 'a', 0, 0x0A, 0, 0x0D, 0, 0x0A, 0, 'b', 0x0A}),
+        // A CR at the very end, and nothing but line ends.
+        "a,b\r\nc\r",
+        "\r\n\r\n\n\r",
+    };
+    TempHome home;
+    for (const std::string& bytes : edges) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        const auto path = home.write("e.txt", bytes);
+        for (int forced : {0, 2, 6, 8, 9}) {
+            expectSameOnThreads(path, forced, splitsOverEveryByte());
+        }
+    }
+}
+
+// Files of many units, whose blocks do not fall on units: the hashes are made of
+// pieces read on different threads.
+TEST(LoadOnThreads, UnitsCutByBlocksKeepTheHashesOfOneThread) {
+    TempHome home;
+    // CR LF throughout is cut in the first pass; a lone LF every few lines in a second.
+    for (bool loneLf : {false, true}) {
+        std::string text;
+        for (int i = 0; text.size() < 300000; ++i) {
+            text += std::to_string(i * 7919) + ",\x82\xA0\x83\x41," + std::string(i % 97, 'x') +
+                    (loneLf && i % 5 == 0 ? "\n" : "\r\n");
+        }
+        const auto path = home.write("u.csv", text);
+        expectSameOnThreads(
+            path, 0, {{2, 1, 65536}, {3, 65536, 65536}, {4, 1000, 4093}, {3, 70000, 131072}});
+        const LoadPrint one = loadOf(path, 0, {1, 0, 0});
+        for (const auto& h : one.hashes) {
+            EXPECT_TRUE(h.has_value());
+        }
+    }
+}
 
 TEST(LoadFile, TextsAndNoticesOfTheStatusBar) {
     TempHome home;

@@ -113,12 +113,30 @@ void CharCodeScanner::scan(const Byte* w, std::uint64_t w0, std::size_t n, std::
         return limit > from ? static_cast<std::size_t>(std::min(to, limit) - from) : 0;
     };
 
-    if (head_.size() < kControlByteWindow && from == head_.size()) {
-        const std::size_t k = std::min(span, kControlByteWindow - head_.size());
+    const std::uint64_t headEnd = begin_ + head_.size();
+    if (headEnd < kControlByteWindow && from == headEnd) {
+        const std::size_t k =
+            std::min(span, static_cast<std::size_t>(kControlByteWindow - headEnd));
         head_.insert(head_.end(), b, b + k);
         if (from == 0 && s_ >= 2) {
             marked16_ = (b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF);
             marked_ = marked16_ || (s_ >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF);
+        }
+    }
+    if (!begun_) {
+        begun_ = true;
+        // A part begun on its own checks UTF-8 from the first byte that can start a
+        // sequence; merge() asks that the part before ended its last one right there.
+        if (begin_ > 0 && from == begin_) {
+            std::uint64_t i = from;
+            const std::uint64_t last = std::min(s_, from + 4);
+            while (i < last && (w[i - w0] & 0xC0) == 0x80) {
+                ++i;
+            }
+            if (i == from + 4) {
+                utf8_.wellFormed = false;  // four continuation bytes in a row
+            }
+            utf8Next_ = utf8Begin_ = i;
         }
     }
 
@@ -242,6 +260,54 @@ void CharCodeScanner::zeros(std::uint64_t from, std::uint64_t to) {
                      std::min<std::uint64_t>(to - from, kControlByteWindow - head_.size()), 0);
     }
     utf8Next_ = std::max(utf8Next_, to);
+}
+
+CharCodeScanner::CharCodeScanner(std::uint64_t size, std::uint64_t begin,
+                                 std::span<const Byte> head)
+    : s_(size), begin_(begin), utf8Next_(begin), utf8Begin_(begin) {
+    if (s_ >= 2 && head.size() >= 2) {
+        const Byte* b = head.data();
+        marked16_ = (b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF);
+        marked_ = marked16_ ||
+                  (s_ >= 3 && head.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF);
+    }
+}
+
+void CharCodeScanner::knowFound(const CharCodeScanner& before) {
+    addFound(before);
+}
+
+// A kana pair found by either; the first UTF-16 line end is this one's when it has one,
+// as this one looked at positions before the other's.
+void CharCodeScanner::addFound(const CharCodeScanner& other) {
+    sjisPair_ = sjisPair_ || other.sjisPair_;
+    eucPair_ = eucPair_ || other.eucPair_;
+    jisPair_ = jisPair_ || other.jisPair_;
+    if (phase1Code_ == CharCode::Detect) {
+        phase1Code_ = other.phase1Code_;
+    }
+    if (phase2Code_ == CharCode::Detect) {
+        phase2Code_ = other.phase2Code_;
+        phase2Ret_ = other.phase2Ret_;
+    }
+}
+
+void CharCodeScanner::merge(const CharCodeScanner& next) {
+    const std::uint64_t headEnd = begin_ + head_.size();
+    if (headEnd == next.begin_ && headEnd < kControlByteWindow) {
+        const std::size_t k =
+            std::min(next.head_.size(), static_cast<std::size_t>(kControlByteWindow - headEnd));
+        head_.insert(head_.end(), next.head_.begin(), next.head_.begin() + k);
+    }
+    addFound(next);
+    cr_ += next.cr_;
+    lf_ += next.lf_;
+    crLf_ += next.crLf_;
+    // Well-formed, the last sequence of this part ends where the next part's first starts:
+    // a byte between cannot start one, and a sequence across cannot hold one that does.
+    utf8_.wellFormed = utf8_.wellFormed && next.utf8_.wellFormed && utf8Next_ == next.utf8Begin_;
+    utf8_.hasHighByte = utf8_.hasHighByte || next.utf8_.hasHighByte;
+    utf8Next_ = next.utf8Next_;
 }
 
 CharCodeDetection CharCodeScanner::finish() const {

@@ -25,6 +25,16 @@ struct CharCodeDetection {
 class CharCodeScanner {
   public:
     explicit CharCodeScanner(std::uint64_t size) : s_(size) {}
+    // A scanner of the positions from `begin` on, for one part of the file scanned on
+    // its own thread while others scan the parts before: `head` holds the file's first
+    // bytes, min(size, 3) of them. The parts' results are put together with merge().
+    CharCodeScanner(std::uint64_t size, std::uint64_t begin, std::span<const std::uint8_t> head);
+    // Takes in the results of `next`, which scanned the positions right after those of
+    // this one: together they say what one scanner of both would have said.
+    void merge(const CharCodeScanner& next);
+    // For such a part: what a scanner of positions before it found need not be looked
+    // for again (a kana pair, a UTF-16 line end). Its counts are not taken.
+    void knowFound(const CharCodeScanner& before);
 
     // Examines the positions [from, to), in file order. `w` holds the bytes
     // [w0, w0 + n): one before `from` (unless from is 0) and three after `to - 1`
@@ -44,7 +54,10 @@ class CharCodeScanner {
     LineEnding singleUnitEnding() const { return phase2Ret_; }
 
   private:
+    void addFound(const CharCodeScanner& other);
+
     std::uint64_t s_;
+    std::uint64_t begin_ = 0;         // the first position scanned
     std::vector<std::uint8_t> head_;  // the control-byte window, which holds the marks too
     bool sjisPair_ = false;
     bool eucPair_ = false;
@@ -58,7 +71,9 @@ class CharCodeScanner {
     std::uint64_t lf_ = 0;
     std::uint64_t crLf_ = 0;
     Utf8Check utf8_;
-    std::uint64_t utf8Next_ = 0;  // where the next UTF-8 sequence starts
+    std::uint64_t utf8Next_ = 0;   // where the next UTF-8 sequence starts
+    std::uint64_t utf8Begin_ = 0;  // where the first one checked started
+    bool begun_ = false;
 };
 
 // The bytes of a whole file in memory. Pure: writes nothing.

@@ -1,12 +1,19 @@
 #include "logic/loading/file_loader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <new>
 #include <optional>
+#include <thread>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include "logic/common/utf.h"
+#include "logic/loading/block_threads.h"
 #include "logic/loading/char_code_detect.h"
 #include "logic/loading/file_bytes.h"
 #include "logic/loading/line_decoder.h"
@@ -151,20 +158,78 @@ struct FirstPass {
     };
     std::optional<Wide> wide;
     Status error;
+    std::optional<LineCutter> cutter;  // the LF index's
+
+    // Begins the LF index of an 8-bit read: `head` holds the first bytes, as far as the
+    // file goes.
+    void beginLf(const std::shared_ptr<ShownFile>& file, CharCode forcedCode,
+                 const std::uint8_t* head, std::size_t n) {
+        const bool mark = n >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF;
+        lfCode = forcedCode != CharCode::Detect ? forcedCode
+                 : mark                         ? CharCode::Utf8Bom
+                                                : CharCode::ShiftJis;
+        const std::size_t at = startOffsetFor(lfCode);
+        lfAtStart = at < n && head[at] == 0x0A;
+        lfLines = LineStore::indexOver(file);
+        cutter.emplace(lfCode, LineEnding::Lf, file->size());
+    }
+    void addLf(std::uint64_t start, std::uint64_t n) {
+        if (lfLines && !lfLines->addLine(start, n)) {
+            lfLines.reset();
+            error = Error{u"メモリが足りないため、ファイルの途中までしか表示できません"};
+        }
+    }
+    void addWide(std::uint64_t start, std::uint64_t n) {
+        if (wide && !wide->full && !wide->lines.addLine(start, n)) {
+            wide->full = true;
+        }
+    }
+    // The last line of each index still cut, from the file's last bytes.
+    void finishCuts(const ShownFile& file) {
+        const bool lfOpen = cutter && lfLines;
+        const bool wideOpen = wide && !wide->full;
+        if (!read || cancelled || (!lfOpen && !wideOpen)) {
+            return;
+        }
+        std::uint8_t tail[4];
+        const std::uint64_t k = std::min<std::uint64_t>(file.size(), 4);
+        if (file.readDirect(file.size() - k, k, tail) != k) {
+            read = false;
+            return;
+        }
+        if (lfOpen) {
+            const std::size_t before = lfLines->size();
+            cutter->finish(tail, file.size() - k, [&](auto a, auto n) { addLf(a, n); });
+            lastEndedByLf = lfLines && before > 0 && lfLines->size() == before;
+        }
+        if (wideOpen) {
+            wide->cutter.finish(tail, file.size() - k, [&](auto a, auto n) { addWide(a, n); });
+        }
+    }
 };
+
+// A UTF-16 mark decides the code when detection runs: no 8-bit index could serve.
+// Detect: none, or the code is forced.
+CharCode wideMark(CharCode forcedCode, const std::uint8_t* head, std::size_t n,
+                  std::uint64_t size) {
+    if (forcedCode == CharCode::Detect && n >= 2 && size >= 2) {
+        if (head[0] == 0xFF && head[1] == 0xFE) {
+            return CharCode::Utf16LeBom;
+        }
+        if (head[0] == 0xFE && head[1] == 0xFF) {
+            return CharCode::Utf16BeBom;
+        }
+    }
+    return CharCode::Detect;
+}
 
 FirstPass firstPass(const std::shared_ptr<ShownFile>& file, CharCode forcedCode,
                     IndexProgress* progress) {
     FirstPass r;
     CharCodeScanner scanner(file->size());
-    std::optional<LineCutter> cutter;
+    std::optional<LineCutter>& cutter = r.cutter;
     std::vector<std::uint8_t> block;
-    auto add = [&](std::uint64_t start, std::uint64_t n) {
-        if (r.lfLines && !r.lfLines->addLine(start, n)) {
-            r.lfLines.reset();
-            r.error = Error{u"メモリが足りないため、ファイルの途中までしか表示できません"};
-        }
-    };
+    auto add = [&](std::uint64_t start, std::uint64_t n) { r.addLf(start, n); };
     // The code a UTF-16 index is cut for: forced, or the file's mark, or what the units
     // found say. Detect: the file is not read as UTF-16 whatever is found.
     CharCode wideCode = isUtf16Code(forcedCode) ? forcedCode : CharCode::Detect;
@@ -174,34 +239,16 @@ FirstPass firstPass(const std::shared_ptr<ShownFile>& file, CharCode forcedCode,
         if (isUtf16Code(forcedCode)) {
             return;
         }
-        // A UTF-16 mark decides the code: no 8-bit index could serve.
-        if (forcedCode == CharCode::Detect && n >= 2 && file->size() >= 2) {
-            if (head[0] == 0xFF && head[1] == 0xFE) {
-                wideCode = CharCode::Utf16LeBom;
-                return;
-            }
-            if (head[0] == 0xFE && head[1] == 0xFF) {
-                wideCode = CharCode::Utf16BeBom;
-                return;
-            }
+        if (const CharCode m = wideMark(forcedCode, head, n, file->size()); m != CharCode::Detect) {
+            wideCode = m;
+            return;
         }
-        const bool mark = n >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF;
-        r.lfCode = forcedCode != CharCode::Detect ? forcedCode
-                   : mark                         ? CharCode::Utf8Bom
-                                                  : CharCode::ShiftJis;
-        const std::size_t at = startOffsetFor(r.lfCode);
-        r.lfAtStart = at < n && head[at] == 0x0A;
-        r.lfLines = LineStore::indexOver(file);
-        cutter.emplace(r.lfCode, LineEnding::Lf, file->size());
+        r.beginLf(file, forcedCode, head, n);
     };
     // CR LF units decide the ending wherever they are, so a single-unit index is
     // dropped once they turn up.
     bool wideCrLf = false;
-    auto addWide = [&](std::uint64_t start, std::uint64_t n) {
-        if (r.wide && !r.wide->full && !r.wide->lines.addLine(start, n)) {
-            r.wide->full = true;
-        }
-    };
+    auto addWide = [&](std::uint64_t start, std::uint64_t n) { r.addWide(start, n); };
     auto cutWide = [&](const std::uint8_t* w, std::uint64_t w0, std::size_t n, std::uint64_t a,
                        std::uint64_t b) {
         if (!wideWanted) {
@@ -259,31 +306,177 @@ FirstPass firstPass(const std::shared_ptr<ShownFile>& file, CharCode forcedCode,
             scanner.zeros(from, to);
             return advanced(to);  // zeros end no line
         });
-    const bool lfOpen = cutter && r.lfLines;
-    const bool wideOpen = r.wide && !r.wide->full;
-    if (r.read && !r.cancelled && (lfOpen || wideOpen)) {
-        std::uint8_t tail[4];
-        const std::uint64_t k = std::min<std::uint64_t>(file->size(), 4);
-        if (file->readDirect(file->size() - k, k, tail) == k) {
-            if (lfOpen) {
-                const std::size_t before = r.lfLines->size();
-                cutter->finish(tail, file->size() - k, add);
-                r.lastEndedByLf = r.lfLines && before > 0 && r.lfLines->size() == before;
-            }
-            if (wideOpen) {
-                r.wide->cutter.finish(tail, file->size() - k, addWide);
-            }
+    r.finishCuts(*file);
+    r.detection = scanner.finish();
+    return r;
+}
+
+// The separators of one block found on a worker, by their place in its window, and
+// what was found of the code there.
+struct BlockPart {
+    std::optional<CharCodeScanner> scanner;
+    std::vector<std::uint32_t> separators;
+    bool full = false;  // no memory for them
+};
+
+// Looks for the separators of `cut` in [from, to) of a block's window.
+void findSeparators(const LineCutter& cut, const std::uint8_t* w, std::uint64_t w0,
+                    std::uint64_t from, std::uint64_t to, BlockPart& part) {
+    try {
+        cut.separators(w, w0, from, to, [&](std::uint64_t pos) {
+            part.separators.push_back(static_cast<std::uint32_t>(pos - w0));
+        });
+    } catch (const std::bad_alloc&) {
+        part.separators = {};
+        part.full = true;
+    }
+}
+
+// The first pass on several threads. The first block is read here first: what it
+// holds decides which index the others cut (8-bit lines at LF, or UTF-16 lines of the
+// code and ending its units say), as the one-thread pass would begin it. A file whose
+// first block says otherwise than its whole (UTF-16 line ends found only later, CR LF
+// units after single ones) gets its index from a second pass. JIS and UTF-7 need no
+// state from the blocks before: detection looks at byte pairs wherever they are, and
+// lines are cut at separator bytes.
+FirstPass firstPassOnThreads(const std::shared_ptr<ShownFile>& file, CharCode forcedCode,
+                             IndexProgress* progress, const BlockSplit& split) {
+    FirstPass r;
+    const std::uint64_t s = file->size();
+    const std::uint64_t first = std::min(s, split.first);
+    const std::uint64_t n0 = std::min(s, first + 3);
+    ByteBuffer head(n0);
+    if (file->readDirect(0, n0, head.data()) != n0) {
+        return r;
+    }
+    const std::uint8_t* h = head.data();
+    CharCodeScanner scanner(s);
+    constexpr std::uint64_t kPiece = std::uint64_t{128} << 10;
+    for (std::uint64_t a = 0; a < first;) {
+        const std::uint64_t b = std::min(first, a + kPiece);
+        file->record(a, h + a, b - a);
+        scanner.scan(h, 0, static_cast<std::size_t>(n0), a, b);
+        a = b;
+    }
+    const bool found16 =
+        scanner.crLfUnitCode() != CharCode::Detect || scanner.singleUnitCode() != CharCode::Detect;
+    const CharCode mark = wideMark(forcedCode, h, static_cast<std::size_t>(n0), s);
+    if (!isUtf16Code(forcedCode) && mark == CharCode::Detect &&
+        !(found16 && forcedCode == CharCode::Detect)) {
+        r.beginLf(file, forcedCode, h, static_cast<std::size_t>(n0));
+    } else if ((forcedCode == CharCode::Detect || isUtf16Code(forcedCode)) && found16) {
+        const CharCode wideCode = isUtf16Code(forcedCode) ? forcedCode : mark;
+        const bool crLf = scanner.crLfUnitCode() != CharCode::Detect;
+        const CharCode found = crLf ? scanner.crLfUnitCode() : scanner.singleUnitCode();
+        r.wide.emplace(file, wideCode != CharCode::Detect ? wideCode : found,
+                       crLf ? LineEnding::CrLf : scanner.singleUnitEnding());
+    }
+    LineCutter* cutter = r.cutter ? &*r.cutter : r.wide ? &r.wide->cutter : nullptr;
+    auto add = [&](std::uint64_t start, std::uint64_t n) {
+        if (r.cutter) {
+            r.addLf(start, n);
         } else {
-            r.read = false;
+            r.addWide(start, n);
+        }
+    };
+    if (cutter != nullptr) {
+        cutter->scan(h, 0, static_cast<std::size_t>(n0), 0, first, add);
+    }
+    r.read = true;
+    if (!reportProgress(progress, first, r.cancelled)) {
+        r.detection = scanner.finish();
+        return r;
+    }
+
+    const std::optional<LineCutter> look =
+        cutter != nullptr ? std::optional<LineCutter>(*cutter) : std::nullopt;
+    std::uint8_t markBytes[3] = {};
+    const std::size_t markCount = static_cast<std::size_t>(std::min<std::uint64_t>(n0, 3));
+    std::copy(h, h + markCount, markBytes);
+    const std::span<const std::uint8_t> marks(markBytes, markCount);
+    head = ByteBuffer();  // the workers have blocks of their own
+    const CharCodeScanner start = scanner;
+    const BlockSplit rest{split.threads, split.block, split.block};
+    r.read = forBlocksOnThreads<BlockPart>(
+        *file, first, rest,
+        [&](const std::uint8_t* w, std::uint64_t w0, std::size_t n, std::uint64_t from,
+            std::uint64_t to, BlockPart& part) {
+            CharCodeScanner& sc = part.scanner.emplace(s, from, marks);
+            sc.knowFound(start);
+            for (std::uint64_t a = from; a < to;) {
+                const std::uint64_t b = std::min(to, a + kPiece);
+                file->record(a, w + (a - w0), b - a);
+                sc.scan(w, w0, n, a, b);
+                if (look) {
+                    findSeparators(*look, w, w0, a, b, part);
+                }
+                a = b;
+            }
+        },
+        [&](BlockPart& part, std::uint64_t from, std::uint64_t to) {
+            scanner.merge(*part.scanner);
+            if (part.full) {
+                if (r.cutter) {
+                    r.lfLines.reset();
+                    r.error = Error{u"メモリが足りないため、ファイルの途中までしか表示できません"};
+                } else if (r.wide) {
+                    r.wide->full = true;
+                }
+            }
+            const bool open = r.cutter ? r.lfLines.has_value() : r.wide && !r.wide->full;
+            for (std::size_t k = 0; open && k < part.separators.size(); ++k) {
+                cutter->separatorAt(from - 1 + part.separators[k], add);
+            }
+            return reportProgress(progress, to, r.cancelled);
+        });
+    r.finishCuts(*file);
+    // A block read after the file changed may hold another version than the one
+    // before it. Each is checked against the hashes of its neighbours' bytes, as a
+    // block read after the one before it in the one-thread pass is.
+    if (r.read && !r.cancelled && file->changed()) {
+        std::uint8_t around[4];
+        for (std::uint64_t e = first; e < s && r.read; e += split.block) {
+            const std::uint64_t want = std::min(s, e + 3) - (e - 1);
+            r.read = file->readDirect(e - 1, want, around) == want;
         }
     }
     r.detection = scanner.finish();
     return r;
 }
 
+// The number of threads a load may take: the processors it may run on, at most eight.
+unsigned loadThreads() {
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        return static_cast<unsigned>(std::clamp(CPU_COUNT(&set), 1, 8));
+    }
+#endif
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+}
+
+BlockSplit splitFor(const ShownFile& file, const LoadSplit& asked) {
+    constexpr std::uint64_t kBlock = std::uint64_t{4} << 20;
+    BlockSplit b;
+    // Whole units in every block but the last: each is hashed where it was read.
+    b.block = asked.block != 0 ? asked.block : std::max(kBlock, file.unitSize());
+    b.block = std::min<std::uint64_t>(b.block, std::uint64_t{1} << 30);
+    b.first = asked.first != 0 ? std::min<std::uint64_t>(asked.first, b.block) : b.block;
+    b.threads = file.size() == 0             ? 1
+                : asked.threads != 0         ? asked.threads
+                : file.size() >= 2 * b.block ? loadThreads()
+                                             : 1;
+    // Holes are skipped in one pass, not read.
+    if (b.threads > 1 && file.size() > 0 && file.holeFrom(0) < file.size()) {
+        b.threads = 1;
+    }
+    return b;
+}
+
 // A second pass that cuts the lines by the line ending found.
 Status secondPass(LineStore& lines, const ShownFile& file, CharCode charCode, LineEnding retCode,
-                  IndexProgress* progress, bool& cancelled, bool& read) {
+                  IndexProgress* progress, bool& cancelled, bool& read, const BlockSplit& split) {
     LineCutter cutter(charCode, retCode, file.size());
     std::vector<std::uint8_t> block;
     Status error;
@@ -295,14 +488,32 @@ Status secondPass(LineStore& lines, const ShownFile& file, CharCode charCode, Li
     auto advanced = [&](std::uint64_t to) {
         return reportProgress(progress, to, cancelled) && !error;
     };
-    read = forEachBlock(
-        file, block,
-        [&](const std::uint8_t* w, std::uint64_t w0, std::size_t n, std::uint64_t from,
-            std::uint64_t to) {
-            cutter.scan(w, w0, n, from, to, add);
-            return advanced(to);
-        },
-        [&](std::uint64_t, std::uint64_t to) { return advanced(to); });  // zeros end no line
+    if (split.threads > 1) {
+        const LineCutter look = cutter;
+        read = forBlocksOnThreads<BlockPart>(
+            file, 0, split,
+            [&](const std::uint8_t* w, std::uint64_t w0, std::size_t, std::uint64_t from,
+                std::uint64_t to, BlockPart& part) { findSeparators(look, w, w0, from, to, part); },
+            [&](BlockPart& part, std::uint64_t from, std::uint64_t to) {
+                if (part.full) {
+                    error = Error{u"メモリが足りないため、ファイルの途中までしか表示できません"};
+                }
+                const std::uint64_t w0 = from == 0 ? 0 : from - 1;
+                for (std::size_t k = 0; !error && k < part.separators.size(); ++k) {
+                    cutter.separatorAt(w0 + part.separators[k], add);
+                }
+                return advanced(to);
+            });
+    } else {
+        read = forEachBlock(
+            file, block,
+            [&](const std::uint8_t* w, std::uint64_t w0, std::size_t n, std::uint64_t from,
+                std::uint64_t to) {
+                cutter.scan(w, w0, n, from, to, add);
+                return advanced(to);
+            },
+            [&](std::uint64_t, std::uint64_t to) { return advanced(to); });  // zeros end no line
+    }
     if (read && !cancelled && !error) {
         std::uint8_t tail[4];
         const std::uint64_t k = std::min<std::uint64_t>(file.size(), 4);
@@ -421,12 +632,13 @@ OpenedForLoad openForLoad(const std::u16string& fileName) {
 }
 
 PreparedLoad prepareLoad(const std::u16string& fileName, CharCode forcedCode,
-                         IndexProgress* progress) {
+                         IndexProgress* progress, const LoadSplit& asked) {
     OpenedForLoad opened = openForLoad(fileName);
-    return prepareLoad(opened, forcedCode, progress);
+    return prepareLoad(opened, forcedCode, progress, asked);
 }
 
-PreparedLoad prepareLoad(OpenedForLoad& opened, CharCode forcedCode, IndexProgress* progress) {
+PreparedLoad prepareLoad(OpenedForLoad& opened, CharCode forcedCode, IndexProgress* progress,
+                         const LoadSplit& asked) {
     PreparedLoad p;
     LoadReport& report = p.report;
     if (!opened.file) {
@@ -439,7 +651,9 @@ PreparedLoad prepareLoad(OpenedForLoad& opened, CharCode forcedCode, IndexProgre
     if (progress != nullptr) {
         progress->total.store(file->size(), std::memory_order_relaxed);
     }
-    FirstPass first = firstPass(file, forcedCode, progress);
+    const BlockSplit split = splitFor(*file, asked);
+    FirstPass first = split.threads > 1 ? firstPassOnThreads(file, forcedCode, progress, split)
+                                        : firstPass(file, forcedCode, progress);
     if (!first.read) {
         // Bytes already indexed were found changed: the index would be of two versions.
         report.message = file->shrunk() ? kShrunkText : kChangedText;
@@ -505,7 +719,7 @@ PreparedLoad prepareLoad(OpenedForLoad& opened, CharCode forcedCode, IndexProgre
     first.wide.reset();
     bool read = true;
     if (Status e = secondPass(lines.value(), *file, p.charCode, p.retCode, progress,
-                              report.cancelled, read)) {
+                              report.cancelled, read, split)) {
         report.warnings.push_back(e->message);
     }
     if (!read) {

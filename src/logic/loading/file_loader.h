@@ -77,8 +77,16 @@ struct PreparedLoad {
     bool lfInLine = false;
     LineStore lines;
 };
+// How the passes over the file are split: 0 leaves each to the load (blocks of 4 MiB
+// on the processors it may use, one thread for a file of less than two blocks or
+// with holes). Any split gives the same results.
+struct LoadSplit {
+    unsigned threads = 0;
+    std::uint64_t first = 0;  // the first block's bytes, at most `block`
+    std::uint64_t block = 0;
+};
 PreparedLoad prepareLoad(const std::u16string& fileName, CharCode forcedCode,
-                         IndexProgress* progress = nullptr);
+                         IndexProgress* progress = nullptr, const LoadSplit& split = {});
 
 // prepareLoad in two steps: the lookup and the open, then the rest, which may run
 // more than once on one opened file (a file read under every code opens once, and
@@ -92,7 +100,7 @@ struct OpenedForLoad {
 };
 OpenedForLoad openForLoad(const std::u16string& fileName);
 PreparedLoad prepareLoad(OpenedForLoad& opened, CharCode forcedCode,
-                         IndexProgress* progress = nullptr);
+                         IndexProgress* progress = nullptr, const LoadSplit& split = {});
 
 // Puts a prepared load into the state (UI thread). On Missing and Refused the state
 // keeps the previous file.

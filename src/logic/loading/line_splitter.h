@@ -64,12 +64,25 @@ class LineCutter {
     void scan(const std::uint8_t* w, std::uint64_t w0, std::size_t n, std::uint64_t from,
               std::uint64_t to, Emit&& emit) {
         (void)n;
+        separators(w, w0, std::max(from, searchFrom_), to,
+                   [&](std::uint64_t pos) { separatorAt(pos, emit); });
+        searchFrom_ = std::max(searchFrom_, to);
+    }
+
+    // The separators scan() would find whose key byte lies at a position in [from, to),
+    // without the lines before them: found(pos) gets where each starts, in order. A
+    // separator is told by its own bytes alone (no two can overlap), so parts of a
+    // file are looked through on threads of their own; their separators, given to
+    // separatorAt() in file order, cut the lines scan() cuts.
+    template <class Found>
+    void separators(const std::uint8_t* w, std::uint64_t w0, std::uint64_t from, std::uint64_t to,
+                    Found&& found) const {
         if ((retCode_ != LineEnding::CrLf && retCode_ != LineEnding::Cr &&
              retCode_ != LineEnding::Lf) ||
             start_ >= s_) {
             return;
         }
-        std::uint64_t k0 = std::max(from, searchFrom_);
+        std::uint64_t k0 = std::max(from, start_ + keyAt_);
         while (k0 < to) {
             const void* hit = std::memchr(w + (k0 - w0), key_, static_cast<std::size_t>(to - k0));
             if (hit == nullptr) {
@@ -78,24 +91,21 @@ class LineCutter {
             const std::uint64_t k =
                 w0 + static_cast<std::uint64_t>(static_cast<const std::uint8_t*>(hit) - w);
             k0 = k + 1;
-            if (k < start_ + keyAt_) {
-                continue;
-            }
             const std::uint64_t pos = k - keyAt_;
-            if ((pos - start_) % unit_ != 0 || pos < lineStart_ || pos + sepLen_ > s_) {
+            if ((pos - start_) % unit_ != 0 || pos + sepLen_ > s_ || !isUnit(w, w0, pos, key_) ||
+                (retCode_ == LineEnding::CrLf && !isUnit(w, w0, pos + unit_, 0x0A))) {
                 continue;
             }
-            if (!isUnit(w, w0, pos, key_)) {
-                continue;
-            }
-            if (retCode_ == LineEnding::CrLf && !isUnit(w, w0, pos + unit_, 0x0A)) {
-                continue;
-            }
-            emit(lineStart_, pos - lineStart_);
-            lineStart_ = pos + sepLen_;
-            k0 = lineStart_;
+            found(pos);
+            k0 = pos + sepLen_;
         }
-        searchFrom_ = std::max(k0, to);
+    }
+    // The line that the separator at `pos`, found by separators(), ends.
+    template <class Emit>
+    void separatorAt(std::uint64_t pos, Emit&& emit) {
+        emit(lineStart_, pos - lineStart_);
+        lineStart_ = pos + sepLen_;
+        searchFrom_ = std::max(searchFrom_, lineStart_);
     }
 
     // The last line. `w` holds the last bytes of the file, [w0, size), at least four
