@@ -5,6 +5,7 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -140,9 +141,18 @@ ByteLineTest::ByteLineTest(const SearchMatcher& searched, CharCode charCode) {
     }
     if (searched.options().regex && searched.error().empty() && !searched.word().empty()) {
         constexpr std::size_t kMostSets = 4;
+        // A character of the literal the anchor tests needs no set of its own.
+        const std::u16string_view literal =
+            anchor_ ? std::u16string_view(plain->word()) : std::u16string_view();
         for (const std::u16string& atom : regexRequiredAtoms(searched.word())) {
             if (sets_.size() == kMostSets) {
                 break;
+            }
+            const bool escaped = atom.size() == 2 && atom[0] == u'\\' &&
+                                 !(atom[1] < 0x80 && std::isalnum(static_cast<int>(atom[1])));
+            const std::u16string_view sign = std::u16string_view(atom).substr(escaped ? 1 : 0);
+            if (sign.size() == 1 && literal.find(sign[0]) != std::u16string_view::npos) {
+                continue;
             }
             if (auto set = charSetOf(atom, searched, *forms, charCode)) {
                 sets_.push_back(std::move(*set));
