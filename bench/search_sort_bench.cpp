@@ -123,14 +123,15 @@ BENCHMARK_CAPTURE(search, default_options, u"存在しない語", SearchOptions{
 BENCHMARK_CAPTURE(search, width_and_kana, u"存在しない語", kWidthKana)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-// Patterns: the postal code's literal hyphen, classes only (no line of the file holds
-// a Latin letter), and one every line's bytes pass (a run of digits longer than any in
-// the file), which is matched in every cell.
+// Patterns: the postal code's literal hyphen; classes only (no line of the file holds
+// a Latin letter); a run of digits longer than any in the file; and one whose parts
+// every line's bytes hold, which is matched in every cell.
 const bool kPatternRows = [] {
     const std::pair<const char*, const char16_t*> rows[] = {
         {"search/regex_without_literal", u"\\d{3}-\\d{4}"},
         {"search/regex_classes_only", u"[A-Z]{3}\\d{4}"},
         {"search/regex_digits_only", u"\\d{13}"},
+        {"search/regex_every_line_passes", u"\\d{4}\\D{30}"},
         {"search/regex_with_literal", u"存在しない.*語"},
     };
     for (const auto& [name, pattern] : rows) {

@@ -150,33 +150,40 @@ TEST(SearchOptions, APatternsLiteralIsOnlyWhatEveryMatchHolds) {
     }
 }
 
-// The one-character parts every match holds: the byte test's sets.
+// The one-character parts every match holds, and how many in a row: the byte test's sets.
 TEST(SearchOptions, APatternsRequiredPartsAreTheOnesNoMatchGoesWithout) {
-    using Parts = std::vector<std::u16string>;
+    using Parts = std::vector<vorn::RegexPart>;
     struct Case {
         const char16_t* pattern;
         Parts parts;
     };
     const Case cases[] = {
-        {u"\\d{3}-\\d{4}", {u"\\d", u"-"}},
-        {u"[A-Z]{3}\\d+", {u"[A-Z]", u"\\d"}},
-        {u"^[^,]x?$", {u"[^,]"}},
+        {u"\\d{3}-\\d{4}", {{u"\\d", 4}, {u"-", 1}}},
+        {u"[A-Z]{3,}\\d+", {{u"[A-Z]", 3}, {u"\\d", 1}}},
+        {u"^[^,]x?$", {{u"[^,]", 1}}},
         {u"a*b?c{0}d{0,2}", {}},
-        {u"(abc)+\\bz", {u"z"}},
-        {u"(?:a|b)c", {u"c"}},
-        {u"(?=x)y(?!z)", {u"y"}},
+        {u"(abc)+\\bz", {{u"z", 1}}},
+        {u"(?:a|b)c", {{u"c", 1}}},
+        {u"(?=x)y(?!z)", {{u"y", 1}}},
         {u"ab|cd", {}},
         {u"(?i)ab", {}},
         {u"\\Qab\\E", {}},
         {u"\\p{Han}\\P{L}\\x{41}\\x41\\u3042\\N{DIGIT ONE}",
-         {u"\\p{Han}", u"\\P{L}", u"\\x{41}", u"\\x41", u"\\u3042", u"\\N{DIGIT ONE}"}},
-        {u"[a[b]]\\]\\.", {u"[a[b]]", u"\\]", u"\\."}},
+         {{u"\\p{Han}", 1},
+          {u"\\P{L}", 1},
+          {u"\\x{41}", 1},
+          {u"\\x41", 1},
+          {u"\\u3042", 1},
+          {u"\\N{DIGIT ONE}", 1}}},
+        {u"[a[b]]\\]\\.", {{u"[a[b]]", 1}, {u"\\]", 1}, {u"\\.", 1}}},
         {u"(a)\\1\\k<n>\\R\\X.", {}},
-        {u"a++b*+c{2}?", {u"a", u"c"}},
+        {u"a++b*+c{2}?", {{u"a", 1}, {u"c", 2}}},
         {u"x]", {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(vorn::regexRequiredAtoms(c.pattern), c.parts) << vorn::toUtf8(c.pattern);
+        const Parts parts = vorn::regexRequiredParts(c.pattern);
+        EXPECT_EQ(parts.size(), c.parts.size()) << vorn::toUtf8(c.pattern);
+        EXPECT_TRUE(parts == c.parts) << vorn::toUtf8(c.pattern);
     }
 }
 

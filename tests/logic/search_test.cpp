@@ -247,6 +247,8 @@ TEST(ByteLineTest, APatternRejectsOnlyLinesWithoutAMatchInAnyCell) {
         u"\"a\nb\",z",
         u"Straße,ﬀ,ǅ,K,ſ",
         u"ß,ﬀ",
+        u"\"12\n34\",5\"\"6,\"7\"8",
+        u"１２３１２３１２３１２３,1234567,12.34",
         u"𠀋,x",
         u",,",
         u"\t\t",
@@ -278,6 +280,13 @@ TEST(ByteLineTest, APatternRejectsOnlyLinesWithoutAMatchInAnyCell) {
         u"\\w+\\s",
         u"\\t",
         u"ff",
+        u"\\d{4}",
+        u"\\d{13}",
+        u"[a-d]{2,}",
+        u"\\d{2}\"\\d",
+        u"\"{2}",
+        u"[ァ-ン]{2}",
+        u"\\d{3}\\b",
     };
     const SearchOptions options[] = {{.regex = true},
                                      {.regex = true, .matchCase = true},
@@ -325,6 +334,17 @@ TEST(ByteLineTest, APatternRejectsOnlyLinesWithoutAMatchInAnyCell) {
         SearchMatcher(u"[A-Z]", u"", vorn::CsvMode::Automatic, {.regex = true}),
         vorn::CharCode::ShiftJis);
     EXPECT_FALSE(letters.mayMatch(reinterpret_cast<const std::uint8_t*>(kana.data()), kana.size()));
+    // Runs are counted in characters, not bytes.
+    for (const auto& [code, codePage] : codes) {
+        const std::string digits = encoded(u"１２３１２３,1234567,1", codePage);
+        auto run = [&](const char16_t* pattern) {
+            return vorn::ByteLineTest(
+                       SearchMatcher(pattern, u"", vorn::CsvMode::Automatic, {.regex = true}), code)
+                .mayMatch(reinterpret_cast<const std::uint8_t*>(digits.data()), digits.size());
+        };
+        EXPECT_TRUE(run(u"\\d{7}")) << codePage;
+        EXPECT_EQ(run(u"\\d{8}"), code == vorn::CharCode::EucJp) << codePage;
+    }
 }
 
 TEST(SearchHistory, NewWordsGoFirstWithoutDuplicatesAndAtMost32) {

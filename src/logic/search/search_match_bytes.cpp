@@ -144,17 +144,18 @@ ByteLineTest::ByteLineTest(const SearchMatcher& searched, CharCode charCode) {
         // A character of the literal the anchor tests needs no set of its own.
         const std::u16string_view literal =
             anchor_ ? std::u16string_view(plain->word()) : std::u16string_view();
-        for (const std::u16string& atom : regexRequiredAtoms(searched.word())) {
+        for (const RegexPart& part : regexRequiredParts(searched.word())) {
             if (sets_.size() == kMostSets) {
                 break;
             }
+            const std::u16string& atom = part.text;
             const bool escaped = atom.size() == 2 && atom[0] == u'\\' &&
                                  !(atom[1] < 0x80 && std::isalnum(static_cast<int>(atom[1])));
             const std::u16string_view sign = std::u16string_view(atom).substr(escaped ? 1 : 0);
             if (sign.size() == 1 && literal.find(sign[0]) != std::u16string_view::npos) {
                 continue;
             }
-            if (auto set = charSetOf(atom, searched, *forms, charCode)) {
+            if (auto set = charSetOf(part, searched, *forms, charCode)) {
                 sets_.push_back(std::move(*set));
             }
         }
@@ -293,12 +294,12 @@ const std::vector<bool>& foldedToMany() {
 
 }  // namespace
 
-std::optional<ByteLineTest::CharSet> ByteLineTest::charSetOf(const std::u16string& atom,
+std::optional<ByteLineTest::CharSet> ByteLineTest::charSetOf(const RegexPart& part,
                                                              const SearchMatcher& searched,
                                                              const CodeForms& forms,
                                                              CharCode charCode) {
     const SearchOptions& o = searched.options();
-    const CellRegex alone(atom, o.matchCase);
+    const CellRegex alone(part.text, o.matchCase);
     if (!alone.ok()) {
         return std::nullopt;
     }
@@ -311,6 +312,9 @@ std::optional<ByteLineTest::CharSet> ByteLineTest::charSetOf(const std::u16strin
     if (in[0xFFFD]) {
         return std::nullopt;  // a replaced byte can come from many groups
     }
+    // Without case a character folded to many may match as the letters it folds to:
+    // it passes a line, and a part that stands for one is not judged.
+    std::vector<bool> any(65536);
     if (!o.matchCase) {
         const std::vector<bool>& many = foldedToMany();
         for (std::uint32_t u = 0; u < 0x10000; ++u) {
@@ -318,7 +322,7 @@ std::optional<ByteLineTest::CharSet> ByteLineTest::charSetOf(const std::u16strin
                 if (in[u]) {
                     return std::nullopt;
                 }
-                in[u] = true;
+                any[u] = true;
             }
         }
     }
@@ -330,6 +334,8 @@ std::optional<ByteLineTest::CharSet> ByteLineTest::charSetOf(const std::u16strin
         }
     }
     CharSet set;
+    set.least = part.least;
+    set.utf8 = charCode == CharCode::Utf8 || charCode == CharCode::Utf8Bom;
     if (charCode == CharCode::ShiftJis) {
         set.sjisPairs = &sjisPairs();
         for (std::size_t b = 0; b < 256; ++b) {
@@ -338,14 +344,17 @@ std::optional<ByteLineTest::CharSet> ByteLineTest::charSetOf(const std::u16strin
             }
         }
     }
-    auto add = [&set](const Bytes& b) {
+    auto add = [&set](const Bytes& b, bool passes) {
         const auto first = static_cast<std::uint8_t>(b[0]);
         if (b.size() == 1) {
-            set.kind[first] |= CharSet::kAlone;
+            set.kind[first] |= CharSet::kAlone | (passes ? CharSet::kAnyAlone : 0);
         } else {
-            set.kind[first] |= CharSet::kFirst;
+            set.kind[first] |= CharSet::kFirst | (passes ? CharSet::kAnyFirst : 0);
             const std::size_t two = std::size_t{first} << 8 | static_cast<std::uint8_t>(b[1]);
             set.pairs[two / 64] |= std::uint64_t{1} << (two % 64);
+            if (passes) {
+                set.anyPairs[two / 64] |= std::uint64_t{1} << (two % 64);
+            }
         }
     };
     const TextFold& fold = searched.fold();
@@ -356,9 +365,9 @@ std::optional<ByteLineTest::CharSet> ByteLineTest::charSetOf(const std::u16strin
             continue;
         }
         fold.foldInto(std::u16string_view(&c, 1), folded);
-        if (folded.size() == 1 && in[folded[0]]) {
+        if (folded.size() == 1 && (in[folded[0]] || any[folded[0]])) {
             for (const Bytes& b : forms.of[u]) {
-                add(b);
+                add(b, any[folded[0]]);
             }
         }
     }
@@ -366,11 +375,11 @@ std::optional<ByteLineTest::CharSet> ByteLineTest::charSetOf(const std::u16strin
     const std::u16string mark = fold.fold(searched.returnMark());
     if (std::any_of(mark.begin(), mark.end(),
                     [&in](char16_t m) { return U16_IS_SURROGATE(m) || in[m]; })) {
-        add(Bytes(1, '\n'));
+        add(Bytes(1, '\n'), true);
     }
     for (int b = 0; b < 256; ++b) {
         if (forms.beyondBmp[static_cast<std::size_t>(b)]) {
-            add(Bytes(1, static_cast<char>(b)));
+            add(Bytes(1, static_cast<char>(b)), true);
         }
     }
     return set;
@@ -388,6 +397,9 @@ bool ByteLineTest::mayMatch(const std::uint8_t* p, std::size_t n) const {
 }
 
 bool ByteLineTest::CharSet::foundIn(const std::uint8_t* p, std::size_t n) const {
+    if (least > 1 && (sjisPairs || utf8)) {
+        return runIn(p, n);
+    }
     for (std::size_t i = 0; i < n;) {
         const std::uint8_t k = kind[p[i]];
         if (k == 0) {
@@ -411,6 +423,53 @@ bool ByteLineTest::CharSet::foundIn(const std::uint8_t* p, std::size_t n) const 
             return true;
         }
         ++i;
+    }
+    return false;
+}
+
+bool ByteLineTest::CharSet::runIn(const std::uint8_t* p, std::size_t n) const {
+    // A quote may be dropped from around a field or stand for two, and a line feed shows
+    // as the return mark, which may be empty: neither ends a run.
+    int run = 0;
+    for (std::size_t i = 0; i < n;) {
+        const std::uint8_t b = p[i];
+        const std::uint8_t k = kind[b];
+        if (k & kAnyAlone) {
+            return true;
+        }
+        std::size_t len = 1;
+        if (sjisPairs) {
+            if ((k & kLead) && i + 1 < n && bitAt(*sjisPairs, std::size_t{b} << 8 | p[i + 1])) {
+                len = 2;
+            }
+        } else if (b >= 0xC2 && b <= 0xF4) {
+            // A lead byte and the continuation bytes it asks for; short of them each
+            // byte is a replaced character.
+            const std::size_t want = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            std::size_t got = 1;
+            while (got < want && i + got < n && (p[i + got] & 0xC0) == 0x80) {
+                ++got;
+            }
+            len = got == want ? want : 1;
+        }
+        bool form = false;
+        if (len == 1) {
+            form = k & kAlone;
+        } else {
+            const std::size_t two = std::size_t{b} << 8 | p[i + 1];
+            if ((k & kAnyFirst) && bitAt(anyPairs, two)) {
+                return true;
+            }
+            form = (k & kFirst) && bitAt(pairs, two);
+        }
+        if (form) {
+            if (++run >= least) {
+                return true;
+            }
+        } else if (b != '"' && b != '\n') {
+            run = 0;
+        }
+        i += len;
     }
     return false;
 }

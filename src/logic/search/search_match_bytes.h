@@ -38,20 +38,25 @@ class ByteLineTest {
 
     // The byte forms of the characters that may stand for one part of a pattern: bytes
     // that are such a form alone (kAlone) or begin a longer one (kFirst, and its first
-    // two bytes are in `pairs`). Shift_JIS is read as its decoder reads it, a pair at a
-    // time (kLead: a byte that may begin one), for the second byte of a pair can be an
-    // ASCII letter.
+    // two bytes are in `pairs`). A line holding a form marked kAnyAlone or kAnyFirst
+    // (`anyPairs`) passes whatever the run asked for. Shift_JIS is read as its decoder
+    // reads it, a pair at a time (kLead: a byte that may begin one), for the second
+    // byte of a pair can be an ASCII letter; UTF-8 a sequence at a time.
     struct CharSet {
-        static constexpr std::uint8_t kAlone = 1, kFirst = 2, kLead = 4;
+        static constexpr std::uint8_t kAlone = 1, kFirst = 2, kLead = 4, kAnyAlone = 8,
+                                      kAnyFirst = 16;
         std::array<std::uint8_t, 256> kind{};
         std::array<std::uint64_t, 1024> pairs{};
+        std::array<std::uint64_t, 1024> anyPairs{};
         const std::array<std::uint64_t, 1024>* sjisPairs = nullptr;  // the pairs it decodes
+        bool utf8 = false;
+        int least = 1;  // forms in a row, where the code is read a character at a time
         bool foundIn(const std::uint8_t* p, std::size_t n) const;
+        bool runIn(const std::uint8_t* p, std::size_t n) const;
     };
 
-    static std::optional<CharSet> charSetOf(const std::u16string& atom,
-                                            const SearchMatcher& searched, const CodeForms& forms,
-                                            CharCode charCode);
+    static std::optional<CharSet> charSetOf(const RegexPart& part, const SearchMatcher& searched,
+                                            const CodeForms& forms, CharCode charCode);
 
     bool usable_ = false;
     bool anchor_ = false;     // classes_ hold a run of the word or literal

@@ -598,9 +598,9 @@ bool readEscape(std::u16string_view p, std::size_t& i, bool& atom) {
 
 }  // namespace
 
-std::vector<std::u16string> regexRequiredAtoms(std::u16string_view p) {
+std::vector<RegexPart> regexRequiredParts(std::u16string_view p) {
     constexpr auto npos = std::u16string_view::npos;
-    std::vector<std::u16string> out;
+    std::vector<RegexPart> out;
     for (std::size_t i = 0; i < p.size();) {
         const std::size_t at = i;
         bool atom = false;  // one character
@@ -658,9 +658,16 @@ std::vector<std::u16string> regexRequiredAtoms(std::u16string_view p) {
         if (least < 0) {
             return {};
         }
-        const std::u16string text(p.substr(at, end - at));
-        if (atom && least >= 1 && std::find(out.begin(), out.end(), text) == out.end()) {
-            out.push_back(text);
+        if (!atom || least < 1) {
+            continue;
+        }
+        RegexPart part{std::u16string(p.substr(at, end - at)), least};
+        const auto same = std::find_if(out.begin(), out.end(),
+                                       [&part](const RegexPart& o) { return o.text == part.text; });
+        if (same == out.end()) {
+            out.push_back(std::move(part));
+        } else {
+            same->least = std::max(same->least, least);
         }
     }
     return out;

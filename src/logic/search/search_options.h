@@ -85,11 +85,19 @@ class CellRegex {
 // `matchCase` off only units without case count.
 std::u16string regexLiteral(std::u16string_view pattern, bool matchCase);
 
-// The one-character parts of `pattern` (a literal, an escape such as \d or \p{…}, a
-// bracketed class) of which every match holds at least one character each, as pattern
-// texts that compile alone; empty when none is seen. Only the pattern's top level is
-// read: groups, alternatives and what may be repeated zero times take no part.
-std::vector<std::u16string> regexRequiredAtoms(std::u16string_view pattern);
+// A one-character part of a pattern (a literal, an escape such as \d or \p{…}, a
+// bracketed class), as a pattern text that compiles alone, and the fewest times in a
+// row every match holds a character it stands for.
+struct RegexPart {
+    std::u16string text;
+    int least = 1;
+    bool operator==(const RegexPart&) const = default;
+};
+
+// The parts of `pattern` every match holds; empty when none is seen. Only the pattern's
+// top level is read: groups, alternatives and what may be repeated zero times take no
+// part. A part met twice is given once, with its longer run.
+std::vector<RegexPart> regexRequiredParts(std::u16string_view pattern);
 
 // The word as the pattern matched in folded cells: characters the width or kana
 // folding would change are folded as well, and a character that becomes a sign of the
