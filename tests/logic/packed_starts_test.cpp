@@ -90,6 +90,12 @@ TEST(PackedStarts, EveryStartAsPushed) {
             }
             for (std::size_t i = want.size(); i-- > 0;) {
                 ASSERT_EQ(got[i], want[i]) << "line " << i;
+                if (i + 1 < want.size()) {
+                    std::uint64_t start = 0, next = 0;
+                    got.pair(i, start, next);
+                    ASSERT_EQ(start, want[i]) << "line " << i;
+                    ASSERT_EQ(next, want[i + 1]) << "line " << i;
+                }
             }
             std::mt19937_64 r(3);
             for (std::size_t n = 0; n < 2000 && !want.empty(); ++n) {

@@ -183,15 +183,6 @@ bool LineStore::isLineEnd(const std::uint8_t* b) const {
     return true;
 }
 
-LineStore::ByteSpan LineStore::lineBytes(std::size_t i) const {
-    if (!file_ || i >= starts_.size()) {
-        return {};
-    }
-    const std::uint64_t begin = starts_[i];
-    const std::uint64_t end = i + 1 < starts_.size() ? starts_[i + 1] - sepBytes_ : lastEnd_;
-    return {begin, end};
-}
-
 std::uint64_t LineStore::readBytes(std::uint64_t offset, std::uint64_t n, std::uint8_t* dst) const {
     return file_ ? file_->readDirect(offset, n, dst) : 0;
 }

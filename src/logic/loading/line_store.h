@@ -81,7 +81,18 @@ class LineStore {
         std::uint64_t begin = 0;
         std::uint64_t end = 0;
     };
-    ByteSpan lineBytes(std::size_t i) const;
+    ByteSpan lineBytes(std::size_t i) const {
+        if (!file_ || i >= starts_.size()) {
+            return {};
+        }
+        if (i + 1 == starts_.size()) {
+            return {starts_[i], lastEnd_};
+        }
+        ByteSpan s;
+        starts_.pair(i, s.begin, s.end);
+        s.end -= sepBytes_;
+        return s;
+    }
     // Copies bytes [offset, offset + n) of the file; fewer when it has shrunk.
     std::uint64_t readBytes(std::uint64_t offset, std::uint64_t n, std::uint8_t* dst) const;
     bool inFile() const { return file_ != nullptr; }

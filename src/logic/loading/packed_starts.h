@@ -40,6 +40,23 @@ class PackedStarts {
         }
         return at(i);
     }
+    // Starts i and i + 1 (< size()), with one look for the block.
+    void pair(std::size_t i, std::uint64_t& start, std::uint64_t& next) const {
+        const std::size_t b = i / kBlock;
+        const std::size_t k = i % kBlock;
+        if (b < sealed_) {
+            const Unpacked& s = tCache_[(b ^ id_) % kSlots];
+            if (s.id == id_ && s.block == b) {
+                start = s.starts[k];
+                next = k + 1 < kBlock    ? s.starts[k + 1]
+                       : b + 1 < sealed_ ? blocks_[b + 1].base
+                                         : pending_[0];
+                return;
+            }
+        }
+        start = at(i);
+        next = at(i + 1);
+    }
     // The first i of [from, to) whose gap to the next start is above `gap`, or `to`
     // (to < size()). Blocks whose widths keep every gap within it are passed whole.
     std::size_t firstGapAbove(std::uint64_t gap, std::size_t from, std::size_t to) const;
