@@ -8,12 +8,17 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QProcess>
+#include <QScreen>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -243,6 +248,62 @@ TEST_F(SlowShareOnX11, OpensPagesShowsAllLinesAndSearches) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return w->list()->currentIndex().row() == 29998; }, 30000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w->listBusy(); }, 30000));
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+}
+
+// A file named at start: the window is on the screen, painted with the load's progress,
+// while the load runs, and Esc stops the load, leaving no file shown.
+TEST_F(SlowShareOnX11, TheWindowIsOnTheScreenBeforeTheLoadEndsAndEscStopsIt) {
+    // At 20 ms a read of the share, seconds of loading.
+    const fs::path file = share->put("large.csv", numbered(1600000));
+    auto win = std::make_unique<vornui::TFormMain>(QStringList{qpath(file)});
+    int barPaints = 0;
+    struct PaintCount : QObject {
+        int& n;
+        explicit PaintCount(int& count) : n(count) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            n += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter(barPaints);
+    win->statusBars().bottomWidget().installEventFilter(&counter);
+
+    bool seen = false;
+    QString progress;
+    int colours = 0;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        const QWindow* handle = win->windowHandle();
+        if (seen || !win->listBusy() || handle == nullptr || !handle->isExposed() ||
+            barPaints == 0) {
+            return;
+        }
+        seen = true;
+        progress = win->statusBars().bottom().panelText(0);
+        // What the screen holds where the window is: menus, boxes and text, not one fill.
+        const QRect r = win->geometry();
+        const QImage shot =
+            win->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+        QSet<QRgb> found;
+        for (int y = 0; y < shot.height() && found.size() < 8; y += 3) {
+            for (int x = 0; x < shot.width() && found.size() < 8; x += 3) {
+                found.insert(shot.pixel(x, y));
+            }
+        }
+        colours = static_cast<int>(found.size());
+        QTest::keyClick(win.get(), Qt::Key_Escape);
+    });
+    look.start();
+    win->show();  // returns once the load is over
+    look.stop();
+
+    ASSERT_TRUE(seen) << "the window was not on the screen while the file loaded";
+    EXPECT_TRUE(progress.startsWith(QStringLiteral("読込中 "))) << progress.toStdString();
+    EXPECT_GE(colours, 3) << "the window's place on the screen was not painted";
+    EXPECT_TRUE(win->state().StrLoadFileName.empty()) << "the load ran to its end";
+    EXPECT_EQ(win->listModel()->rowCount(), 0);
+    EXPECT_FALSE(win->windowTitle().contains(QStringLiteral("large.csv")));
+    EXPECT_TRUE(win->isVisible());
 }
 
 // With the share stalled the window paints, opens its menus and says after 2 s that

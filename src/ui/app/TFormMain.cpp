@@ -423,14 +423,11 @@ void TFormMain::setVisible(bool visible) {
         placeMainWindowAtFirstShow(*this, st_, menuBar()->sizeHint().width());
     }
     QMainWindow::setVisible(visible);
-}
-
-void TFormMain::showEvent(QShowEvent* e) {
-    QMainWindow::showEvent(e);
-    if (!shownOnce_) {
+    // The rest once the window is mapped, not from its show event, which comes before:
+    // a large file's load then paints its progress in a window on the screen.
+    if (visible && isVisible() && !shownOnce_) {
         shownOnce_ = true;
         FormShow();
-        // After the show has put the window on the screen, not inside it.
         QMetaObject::invokeMethod(
             this, [this] { releaseStartNotices(); }, Qt::QueuedConnection);
     }

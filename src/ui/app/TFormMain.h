@@ -94,7 +94,6 @@ class TFormMain : public QMainWindow, public MainWindowView {
 
   protected:
     void setVisible(bool visible) override;
-    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
