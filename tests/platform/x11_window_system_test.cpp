@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "platform/x11/x11_data_message.h"
 #include "platform/x11/x11_window_system.h"
@@ -230,6 +232,46 @@ TEST_F(X11, FileNameMessageArrivesWithItsPayload) {
     const xcb_window_t gone = filer.id();
     filer.destroy();
     EXPECT_FALSE(ws->sendData(gone, viewer.id(), 32816, payload));
+}
+
+// On a connection its owner reads (the toolkit's): what comes for the owner stays
+// there to be read, the errors of asking after a window gone do not join it, and the
+// connection stays open.
+TEST_F(X11, OnAConnectionSharedWithItsOwner) {
+    StandInWindow filer(x, "f - olviFM");
+    StandInWindow viewer(x, "g.csv - VornCsv");
+    xcb_window_t gone = XCB_NONE;
+    {
+        StandInWindow w(x, "h - olviFM");
+        gone = w.id();
+    }
+    x.sync();
+    while (xcb_generic_event_t* e = xcb_poll_for_event(x.get())) {
+        std::free(e);
+    }
+    auto shared = X11WindowSystem::over(x.get());
+    ASSERT_NE(shared, nullptr);
+    const std::vector<std::uint8_t> payload = {'a', 0};
+    ASSERT_TRUE(shared->sendData(filer.id(), viewer.id(), 32816, payload));
+    const auto windows = shared->topLevelWindows();
+    ASSERT_TRUE(windows.has_value());
+    EXPECT_TRUE(std::any_of(windows->begin(), windows->end(),
+                            [&](const auto& w) { return w.id == filer.id(); }));
+    EXPECT_EQ(shared->title(gone), u"");
+    EXPECT_FALSE(shared->isMinimised(gone));
+    EXPECT_EQ(shared->exists(gone), false);
+    shared.reset();
+
+    x.sync();
+    EXPECT_FALSE(xcb_connection_has_error(x.get()));
+    int messages = 0, errors = 0;
+    while (xcb_generic_event_t* e = xcb_poll_for_event(x.get())) {
+        messages += (e->response_type & 0x7F) == XCB_CLIENT_MESSAGE;
+        errors += e->response_type == 0;
+        std::free(e);
+    }
+    EXPECT_EQ(messages, 1) << "the owner's event was taken";
+    EXPECT_EQ(errors, 0);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@ namespace {
 
 xcb_atom_t intern(xcb_connection_t* c, const char* name) {
     xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        DroppedError());
     const xcb_atom_t atom = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(r);
     return atom;
@@ -58,7 +59,8 @@ bool dataPending(xcb_connection_t* c, const DataAtoms& atoms, xcb_window_t from)
         return false;
     }
     xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, from, atoms.property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr);
+        c, xcb_get_property(c, 0, from, atoms.property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
+        DroppedError());
     const bool pending = r != nullptr && r->type != XCB_ATOM_NONE;
     std::free(r);
     return pending;
@@ -76,7 +78,7 @@ std::optional<ReceivedData> readDataMessage(xcb_connection_t* c, const DataAtoms
     const std::uint32_t size = event.data.data32[3];
     // Length is counted in 32-bit units; one more than needed shows a longer property.
     xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c, xcb_get_property(c, 1, out.from, property, atoms.type, 0, size / 4 + 1), nullptr);
+        c, xcb_get_property(c, 1, out.from, property, atoms.type, 0, size / 4 + 1), DroppedError());
     if (r == nullptr || r->type != atoms.type || r->format != 8) {
         std::free(r);
         return std::nullopt;

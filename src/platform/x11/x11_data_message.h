@@ -13,6 +13,7 @@
 // (briefly) for that delete, since its window takes the property with it.
 
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <span>
 #include <vector>
@@ -23,6 +24,21 @@ namespace vorn::platform::x11 {
 
 inline constexpr char kDataPropertyName[] = "VORNCSV_FILE_NAME";
 inline constexpr char kDataTypeName[] = "VORNCSV_COPYDATA";
+
+// Where a reply's error is of no interest: it is taken with the reply and freed at the
+// end of the statement. Left unasked for, it would come with the connection's events,
+// which are the toolkit's when the connection is the toolkit's.
+class DroppedError {
+  public:
+    DroppedError() = default;
+    DroppedError(const DroppedError&) = delete;
+    DroppedError& operator=(const DroppedError&) = delete;
+    ~DroppedError() { std::free(e_); }
+    operator xcb_generic_error_t**() { return &e_; }
+
+  private:
+    xcb_generic_error_t* e_ = nullptr;
+};
 
 struct DataAtoms {
     xcb_atom_t property = XCB_ATOM_NONE;

@@ -65,6 +65,7 @@ std::size_t textLength(const char* s, std::size_t n) {
 
 struct X11WindowSystem::Impl {
     xcb_connection_t* c = nullptr;
+    bool own = true;  // opened here: its events are read here and it is closed here
     int screenNumber = 0;
     xcb_window_t root = XCB_NONE;
     xcb_ewmh_connection_t ewmh{};
@@ -75,7 +76,7 @@ struct X11WindowSystem::Impl {
         if (ewmh.connection) {
             xcb_ewmh_connection_wipe(&ewmh);
         }
-        if (c) {
+        if (c && own) {
             xcb_disconnect(c);
         }
     }
@@ -89,14 +90,15 @@ struct X11WindowSystem::Impl {
     // Whether a window manager runs and advertises `atom` in _NET_SUPPORTED.
     bool wmSupports(xcb_atom_t atom) {
         xcb_window_t check = XCB_NONE;
-        if (!xcb_ewmh_get_supporting_wm_check_reply(
-                &ewmh, xcb_ewmh_get_supporting_wm_check(&ewmh, root), &check, nullptr) ||
+        if (!xcb_ewmh_get_supporting_wm_check_reply(&ewmh,
+                                                    xcb_ewmh_get_supporting_wm_check(&ewmh, root),
+                                                    &check, x11::DroppedError()) ||
             check == XCB_NONE) {
             return false;
         }
         xcb_ewmh_get_atoms_reply_t supported;
         if (!xcb_ewmh_get_supported_reply(&ewmh, xcb_ewmh_get_supported(&ewmh, screenNumber),
-                                          &supported, nullptr)) {
+                                          &supported, x11::DroppedError())) {
             return false;
         }
         const bool found = std::find(supported.atoms, supported.atoms + supported.atoms_len,
@@ -110,7 +112,7 @@ struct X11WindowSystem::Impl {
     }
 
     std::optional<std::uint32_t> wmStateFrom(xcb_get_property_cookie_t cookie) {
-        Reply<xcb_get_property_reply_t> r{xcb_get_property_reply(c, cookie, nullptr)};
+        Reply<xcb_get_property_reply_t> r{xcb_get_property_reply(c, cookie, x11::DroppedError())};
         if (!r || r->type != wmState || r->format != 32 || xcb_get_property_value_length(r.p) < 4) {
             return std::nullopt;
         }
@@ -119,7 +121,7 @@ struct X11WindowSystem::Impl {
 
     // Children top first.
     std::optional<std::vector<xcb_window_t>> childrenFrom(xcb_query_tree_cookie_t cookie) {
-        Reply<xcb_query_tree_reply_t> r{xcb_query_tree_reply(c, cookie, nullptr)};
+        Reply<xcb_query_tree_reply_t> r{xcb_query_tree_reply(c, cookie, x11::DroppedError())};
         if (!r) {
             return std::nullopt;
         }
@@ -187,6 +189,24 @@ struct X11WindowSystem::Impl {
 std::unique_ptr<X11WindowSystem> X11WindowSystem::open(const char* display) {
     auto d = std::make_unique<Impl>();
     d->c = xcb_connect(display, &d->screenNumber);
+    return start(std::move(d));
+}
+
+std::unique_ptr<X11WindowSystem> X11WindowSystem::over(xcb_connection_t* connection) {
+    auto d = std::make_unique<Impl>();
+    d->c = connection;
+    d->own = false;
+    char* host = nullptr;
+    int display = 0;
+    if (connection == nullptr ||
+        xcb_parse_display(nullptr, &host, &display, &d->screenNumber) == 0) {
+        d->screenNumber = 0;
+    }
+    std::free(host);
+    return connection == nullptr ? nullptr : start(std::move(d));
+}
+
+std::unique_ptr<X11WindowSystem> X11WindowSystem::start(std::unique_ptr<Impl> d) {
     if (xcb_connection_has_error(d->c)) {
         return nullptr;
     }
@@ -199,12 +219,12 @@ std::unique_ptr<X11WindowSystem> X11WindowSystem::open(const char* display) {
     }
     d->root = it.data->root;
     xcb_intern_atom_cookie_t* cookies = xcb_ewmh_init_atoms(d->c, &d->ewmh);
-    if (!xcb_ewmh_init_atoms_replies(&d->ewmh, cookies, nullptr)) {
+    if (!xcb_ewmh_init_atoms_replies(&d->ewmh, cookies, x11::DroppedError())) {
         d->ewmh.connection = nullptr;
         return nullptr;
     }
     Reply<xcb_intern_atom_reply_t> ws{
-        xcb_intern_atom_reply(d->c, xcb_intern_atom(d->c, 0, 8, "WM_STATE"), nullptr)};
+        xcb_intern_atom_reply(d->c, xcb_intern_atom(d->c, 0, 8, "WM_STATE"), x11::DroppedError())};
     d->wmState = ws ? ws->atom : xcb_atom_t{XCB_ATOM_NONE};
     d->dataAtoms = x11::internDataAtoms(d->c);
     return std::unique_ptr<X11WindowSystem>(new X11WindowSystem(std::move(d)));
@@ -217,16 +237,20 @@ std::optional<std::vector<TopLevelWindow>> X11WindowSystem::topLevelWindows() {
     if (xcb_connection_has_error(d_->c)) {
         return std::nullopt;
     }
-    // This connection selects no events: only errors of requests sent unchecked can
-    // queue up here, and nobody wants them.
-    while (xcb_generic_event_t* e = xcb_poll_for_event(d_->c)) {
+    // An own connection selects no events: only errors of requests sent unchecked can
+    // queue up there, and nobody wants them. A shared one's events are its owner's.
+    while (d_->own) {
+        xcb_generic_event_t* e = xcb_poll_for_event(d_->c);
+        if (e == nullptr) {
+            break;
+        }
         std::free(e);
     }
     std::vector<xcb_window_t> ids;
     xcb_ewmh_get_windows_reply_t list;
     if (xcb_ewmh_get_client_list_stacking_reply(
             &d_->ewmh, xcb_ewmh_get_client_list_stacking(&d_->ewmh, d_->screenNumber), &list,
-            nullptr)) {
+            x11::DroppedError())) {
         // The property runs bottom to top.
         ids.assign(list.windows, list.windows + list.windows_len);
         xcb_ewmh_get_windows_reply_wipe(&list);
@@ -276,13 +300,13 @@ std::u16string X11WindowSystem::titleFromReplies(xcb_get_property_cookie_t netNa
                                                  xcb_get_property_cookie_t name) {
     std::u16string text;
     xcb_ewmh_get_utf8_strings_reply_t utf8;
-    if (xcb_ewmh_get_wm_name_reply(&d_->ewmh, netName, &utf8, nullptr)) {
+    if (xcb_ewmh_get_wm_name_reply(&d_->ewmh, netName, &utf8, x11::DroppedError())) {
         text = fromUtf8(utf8.strings, textLength(utf8.strings, utf8.strings_len));
         xcb_ewmh_get_utf8_strings_reply_wipe(&utf8);
         xcb_discard_reply(d_->c, name.sequence);
     } else {
         xcb_icccm_get_text_property_reply_t prop;
-        if (xcb_icccm_get_wm_name_reply(d_->c, name, &prop, nullptr)) {
+        if (xcb_icccm_get_wm_name_reply(d_->c, name, &prop, x11::DroppedError())) {
             const std::size_t n = textLength(prop.name, prop.name_len);
             text = prop.encoding == d_->ewmh.UTF8_STRING ? fromUtf8(prop.name, n)
                                                          : fromLatin1(prop.name, n);
@@ -337,7 +361,7 @@ bool X11WindowSystem::isMinimised(WindowId window) {
     }
     xcb_ewmh_get_atoms_reply_t states;
     if (!xcb_ewmh_get_wm_state_reply(&d_->ewmh, xcb_ewmh_get_wm_state(&d_->ewmh, window), &states,
-                                     nullptr)) {
+                                     x11::DroppedError())) {
         return false;
     }
     const bool hidden = std::find(states.atoms, states.atoms + states.atoms_len,

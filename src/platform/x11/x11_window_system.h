@@ -1,6 +1,6 @@
 #pragma once
-// The window system on X11, through libxcb and its EWMH/ICCCM helpers. It keeps a
-// connection of its own to the display, apart from Qt's.
+// The window system on X11, through libxcb and its EWMH/ICCCM helpers, on a connection
+// of its own or on the toolkit's.
 
 #include <memory>
 
@@ -14,6 +14,9 @@ class X11WindowSystem final : public WindowSystem {
   public:
     // nullptr when the display cannot be opened; `display` nullptr means $DISPLAY.
     static std::unique_ptr<X11WindowSystem> open(const char* display = nullptr);
+    // On a connection that another owns, reads the events of and closes (the toolkit's,
+    // opened on $DISPLAY): this one only sends requests and takes their replies.
+    static std::unique_ptr<X11WindowSystem> over(xcb_connection_t* connection);
     ~X11WindowSystem() override;
 
     // Top-level windows: _NET_CLIENT_LIST_STACKING when a window manager keeps it,
@@ -37,6 +40,7 @@ class X11WindowSystem final : public WindowSystem {
 
   private:
     struct Impl;
+    static std::unique_ptr<X11WindowSystem> start(std::unique_ptr<Impl> d);
     // Titles of many windows, their requests sent together.
     std::vector<TopLevelWindow> titlesOf(const std::vector<std::uint32_t>& ids);
     std::u16string titleFromReplies(xcb_get_property_cookie_t netName,

@@ -33,7 +33,9 @@ vorn::platform::WindowSystem& platformOwn() {
     static const std::unique_ptr<vorn::platform::WindowSystem> own =
         []() -> std::unique_ptr<vorn::platform::WindowSystem> {
         if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
-            if (auto x11 = vorn::platform::X11WindowSystem::open()) {
+            // Qt's connection: one of our own would cost the start its set-up.
+            const auto* qt = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+            if (auto x11 = vorn::platform::X11WindowSystem::over(qt ? qt->connection() : nullptr)) {
                 ownIsReal = true;
                 return x11;
             }

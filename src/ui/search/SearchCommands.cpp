@@ -51,8 +51,8 @@ SearchCommands::SearchCommands(MainWindowView& form, QLineEdit& hitField,
       place_(place),
       file_(file),
       listed_(listed),
-      hitField_(hitField),
-      startDialog_(std::make_unique<TFormFind>(nullptr, nullptr, &startSettings)) {
+      hitField_(hitField) {
+    reportSideFile(form.widget(), settingsWrites().now(vorn::keys::Options::SearchWord, u""));
     form_.menuItem(kBeyondPageItem)
         ->setChecked(startSettings.read(vorn::keys::Options::SearchBeyondPage));
 }

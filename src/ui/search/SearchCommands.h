@@ -27,8 +27,8 @@ class MainWindowView;
 class SearchCommands : public QObject {
     Q_OBJECT
   public:
-    // Makes the one search dialog of the start, which is never shown: its creation
-    // empties the stored word.
+    // Empties the stored word, as the search dialog's creation does; the dialog itself
+    // is made when it is first asked for.
     // `hitField`: where the line and columns of the last hit show; `startSettings`: the
     // settings file as the start read it. The search place is its own; it reads the
     // file on display and how the list shows it.
@@ -68,7 +68,6 @@ class SearchCommands : public QObject {
     const vorn::FileOnDisplay& file_;
     const vorn::ListedLines& listed_;
     QLineEdit& hitField_;
-    std::unique_ptr<TFormFind> startDialog_;
     TFormFind* shown_ = nullptr;
     std::unique_ptr<Running> running_;
     // The line of the last hit: its column counts only in that line.

@@ -32,7 +32,7 @@ namespace vornui {
 
 namespace k = vorn::keys;
 
-TFormFind::TFormFind(Search search, QWidget* parent, const vorn::IniReader* settings)
+TFormFind::TFormFind(Search search, QWidget* parent)
     : QDialog(parent), search_(std::move(search)) {
     bounds_ = new BoundsKeeper(*this);
     setWindowTitle(QStringLiteral("検索"));
@@ -113,8 +113,7 @@ TFormFind::TFormFind(Search search, QWidget* parent, const vorn::IniReader* sett
     connect(MenuClose, &QAction::triggered, this, &TFormFind::ButtonCancelClick);
 
     // FormCreate: the stored word is emptied, so only a search from the dialog sets it.
-    const vorn::IniFile ini(vorn::settingsFilePath());
-    ReadIniFileValue(settings != nullptr ? *settings : ini);
+    ReadIniFileValue(vorn::IniFile(vorn::settingsFilePath()));
     reportSideFile(this, settingsWrites().now(k::Options::SearchWord, u""));
 }
 
@@ -241,7 +240,7 @@ void TFormFind::closeEvent(QCloseEvent* event) {
 }
 
 void TFormFind::FormDestroy() {
-    // The dialog made at start is never shown: it keeps the bounds of the last one shown.
+    // A dialog never shown keeps the bounds of the last one shown.
     if (!shown_) {
         return;
     }

@@ -31,10 +31,7 @@ class TFormFind : public QDialog {
     // `store` (the word into the history and the settings) unless the user stops it.
     using Search =
         std::function<void(bool forward, const std::u16string& word, std::function<void()> store)>;
-    // `settings`: the settings file as the viewer's start read it, for the dialog made
-    // then; without it the file is read as it is now.
-    explicit TFormFind(Search search, QWidget* parent = nullptr,
-                       const vorn::IniReader* settings = nullptr);
+    explicit TFormFind(Search search, QWidget* parent = nullptr);
     ~TFormFind() override;
 
     QLabel* Label1 = nullptr;
