@@ -36,6 +36,7 @@ void BM_LoadFile(benchmark::State& st) {
     }
     std::int64_t bytes = 0;
     std::size_t lines = 0;
+    std::size_t indexBytes = 0;
     for (auto _ : st) {
         vorn::ViewerState state;
         state.StrLoadFileName = vorn::fromUtf8(file);
@@ -45,10 +46,12 @@ void BM_LoadFile(benchmark::State& st) {
             return;
         }
         lines = state.StrListLoadFile.size();
+        indexBytes = state.StrListLoadFile.indexBytes();
         bytes += static_cast<std::int64_t>(std::filesystem::file_size(file));
     }
     st.SetBytesProcessed(bytes);
     st.counters["lines"] = static_cast<double>(lines);
+    st.counters["indexBytesPerLine"] = lines ? static_cast<double>(indexBytes) / lines : 0;
     st.counters["peakMiB"] = peakMiB();
     st.counters["limitMiB"] = 64 + 16.0 * static_cast<double>(lines) / (1 << 20);
 }
