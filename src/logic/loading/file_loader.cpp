@@ -529,7 +529,7 @@ Status secondPass(LineStore& lines, const ShownFile& file, CharCode charCode, Li
 }  // namespace
 
 Status GetCharCodeRetCode(std::span<const std::uint8_t> bytes, CharCode& CharCode,
-                          LineEnding& RetCode, ViewerState& state) {
+                          LineEnding& RetCode, FileOnDisplay& state) {
     const CharCodeDetection d = detectCharCodeRetCode(bytes);
     CharCode = d.charCode;
     RetCode = d.retCode;
@@ -540,7 +540,7 @@ Status GetCharCodeRetCode(std::span<const std::uint8_t> bytes, CharCode& CharCod
 }
 
 CharCodeOutcome GetCharCodeRetCode(const std::u16string& FileName, CharCode& CharCode,
-                                   LineEnding& RetCode, ViewerState& state) {
+                                   LineEnding& RetCode, FileOnDisplay& state) {
     CharCodeOutcome out;
     const fs::path path = namePath(FileName);
     const FileLookUp look = lookUpFile(path);
@@ -763,7 +763,7 @@ LoadReport LoadFile(ViewerState& state) {
     return applyLoad(state, prepareLoad(state.StrLoadFileName, state.IntLoadCharIndex));
 }
 
-std::int64_t GetLine(const ViewerState& state, std::int64_t index, std::u16string& LineString) {
+std::int64_t GetLine(const FileOnDisplay& state, std::int64_t index, std::u16string& LineString) {
     const auto& lines = state.StrListLoadFile;
     if (index < 0 || static_cast<std::uint64_t>(index) >= lines.size()) {
         LineString.clear();
@@ -773,7 +773,7 @@ std::int64_t GetLine(const ViewerState& state, std::int64_t index, std::u16strin
     return static_cast<std::int64_t>(LineString.size());
 }
 
-std::int64_t GetLineHead(const ViewerState& state, std::int64_t index, std::uint64_t maxUnits,
+std::int64_t GetLineHead(const FileOnDisplay& state, std::int64_t index, std::uint64_t maxUnits,
                          std::u16string& LineString) {
     const auto& lines = state.StrListLoadFile;
     if (index < 0 || static_cast<std::uint64_t>(index) >= lines.size()) {

@@ -33,10 +33,10 @@ struct CharCodeOutcome {
 // Detection on bytes already in memory: sets the two results and the two flags of
 // the state, and writes the cleaned copy VornCsv-UnKnown.txt into the side-file folder.
 Status GetCharCodeRetCode(std::span<const std::uint8_t> bytes, CharCode& CharCode,
-                          LineEnding& RetCode, ViewerState& state);
+                          LineEnding& RetCode, FileOnDisplay& state);
 // The same for a file on disk (it is read once, here).
 CharCodeOutcome GetCharCodeRetCode(const std::u16string& FileName, CharCode& CharCode,
-                                   LineEnding& RetCode, ViewerState& state);
+                                   LineEnding& RetCode, FileOnDisplay& state);
 
 struct LoadReport {
     enum class Outcome {
@@ -111,9 +111,9 @@ LoadReport applyLoad(ViewerState& state, PreparedLoad&& prepared);
 LoadReport LoadFile(ViewerState& state);
 
 // Line `index` of the file on display; out of range gives an empty line and 0.
-std::int64_t GetLine(const ViewerState& state, std::int64_t index, std::u16string& LineString);
+std::int64_t GetLine(const FileOnDisplay& state, std::int64_t index, std::u16string& LineString);
 // The same, cut to its first `maxUnits` units; only those are read and decoded.
-std::int64_t GetLineHead(const ViewerState& state, std::int64_t index, std::uint64_t maxUnits,
+std::int64_t GetLineHead(const FileOnDisplay& state, std::int64_t index, std::uint64_t maxUnits,
                          std::u16string& LineString);
 
 // Decodes every line of bytes already in memory into `lines` (cleared first) in one
