@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "logic/common/utf.h"
 
@@ -117,3 +118,28 @@ TEST(CsvSplit, StopAfterTheFieldsShown) {
 }
 
 }  // namespace
+
+// One field found in one walk is the field the whole cut gives: doubled quotes, quotes
+// unbalanced, quoted fields, fields missing.
+TEST(CsvSplit, OneCommaQuotedFieldAsTheWholeCutGivesIt) {
+    std::mt19937 rng(12);
+    const char alphabet[] = {'"', ',', 'a', 'b'};
+    vorn::SplitScratch<char> scratch;
+    std::string work;
+    for (int i = 0; i < 20000; ++i) {
+        std::string s;
+        for (std::size_t n = rng() % 12; n > 0; --n)
+            s += alphabet[rng() % 4];
+        std::vector<std::string> fields;
+        vorn::splitCommaQuoted(std::string_view(s), vorn::kAllFields, scratch,
+                               [&fields](std::string_view f) { fields.emplace_back(f); });
+        for (std::size_t f = 0; f < 7; ++f) {
+            std::string_view got;
+            const bool found = vorn::commaQuotedField(std::string_view(s), f, work, got);
+            ASSERT_EQ(found, f < fields.size()) << s << " field " << f;
+            if (found) {
+                ASSERT_EQ(got, fields[f]) << s << " field " << f;
+            }
+        }
+    }
+}

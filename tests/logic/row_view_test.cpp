@@ -102,6 +102,71 @@ TEST(RowFilter, FindsAWordOfOneByteCharactersOnlyWhereTheyAreCharacters) {
     EXPECT_EQ(vorn::filterLines(st, u"１"), (Lines{1}));
 }
 
+// Lines made of pieces that trip a test on bytes: Shift_JIS pairs whose second byte
+// begins the word's bytes, quotes, separators, line feeds; the filter over the file's
+// bytes keeps what the filter over the decoded lines keeps, in both cuts, with few
+// columns shown, in one column, and inverted. Enough lines for several threads.
+TEST(RowFilter, TheLinesBytesTellWhatTheDecodedLinesTell) {
+    struct Code {
+        vorn::CharCode code;
+        std::vector<std::string> pieces;
+        std::vector<std::u16string> words;
+    };
+    const Code codes[] = {
+        {vorn::CharCode::ShiftJis,
+         // 東 93 8C, ％ 81 93, 薫 8C 40, ＠ 81 97, 1 31, @ 40, ｱ B1, a lone lead 82.
+         {"\x93\x8C", "\x81\x93", "\x8C\x40", "\x81\x97", "1", "@", "\xB1", "\x82", ",", "\t", "\"",
+          "\"\"", "\n", "x", "\x8B\x9E"},
+         {u"東", u"東京", u"@", u"1", u"ｱ", u"x1", u"薫"}},
+        {vorn::CharCode::Utf8,
+         {"\xE6\x9D\xB1", "\xE4\xBA\xAC", "\xE3", "\x81", "1", "a", ",", "\t", "\"", "\"\"", "\n",
+          "\xEF\xBD\xB1"},
+         {u"東", u"東京", u"1", u"ｱ", u"a1"}},
+    };
+    std::mt19937 rng(34);
+    for (const Code& c : codes) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < 40000; ++i) {
+            std::string l;
+            for (std::size_t n = rng() % 9; n > 0; --n)
+                l += c.pieces[rng() % c.pieces.size()];
+            lines.push_back(l);
+        }
+        vorntest::TempHome home;
+        vorn::ViewerState fromFile = loaded(home, lines, c.code);
+        ASSERT_EQ(fromFile.StrListLoadFile.charCode(), c.code);
+        vorn::ViewerState inMemory;
+        for (std::size_t i = 0; i < fromFile.StrListLoadFile.size(); ++i)
+            inMemory.StrListLoadFile.append(fromFile.StrListLoadFile.line(i));
+        for (const int mode : {0, 1})
+            for (const int columns : {96, 3})
+                for (const int column : {-1, 1})
+                    for (const bool invert : {false, true})
+                        for (const auto& word : c.words) {
+                            vorn::FilterRule rule;
+                            rule.column = column;
+                            rule.invert = invert;
+                            for (vorn::ViewerState* st : {&inMemory, &fromFile}) {
+                                st->IntStrToCsvIndex = static_cast<vorn::CsvMode>(mode);
+                                st->fieldColumns = columns;
+                                st->StrReturnMark = u"↵";
+                            }
+                            ASSERT_EQ(vorn::filterLines(fromFile, word, {}, rule),
+                                      vorn::filterLines(inMemory, word, {}, rule))
+                                << static_cast<int>(c.code) << " mode " << mode << " columns "
+                                << columns << " column " << column << " invert " << invert
+                                << " word " << vorn::toUtf8(word);
+                        }
+        // In steps, the lines judged on the threads are kept across them.
+        vorn::RowFilter f(fromFile, c.words[0]);
+        int steps = 0;
+        while (!f.run(std::chrono::steady_clock::now()))
+            ++steps;
+        EXPECT_GT(steps, 1);
+        EXPECT_EQ(f.found(), vorn::filterLines(inMemory, c.words[0]));
+    }
+}
+
 TEST(RowFilter, KeepsTheOrderOfTheLinesItIsGivenAndRunsInSteps) {
     vorn::ViewerState st;
     for (int i = 0; i < 5000; ++i)

@@ -10,8 +10,10 @@
 #include "logic/loading/file_loader.h"
 #include "logic/loading/line_store.h"
 #include "logic/search/search_match_bytes.h"
+#include "logic/search/word_bytes.h"
 #include "logic/table/line_bytes.h"
 #include "logic/table/page_builder.h"
+#include "logic/table/parallel_lines.h"
 
 namespace vorn {
 
@@ -59,8 +61,7 @@ RowFilter::RowFilter(const ViewerState& state, std::u16string_view word,
       among_(among && !among->empty() ? among : nullptr),
       lines_(static_cast<std::int64_t>(state.StrListLoadFile.size())),
       rule_(rule),
-      matcher_(word, state.StrReturnMark, state.IntStrToCsvIndex, rule.options),
-      blocks_(state.StrListLoadFile) {
+      matcher_(word, state.StrReturnMark, state.IntStrToCsvIndex, rule.options) {
     const std::u16string& w = matcher_.word();
     const TextFold& fold = matcher_.fold();
     // Where folding keeps the length, a cut line's text and its folded form line up.
@@ -80,13 +81,18 @@ RowFilter::RowFilter(const ViewerState& state, std::u16string_view word,
         if (bytes->usable()) {
             bytes_ = std::move(bytes);
         }
-        // Bytes that are always a character of their own, never part of another's bytes
-        // (below 0x40 in Shift_JIS, ASCII in UTF-8): a word of them without case is
-        // found in the bytes where it is found in the text, and so are the separators.
-        const char16_t below = ownByteLimit(state.StrListLoadFile.charCode());
-        if (uncased_ &&
-            std::all_of(w.begin(), w.end(), [below](char16_t c) { return c != 0 && c < below; })) {
-            wordBytes_.assign(w.begin(), w.end());
+        if (uncased_) {
+            auto exact = std::make_unique<const WordBytes>(w, state.StrListLoadFile.charCode(),
+                                                           state.IntStrToCsvIndex,
+                                                           state.fieldColumns, rule.column);
+            if (exact->usable()) {
+                exact_ = std::move(exact);
+            }
+        }
+        if (exact_ || bytes_) {
+            for (unsigned k = 0; k < passThreads(); ++k) {
+                readers_.emplace_back(state.StrListLoadFile);
+            }
         }
     }
     if (among_) {
@@ -177,24 +183,49 @@ std::optional<bool> RowFilter::holds(std::uint32_t line) {
                        [this](const std::u16string& c) { return matcher_.matches(c); });
 }
 
-std::optional<bool> RowFilter::bytesHold(std::uint32_t line) {
-    if (!wordBytes_.empty()) {
-        const auto l = blocks_.text(line);
-        if (!l) {
-            return std::nullopt;
-        }
-        if (const auto cut =
-                cutLineHolds(*l, *l, std::string_view(wordBytes_), state_.IntStrToCsvIndex,
-                             state_.fieldColumns, rule_.column)) {
-            return *cut;
-        }
+namespace {
+// Lines judged between two looks at the clock, shared among the threads.
+constexpr std::int64_t kLinesPerStep = 262144;
+constexpr std::size_t kLinesPerChunk = 8192;  // taken by a thread at a time
+}  // namespace
+
+void RowFilter::judgeBytes(std::uint32_t from, std::uint32_t to) {
+    verdicts_.resize(to - from);
+    judgedFrom_ = from;
+    judgedTo_ = to;
+    const auto threads = static_cast<unsigned>(readers_.size());
+    inChunks(from, to, threads, kLinesPerChunk,
+             [this, from](unsigned part, std::size_t b, std::size_t e) {
+                 LineBytes& reader = readers_[part];
+                 WordBytes::Scratch scratch;
+                 for (std::size_t i = b; i < e; ++i) {
+                     auto& v = verdicts_[i - from];
+                     const auto line = static_cast<std::uint32_t>(i);
+                     if (among_ && !bit(given_, line)) {
+                         v = WordBytes::Miss;
+                         continue;
+                     }
+                     v = WordBytes::Decode;
+                     if (exact_) {
+                         const auto text = reader.text(line);
+                         v = text ? exact_->verdict(*text, scratch) : WordBytes::Decode;
+                     }
+                     std::size_t n = 0;
+                     const std::uint8_t* p =
+                         v == WordBytes::Decode && bytes_ ? reader.bytes(line, n) : nullptr;
+                     if (p != nullptr && !bytes_->mayMatch(p, n)) {
+                         v = WordBytes::Miss;
+                     }
+                 }
+             });
+}
+
+void RowFilter::keep(std::uint32_t line) {
+    if (among_) {
+        hits_[line / 64] |= std::uint64_t{1} << (line % 64);
+    } else {
+        found_.push_back(line);
     }
-    std::size_t n = 0;
-    const std::uint8_t* b = bytes_ ? blocks_.bytes(line, n) : nullptr;
-    if (b != nullptr && !bytes_->mayMatch(b, n)) {
-        return false;
-    }
-    return std::nullopt;
 }
 
 bool RowFilter::run(std::chrono::steady_clock::time_point until) {
@@ -207,17 +238,22 @@ bool RowFilter::run(std::chrono::steady_clock::time_point until) {
         if (among_ && !bit(given_, line)) {
             continue;
         }
-        std::optional<bool> held = bytesHold(line);
+        std::optional<bool> held;
+        if (!readers_.empty()) {
+            if (next_ >= judgedTo_) {
+                const std::int64_t to = std::min(lines_, next_ + kLinesPerStep);
+                judgeBytes(line, static_cast<std::uint32_t>(to));
+            }
+            const auto v = verdicts_[static_cast<std::size_t>(next_ - judgedFrom_)];
+            if (v != WordBytes::Decode) {
+                held = v == WordBytes::Hit;
+            }
+        }
         if (!held) {
             held = holds(line);
         }
-        if (!held || *held == rule_.invert) {
-            continue;  // a line that cannot be read is kept by neither rule
-        }
-        if (among_) {
-            hits_[line / 64] |= std::uint64_t{1} << (line % 64);
-        } else {
-            found_.push_back(line);
+        if (held && *held != rule_.invert) {
+            keep(line);  // a line that cannot be read is kept by neither rule
         }
     }
     if (among_) {
@@ -229,6 +265,8 @@ bool RowFilter::run(std::chrono::steady_clock::time_point until) {
         given_ = {};
         hits_ = {};
     }
+    verdicts_ = {};
+    readers_.clear();
     return true;
 }
 

@@ -35,6 +35,7 @@ struct FilterRule {
 };
 
 class ByteLineTest;
+class WordBytes;
 
 class RowFilter {
   public:
@@ -62,8 +63,9 @@ class RowFilter {
     // Whether a cell of the line (or the rule's cell) shows the word, decoding it;
     // nullopt when the line cannot be read.
     std::optional<bool> holds(std::uint32_t line);
-    // The same from its bytes where they tell; nullopt where the decoded line must.
-    std::optional<bool> bytesHold(std::uint32_t line);
+    // Judges lines [from, to) from their bytes on the cores, into verdicts_.
+    void judgeBytes(std::uint32_t from, std::uint32_t to);
+    void keep(std::uint32_t line);
 
     const ViewerState& state_;
     const std::vector<std::uint32_t>* among_;
@@ -76,8 +78,11 @@ class RowFilter {
     bool uncased_ = false;
     bool cutTest_ = false;  // a cut line's text holds the word where its folded form does
     std::unique_ptr<const ByteLineTest> bytes_;
-    std::string wordBytes_;  // the word as bytes where they alone tell a hit
-    LineBytes blocks_;
+    std::unique_ptr<const WordBytes> exact_;  // where the bytes alone tell a hit
+    // A reader of the bytes for each thread, and the verdicts on the lines in hand.
+    std::vector<LineBytes> readers_;
+    std::vector<std::uint8_t> verdicts_;
+    std::int64_t judgedFrom_ = 0, judgedTo_ = 0;
     // With `among`: a bit per line of the file, for the lines given, then for the hits.
     std::vector<std::uint64_t> given_, hits_;
     std::vector<std::uint32_t> found_;

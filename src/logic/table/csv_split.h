@@ -1,6 +1,7 @@
 #pragma once
 // The two ways a line is cut into fields. Both append to `CsvList` and never clear it.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,6 +42,12 @@ struct SplitScratch {
 
 template <class Char, class Field>
 void splitAuto(std::basic_string_view<Char> s, std::size_t maxFields, Field&& field);
+// Field `f` of the comma-quoted cut, as splitCommaQuoted gives it, found in one walk:
+// a view into `s`, or into `work` where doubled quotes are made one; false where the
+// line has no such field.
+template <class Char>
+bool commaQuotedField(std::basic_string_view<Char> s, std::size_t f, std::basic_string<Char>& work,
+                      std::basic_string_view<Char>& out);
 template <class Char, class Field>
 void splitCommaQuoted(std::basic_string_view<Char> s, std::size_t maxFields,
                       SplitScratch<Char>& scratch, Field&& field);
@@ -167,6 +174,73 @@ void splitCommaQuoted(std::basic_string_view<Char> s, std::size_t maxFields,
         }
         field(f);
     }
+}
+
+template <class Char>
+bool commaQuotedField(std::basic_string_view<Char> s, std::size_t f, std::basic_string<Char>& work,
+                      std::basic_string_view<Char>& out) {
+    using View = std::basic_string_view<Char>;
+    constexpr Char quote = splitdetail::kQuote<Char>;
+    constexpr Char comma = static_cast<Char>(',');
+    const std::size_t n = s.size();
+    bool open = false;
+    bool doubled = false;  // the field holds a doubled quote
+    std::size_t k = 0, b = f == 0 ? 0 : View::npos, e = View::npos;
+    std::size_t i = 0;
+    for (; i < n && e == View::npos; ++i) {
+        const Char c = s[i];
+        if (c == quote) {
+            if (i + 1 < n && s[i + 1] == quote) {
+                doubled = doubled || k == f;
+                ++i;
+            } else {
+                open = !open;
+            }
+        } else if (c == comma && !open) {
+            if (k == f) {
+                e = i;
+            }
+            if (++k == f) {
+                b = i + 1;
+            }
+        }
+    }
+    // Beyond the field only the balance counts: a doubled quote turns nothing, so the
+    // quotes left turn it an odd number of times where they are odd in number.
+    if (std::count(s.begin() + static_cast<std::ptrdiff_t>(i), s.end(), quote) % 2 != 0) {
+        open = !open;
+    }
+    // A doubled quote never stands at a field's edge, which is a comma: pairs are found
+    // again from its start as from the line's.
+    auto collapse = [&work](View v) {
+        work.clear();
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            work.push_back(v[i]);
+            if (v[i] == quote && i + 1 < v.size() && v[i + 1] == quote) {
+                ++i;
+            }
+        }
+        return View(work);
+    };
+    if (open) {  // unbalanced quotes: no comma separates
+        if (f != 0 || n == 0) {
+            return false;
+        }
+        out = collapse(s);
+        return true;
+    }
+    if (b == View::npos) {
+        return false;
+    }
+    View v = s.substr(b, (e == View::npos ? n : e) - b);
+    if (doubled) {
+        v = collapse(v);
+    }
+    if (v.size() > 2 && v.front() == quote && v.back() == quote) {
+        v = v.substr(1, v.size() - 2);
+    }
+    out = v;
+    return true;
 }
 
 }  // namespace vorn
