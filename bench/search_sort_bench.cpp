@@ -84,8 +84,8 @@ void filter(benchmark::State& st, const char16_t* word, int column) {
 }
 
 // Memory of the sort beyond the loaded file: the peak is set back to what is resident
-// before it starts.
-void sort(benchmark::State& st, bool codePoint) {
+// before it starts. Field 0 of the bench file holds numbers, field 1 texts.
+void sort(benchmark::State& st, int field, bool codePoint) {
     const vorn::ViewerState* file = shownFile();
     if (file == nullptr) {
         st.SkipWithError("set VORNCSV_BENCH_FILE to a large CSV file");
@@ -96,14 +96,15 @@ void sort(benchmark::State& st, bool codePoint) {
     for (auto _ : st) {
         std::ofstream("/proc/self/clear_refs") << "5";
         const double before = statusMiB("VmRSS:");
-        vorn::RowSorter s(*file, nullptr, {1, false, codePoint});
+        vorn::RowSorter s(*file, nullptr, {field, false, codePoint});
         s.run(kForever);
         numeric = s.numeric();
         benchmark::DoNotOptimize(s.sorted().data());
         extraMiB = peakMiB() - before;
     }
-    if (numeric) {
-        st.SkipWithError("the column sorted as numbers: pick a text column");
+    if (numeric != (field == 0)) {
+        st.SkipWithError(numeric ? "the column sorted as numbers: pick a text column"
+                                 : "the column sorted as texts: pick a column of numbers");
     }
     const auto lines = static_cast<double>(file->StrListLoadFile.size());
     st.counters["lines"] = lines;
@@ -143,8 +144,9 @@ const bool kPatternRows = [] {
 }();
 BENCHMARK_CAPTURE(filter, any_cell, u"東京", -1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(filter, one_column, u"東京", 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(sort, code_point_order, true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(sort, japanese_order, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(sort, numbers, 0, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(sort, code_point_order, 1, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(sort, japanese_order, 1, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <string>
@@ -276,6 +277,11 @@ TEST(RowSort, OrdersByTheFieldStablyWithEmptyCellsLast) {
          0,
          {3, 1, 2, 0, 4},
          {4, 0, 2, 1, 3}},
+        {"texts after numbers alike in their first units",
+         {u"5", u"6", u"7", u"0000000001b", u"0000000001a"},
+         0,
+         {4, 3, 0, 1, 2},
+         {2, 1, 0, 3, 4}},
         {"a text before its longer forms",
          {u"abcde", u"abcd", u"abc", u"abcdf"},
          0,
@@ -474,10 +480,8 @@ TEST(RowSort, OrdersTheRowsGivenAsAStableSortOfTheirTexts) {
                     return descending ? before(tb, ta, codePoint) : before(ta, tb, codePoint);
                 });
                 vorn::RowSorter s(st, among, {1, descending, codePoint});
-                int steps = 0;
-                while (!s.run(std::chrono::steady_clock::now()))
-                    ++steps;
-                EXPECT_GT(steps, 10);
+                while (!s.run(std::chrono::steady_clock::now())) {
+                }
                 EXPECT_EQ(s.sorted(), expected) << (among == &shuffled) << descending << codePoint;
             }
         }
@@ -500,18 +504,87 @@ TEST(RowSort, FieldsCutFromTheBytesSortAsCutFromTheText) {
     };
     for (const Case& c : cases) {
         vorntest::TempHome home;
-        const vorn::ViewerState fromFile = loaded(home, c.lines, c.code);
+        vorn::ViewerState fromFile = loaded(home, c.lines, c.code);
         vorn::ViewerState inMemory;
         for (std::size_t i = 0; i < c.lines.size(); ++i)
             inMemory.StrListLoadFile.append(fromFile.StrListLoadFile.line(i));
-        for (const int field : {0, 1, 2}) {
-            for (const bool descending : {false, true}) {
-                EXPECT_EQ(sortLines(fromFile, {}, {field, descending}),
-                          sortLines(inMemory, {}, {field, descending}))
-                    << static_cast<int>(c.code) << " " << field << descending;
+        for (const int mode : {0, 1}) {
+            fromFile.IntStrToCsvIndex = inMemory.IntStrToCsvIndex =
+                static_cast<vorn::CsvMode>(mode);
+            for (const int field : {0, 1, 2}) {
+                for (const bool descending : {false, true}) {
+                    EXPECT_EQ(sortLines(fromFile, {}, {field, descending}),
+                              sortLines(inMemory, {}, {field, descending}))
+                        << static_cast<int>(c.code) << " mode " << mode << " " << field
+                        << descending;
+                }
             }
         }
     }
+}
+
+// Random Shift_JIS rows in the comma-quoted cut, many of them alike beyond the first
+// bytes of their keys, many equal, numbers among texts, empty cells: the order is that
+// of a stable sort of the rows by the cells as the list cuts them, in both orders.
+TEST(RowSort, RandomRowsSortAsAStableSortOfTheirCells) {
+    const std::vector<std::string> pieces = {
+        "\x8B\xA4\x92\xCA\x82\xCC\x92\xB7\x82\xA2\x91\x4F\x92\x75\x82\xAB",  // 共通の長い前置き
+        "\x93\x8C\x8B\x9E",                                                  // 東京
+        "\x82\xA0",                                                          // あ
+        "\x83\x41",                                                          // ア
+        "\xB1",                                                              // ｱ
+        "1",
+        "23",
+        "\x82\x50",  // １
+        "a",
+        "B",
+        ",",
+        "\"\"",
+        " "};
+    std::mt19937 rng(3434);
+    std::vector<std::string> lines = {"id,name"};
+    for (int i = 0; i < 12000; ++i) {
+        std::string cell;
+        for (std::size_t n = rng() % 7; n > 0; --n)
+            cell += pieces[rng() % pieces.size()];
+        lines.push_back(std::to_string(i) + ",\"" + cell + "\"," + std::to_string(rng() % 50));
+    }
+    vorntest::TempHome home;
+    vorn::ViewerState st = loaded(home, lines, vorn::CharCode::ShiftJis);
+    st.IntStrToCsvIndex = vorn::CsvMode::CommaQuoted;
+    auto cell = [&st](std::uint32_t line) {
+        std::u16string l;
+        vorn::GetLine(st, line, l);
+        vorn::FieldList f;
+        vorn::splitLine(l, st.IntStrToCsvIndex, f, 2);
+        return f.size() > 1 ? f[1] : std::u16string();
+    };
+    UErrorCode err = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> japanese(icu::Collator::createInstance(icu::Locale("ja"), err));
+    japanese->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, err);
+    ASSERT_TRUE(U_SUCCESS(err));
+    std::vector<std::u16string> cells;
+    for (std::uint32_t i = 0; i < lines.size(); ++i)
+        cells.push_back(cell(i));
+    for (const bool codePoint : {true, false})
+        for (const bool descending : {false, true}) {
+            // Above texts the first line is one of them.
+            Lines expected(lines.size());
+            std::iota(expected.begin(), expected.end(), 0u);
+            std::stable_sort(expected.begin(), expected.end(), [&](auto a, auto b) {
+                const std::u16string &ta = cells[a], &tb = cells[b];
+                if (ta.empty() || tb.empty())
+                    return !ta.empty() && tb.empty();
+                const std::u16string &x = descending ? tb : ta, &y = descending ? ta : tb;
+                if (codePoint)
+                    return x < y;
+                UErrorCode e = U_ZERO_ERROR;
+                return japanese->compare(x.data(), static_cast<int32_t>(x.size()), y.data(),
+                                         static_cast<int32_t>(y.size()), e) == UCOL_LESS;
+            });
+            EXPECT_EQ(sortLines(st, {}, {1, descending, codePoint}), expected)
+                << codePoint << descending;
+        }
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
+#include <unicode/ucol.h>
+#include <unicode/uiter.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <memory>
@@ -12,6 +15,7 @@
 #include "logic/loading/line_decoder.h"
 #include "logic/loading/line_store.h"
 #include "logic/table/page_builder.h"
+#include "logic/table/parallel_lines.h"
 
 namespace vorn {
 
@@ -39,35 +43,47 @@ char asciiOf(char16_t c) {
     }
 }
 
+constexpr std::size_t kKeyWords = RowSorter::kKeyWords;
+using Key = RowSorter::Key;
+
 // Order-keeping: a larger number gives a larger key.
-std::uint64_t numberKey(double d) {
+Key numberKey(double d) {
     const auto bits = std::bit_cast<std::uint64_t>(d + 0.0);  // -0 is 0
-    return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+    const std::uint64_t k = (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+    Key key{};
+    key[0] = static_cast<std::uint32_t>(k >> 32);
+    key[1] = static_cast<std::uint32_t>(k);
+    return key;
 }
 
-// Units [offset, offset + 4) of the text, missing ones as 0: keys compare as the texts.
-std::uint64_t codePointKey(std::u16string_view text, std::size_t offset) {
-    std::uint64_t k = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const std::size_t at = offset + i;
-        k = (k << 16) | (at < text.size() ? text[at] : 0u);
+// The values of a level of a text or sort key, `perWord` to a word of `bits` bits each,
+// missing ones as 0: keys compare as the texts (or as they collate).
+template <class Values>
+Key levelKey(const Values& v, std::size_t level, std::size_t perWord, unsigned bits) {
+    Key key{};
+    const std::size_t from = level * kKeyWords * perWord;
+    for (std::size_t i = 0; i < kKeyWords * perWord; ++i) {
+        const std::size_t at = from + i;
+        key[i / perWord] = (key[i / perWord] << bits) | (at < v.size() ? v[at] : 0u);
     }
-    return k;
+    return key;
 }
 
-// Bytes [offset, offset + 8) of a sort key, missing ones as 0. A key ends in its only
-// zero byte, so keys compare as their texts collate.
-std::uint64_t sortKeyPart(const std::vector<std::uint8_t>& key, std::size_t offset) {
-    std::uint64_t k = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        const std::size_t at = offset + i;
-        k = (k << 8) | (at < key.size() ? key[at] : 0u);
-    }
-    return k;
+Key codePointKey(std::u16string_view text, std::size_t level) {
+    return levelKey(text, level, 2, 16);
 }
 
-constexpr std::int64_t kRowsPerLook = 64;
+Key sortKeyPart(const std::vector<std::uint8_t>& bytes, std::size_t level) {
+    return levelKey(bytes, level, 4, 8);
+}
+
 constexpr std::uint32_t kNone = UINT32_MAX;
+// Marks of entries in file order during the scan: rows that take no part in the sort.
+constexpr std::uint32_t kEmptyCell = UINT32_MAX;
+constexpr std::uint32_t kHeadRow = UINT32_MAX - 1;
+// Rows keyed between two looks at the clock, shared among the threads.
+constexpr std::int64_t kRowsPerStep = 262144;
+constexpr std::size_t kRowsPerChunk = 4096;  // taken by a thread at a time
 constexpr std::size_t kEntriesPerLook = 4096;
 constexpr std::ptrdiff_t kSortedAtOnce = 1 << 16;
 
@@ -132,72 +148,99 @@ class RowSorter::Collation {
         }
     }
     bool ok() const { return collator_ != nullptr; }
-    // Bytes [offset, offset + 8) of the text's sort key.
-    std::uint64_t key(std::u16string_view text, std::size_t offset) {
+    // The bytes of a level of the text's sort key.
+    Key key(std::u16string_view text, std::size_t level) {
+        const std::size_t end = (level + 1) * kKeyWords * 4;
         const std::size_t h = std::hash<std::u16string_view>()(text) % kSlots;
         Slot& slot = slots_[h];
         if (!slot.used || slot.text != text) {
             slot.used = true;
             slot.text.assign(text);
-            make(text, slot.key);
+            slot.key.clear();
+            slot.whole = false;
         }
-        return sortKeyPart(slot.key, offset);
+        if (!slot.whole && slot.key.size() < end) {
+            make(text, end, slot);
+        }
+        return sortKeyPart(slot.key, level);
     }
 
   private:
     static constexpr std::size_t kSlots = 4096;
     struct Slot {
         bool used = false;
+        bool whole = false;  // the key is all there, not only its first bytes
         std::u16string text;
         std::vector<std::uint8_t> key;
     };
-    void make(std::u16string_view text, std::vector<std::uint8_t>& out) {
-        out.resize(std::max<std::size_t>(out.capacity(), 64));
-        const auto n = static_cast<std::int32_t>(text.size());
-        auto got = collator_->getSortKey(text.data(), n, out.data(),
-                                         static_cast<std::int32_t>(out.size()));
-        if (static_cast<std::size_t>(got) > out.size()) {
-            out.resize(static_cast<std::size_t>(got));
-            got = collator_->getSortKey(text.data(), n, out.data(), got);
-        }
-        out.resize(static_cast<std::size_t>(got));
+    // The first `bytes` bytes of the key: no more are made than the level asks for. Its
+    // bytes are never 0, so a key that ends sooner ends in the 0 bytes filled in.
+    void make(std::u16string_view text, std::size_t bytes, Slot& slot) {
+        UCharIterator it;
+        uiter_setString(&it, text.data(), static_cast<std::int32_t>(text.size()));
+        std::uint32_t state[2] = {0, 0};
+        UErrorCode err = U_ZERO_ERROR;
+        slot.key.resize(bytes);
+        const std::int32_t got =
+            ucol_nextSortKeyPart(collator_->toUCollator(), &it, state, slot.key.data(),
+                                 static_cast<std::int32_t>(bytes), &err);
+        const auto n = U_SUCCESS(err) ? static_cast<std::size_t>(std::max(got, 0)) : 0;
+        slot.key.resize(n);
+        slot.whole = n < bytes;
     }
     std::unique_ptr<icu::Collator> collator_;
     std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
 };
 
 struct RowSorter::Entry {
-    std::uint32_t hi = 0, lo = 0;  // the key in two halves: 12 bytes an entry
-    std::uint32_t pos = 0;         // the row's place in the order given
+    Key k{};                // the key: 20 bytes an entry
+    std::uint32_t pos = 0;  // the row's place in the order given
 
-    void setKey(std::uint64_t k) {
-        hi = static_cast<std::uint32_t>(k >> 32);
-        lo = static_cast<std::uint32_t>(k);
+    void setKey(const Key& key) { k = key; }
+    void invert() {
+        for (std::uint32_t& w : k) {
+            w = ~w;
+        }
     }
-    bool sameKey(const Entry& o) const { return hi == o.hi && lo == o.lo; }
+    bool sameKey(const Entry& o) const { return k == o.k; }
     friend bool operator<(const Entry& a, const Entry& b) {
-        return a.hi != b.hi ? a.hi < b.hi : a.lo != b.lo ? a.lo < b.lo : a.pos < b.pos;
+        for (std::size_t i = 0; i < kKeyWords; ++i) {
+            if (a.k[i] != b.k[i]) {
+                return a.k[i] < b.k[i];
+            }
+        }
+        return a.pos < b.pos;
     }
 };
 
-// A quicksort in steps: a range at a time, small ranges sorted at once.
+// A quicksort in steps on several threads: each step takes a range for each thread,
+// partitions the large ones and sorts the small ones at once.
 class RowSorter::Sort {
   public:
     Sort(Entry* b, Entry* e) { ranges_.push_back({b, e}); }
     bool run(Clock::time_point until) {
+        const unsigned threads = passThreads();
+        std::vector<Range> now;
+        std::vector<std::array<Range, 2>> parts;
         while (!ranges_.empty()) {
-            const auto [b, e] = ranges_.back();
-            ranges_.pop_back();
-            if (e - b <= kSortedAtOnce) {
-                std::sort(b, e);
-            } else {
-                // Keys are unique (the place breaks ties): the median of three leaves at
-                // least one entry on each side.
-                Entry a = *b, m = b[(e - b) / 2], z = *(e - 1);
-                const Entry pivot = std::max(std::min(a, m), std::min(std::max(a, m), z));
-                Entry* mid = std::partition(b, e, [&](const Entry& x) { return x < pivot; });
-                ranges_.push_back({mid, e});
-                ranges_.push_back({b, mid});
+            now.clear();
+            while (!ranges_.empty() && now.size() < threads) {
+                now.push_back(ranges_.back());
+                ranges_.pop_back();
+            }
+            parts.assign(now.size(), {});
+            inParts(0, now.size(), static_cast<unsigned>(now.size()),
+                    [&](unsigned, std::size_t b, std::size_t e) {
+                        for (std::size_t i = b; i < e; ++i) {
+                            parts[i] = step(now[i]);
+                        }
+                    });
+            for (const auto& two : parts) {
+                for (const Range& r : two) {
+                    if (r.second - r.first > 1) {
+                        ranges_.push_back(r);
+                    }
+                }
             }
             if (Clock::now() >= until) {
                 return ranges_.empty();
@@ -207,7 +250,102 @@ class RowSorter::Sort {
     }
 
   private:
-    std::vector<std::pair<Entry*, Entry*>> ranges_;
+    using Range = std::pair<Entry*, Entry*>;
+    static std::array<Range, 2> step(Range r) {
+        const auto [b, e] = r;
+        if (e - b <= kSortedAtOnce) {
+            std::sort(b, e);
+            return {};
+        }
+        // Keys are unique (the place breaks ties): the median of three leaves at least
+        // one entry on each side.
+        Entry a = *b, m = b[(e - b) / 2], z = *(e - 1);
+        const Entry pivot = std::max(std::min(a, m), std::min(std::max(a, m), z));
+        Entry* mid = std::partition(b, e, [&](const Entry& x) { return x < pivot; });
+        return {Range{b, mid}, Range{mid, e}};
+    }
+    std::vector<Range> ranges_;
+};
+
+// What one thread reads cells and makes keys with.
+class RowSorter::Reader {
+  public:
+    // `bytesOnly`: a thread beside the caller's, which leaves the lines it cannot cut
+    // from their bytes (the line store's cache is the caller's).
+    Reader(const ViewerState& state, int field, bool collates, bool bytesOnly)
+        : state_(state),
+          field_(static_cast<std::size_t>(std::max(field, 0))),
+          bytesOnly_(bytesOnly),
+          blocks_(state.StrListLoadFile) {
+        const LineStore& store = state.StrListLoadFile;
+        if (store.inFile() && ownByteLimit(store.charCode()) > u',' && field >= 0) {
+            if (auto d = LineDecoder::create(store.charCode())) {
+                decoder_ = std::move(d.value());
+            }
+        }
+        if (collates) {
+            collation_ = std::make_unique<Collation>();
+        }
+    }
+    Key textKey(std::u16string_view text, std::size_t level) {
+        return collation_ ? collation_->key(text, level) : codePointKey(text, level);
+    }
+    // The field's cell of the line; null where a thread beside the caller's cannot read it.
+    const std::u16string* cell(std::uint32_t line) {
+        static const std::u16string none;
+        const LineStore& store = state_.StrListLoadFile;
+        const CsvMode mode = state_.IntStrToCsvIndex;
+        const auto l = decoder_ ? blocks_.text(line) : std::nullopt;
+        if (l) {
+            // The separators and quotes are bytes of their own: the field's bytes are cut
+            // and decoded alone, but for the one quoted line of the automatic cut, whose
+            // last piece loses a character.
+            const bool quotedLine = mode != CsvMode::CommaQuoted && !l->empty() &&
+                                    l->front() == '"' && l->find('\t') == std::string_view::npos;
+            if (!quotedLine) {
+                std::optional<std::string_view> piece;
+                if (mode == CsvMode::CommaQuoted) {
+                    std::string_view v;
+                    if (commaQuotedField(*l, field_, work_, v)) {
+                        piece = v;
+                    }
+                } else {
+                    std::size_t k = 0;
+                    splitAuto(*l, field_ + 1, [&](std::string_view v) {
+                        if (k++ == field_) {
+                            piece = v;
+                        }
+                    });
+                }
+                if (!piece || l->empty()) {
+                    return &none;
+                }
+                StringSink sink(cell_);
+                decoder_->decodeLine(reinterpret_cast<const std::uint8_t*>(piece->data()),
+                                     piece->size(), sink);
+                return &cell_;
+            }
+            StringSink sink(line_);
+            decoder_->decodeLine(reinterpret_cast<const std::uint8_t*>(l->data()), l->size(), sink);
+        } else if (store.inFile() && bytesOnly_) {
+            return nullptr;
+        } else {
+            GetLine(state_, line, line_);  // lines in memory need no cache: any thread
+        }
+        splitLine(line_, mode, fields_, field_ + 1);
+        return field_ < fields_.size() ? &fields_[field_] : &none;
+    }
+
+  private:
+    const ViewerState& state_;
+    std::size_t field_;
+    bool bytesOnly_;
+    LineBytes blocks_;
+    std::unique_ptr<LineDecoder> decoder_;  // where a field's bytes decode on their own
+    std::unique_ptr<Collation> collation_;  // null: the units' order
+    std::string work_;
+    FieldList fields_;
+    std::u16string line_, cell_;
 };
 
 RowSorter::RowSorter(const ViewerState& state, const std::vector<std::uint32_t>* lines,
@@ -215,21 +353,15 @@ RowSorter::RowSorter(const ViewerState& state, const std::vector<std::uint32_t>*
     : state_(state),
       in_(lines && !lines->empty() ? lines : nullptr),
       order_(order),
-      blocks_(state.StrListLoadFile),
       rows_(in_ ? static_cast<std::int64_t>(in_->size())
                 : static_cast<std::int64_t>(state.StrListLoadFile.size())) {
-    static_assert(sizeof(Entry) == 12);
+    static_assert(sizeof(Entry) == kKeyWords * 4 + 4);
     if (!order_.codePoint && order_.field >= 0) {
-        collation_ = std::make_unique<Collation>();
-        if (!collation_->ok()) {
-            collation_.reset();  // without ICU's data the units' order stays
-        }
+        collates_ = Collation().ok();  // without ICU's data the units' order stays
     }
-    const LineStore& store = state.StrListLoadFile;
-    if (store.inFile() && ownByteLimit(store.charCode()) > u',' && order_.field >= 0) {
-        if (auto d = LineDecoder::create(store.charCode())) {
-            decoder_ = std::move(d.value());
-        }
+    const unsigned threads = passThreads();
+    for (unsigned k = 0; k <= threads; ++k) {
+        readers_.push_back(std::make_unique<Reader>(state, order_.field, collates_, k < threads));
     }
     if (order_.field >= 0) {
         headSet_ = state.headerLine >= 0;
@@ -241,10 +373,6 @@ RowSorter::RowSorter(const ViewerState& state, const std::vector<std::uint32_t>*
 
 RowSorter::~RowSorter() = default;
 
-std::uint64_t RowSorter::textKey(std::u16string_view text, std::size_t level) {
-    return collation_ ? collation_->key(text, level * 8) : codePointKey(text, level * 4);
-}
-
 std::uint32_t RowSorter::lineAt(std::int64_t pos) const {
     return in_ ? (*in_)[static_cast<std::size_t>(pos)] : static_cast<std::uint32_t>(pos);
 }
@@ -253,39 +381,12 @@ std::uint32_t RowSorter::placeAt(std::int64_t k) const {
     return byLine_.empty() ? static_cast<std::uint32_t>(k) : byLine_[static_cast<std::size_t>(k)];
 }
 
-const std::u16string& RowSorter::cell(std::uint32_t line) {
-    static const std::u16string none;
-    const auto f = static_cast<std::size_t>(order_.field);
-    // Where the bytes cut at one separator, only the field's bytes are decoded.
-    if (decoder_) {
-        const auto l = blocks_.text(line);
-        const auto sep = l ? oneSeparator(*l, state_.IntStrToCsvIndex) : std::nullopt;
-        if (sep) {
-            std::size_t from = 0;
-            for (std::size_t k = 0; k < f; ++k) {
-                const std::size_t at = l->find(*sep, from);
-                if (at == std::string_view::npos) {
-                    return none;
-                }
-                from = at + 1;
-            }
-            const std::string_view field = l->substr(from, l->find(*sep, from) - from);
-            StringSink sink(field_);
-            decoder_->decodeLine(reinterpret_cast<const std::uint8_t*>(field.data()), field.size(),
-                                 sink);
-            return field_;
-        }
-    }
-    GetLine(state_, line, line_);
-    splitLine(line_, state_.IntStrToCsvIndex, fields_, f + 1);
-    return f < fields_.size() ? fields_[f] : none;
-}
-
 bool RowSorter::orderByLine(Clock::time_point until) {
     if (!sort_) {
         entries_.resize(static_cast<std::size_t>(rows_));
         for (std::size_t k = 0; k < entries_.size(); ++k) {
-            entries_[k] = {(*in_)[k], 0, static_cast<std::uint32_t>(k)};
+            entries_[k].setKey(numberKey((*in_)[k]));
+            entries_[k].pos = static_cast<std::uint32_t>(k);
         }
         sort_ = std::make_unique<Sort>(entries_.data(), entries_.data() + entries_.size());
     }
@@ -301,65 +402,152 @@ bool RowSorter::orderByLine(Clock::time_point until) {
     return true;
 }
 
+bool RowSorter::keyRow(std::int64_t k, Reader& r, bool& numbers) {
+    Entry& e = entries_[static_cast<std::size_t>(k)];
+    const std::uint32_t pos = placeAt(k);
+    const std::uint32_t line = lineAt(pos);
+    if (order_.field < 0) {
+        e.setKey(numberKey(line));
+        e.pos = pos;
+        return true;
+    }
+    const std::u16string* c = r.cell(line);
+    if (c == nullptr) {
+        return false;
+    }
+    if (line == headLine_ && (headSet_ || (!c->empty() && !cellNumber(*c)))) {
+        e.pos = kHeadRow;
+        return true;
+    }
+    if (c->empty()) {
+        e.pos = kEmptyCell;
+        return true;
+    }
+    e.pos = pos;
+    if (numbers && !sawText_.load(std::memory_order_relaxed)) {
+        if (const auto number = cellNumber(*c)) {
+            e.setKey(numberKey(*number));
+            return true;
+        }
+        sawText_ = true;  // the rows keyed as numbers are keyed again
+    }
+    numbers = false;
+    e.setKey(r.textKey(*c, 0));
+    return true;
+}
+
+void RowSorter::keyRows(std::int64_t from, std::int64_t to) {
+    const auto threads = static_cast<unsigned>(readers_.size() - 1);
+    std::vector<std::vector<std::int64_t>> later(threads);
+    std::vector<std::vector<std::pair<std::int64_t, std::int64_t>>> asNumbers(threads);
+    inChunks(static_cast<std::size_t>(from), static_cast<std::size_t>(to), threads, kRowsPerChunk,
+             [&](unsigned t, std::size_t b, std::size_t e) {
+                 bool numbers = true;
+                 const auto from = static_cast<std::int64_t>(b), to = static_cast<std::int64_t>(e);
+                 std::pair<std::int64_t, std::int64_t> run{from, to};  // keyed as numbers
+                 for (auto k = from; k < to; ++k) {
+                     const bool before = numbers;
+                     if (!keyRow(k, *readers_[t], numbers)) {
+                         later[t].push_back(k);
+                     }
+                     if (before && !numbers) {
+                         run.second = k;
+                     }
+                 }
+                 if (run.first < run.second) {
+                     asNumbers[t].push_back(run);
+                 }
+             });
+    for (unsigned t = 0; t < threads; ++t) {
+        asNumbers_.insert(asNumbers_.end(), asNumbers[t].begin(), asNumbers[t].end());
+        for (const std::int64_t k : later[t]) {
+            bool numbers = true;
+            keyRow(k, *readers_.back(), numbers);
+            if (numbers) {
+                asNumbers_.push_back({k, k + 1});
+            }
+        }
+    }
+}
+
 bool RowSorter::scan(Clock::time_point until) {
     if (next_ == 0) {
-        entries_.reserve(static_cast<std::size_t>(rows_));
+        entries_.resize(static_cast<std::size_t>(rows_));
     }
-    for (std::int64_t n = 1; next_ < rows_; ++next_, ++n) {
-        if (n % kRowsPerLook == 0 && Clock::now() >= until) {
-            passed_ = next_;
+    while (next_ < rows_) {
+        const std::int64_t to = std::min(rows_, next_ + kRowsPerStep);
+        keyRows(next_, to);
+        passed_ = next_ = to;
+        if (next_ < rows_ && Clock::now() >= until) {
             return false;
         }
-        Entry e;
-        e.pos = placeAt(next_);
-        const std::uint32_t line = lineAt(e.pos);
-        if (order_.field < 0) {
-            e.setKey(numberKey(line));
-        } else {
-            const std::u16string& c = cell(line);
-            if (line == headLine_ && (headSet_ || (!c.empty() && !cellNumber(c)))) {
-                headPos_ = e.pos;
-                continue;
-            }
-            if (c.empty()) {
-                empties_.push_back(e.pos);
-                continue;
-            }
-            std::optional<double> number;
-            if (numeric_ && (number = cellNumber(c))) {
-                e.setKey(numberKey(*number));
-            } else {
-                if (numeric_) {
-                    numeric_ = false;  // the rows keyed as numbers so far are keyed again
-                    textFrom_ = static_cast<std::int64_t>(entries_.size());
-                }
-                e.setKey(textKey(c, 0));
-            }
-        }
-        entries_.push_back(e);
     }
-    if (headPos_ != kNone && !headSet_ && !numeric_) {
-        // Above a column of texts the first line is one of them.
-        Entry e;
-        e.pos = headPos_;
-        e.setKey(textKey(cell(lineAt(headPos_)), 0));
-        entries_.push_back(e);
-        headPos_ = kNone;
-    }
-    passed_ = rows_;
+    numeric_ = !sawText_;
     return true;
 }
 
 bool RowSorter::rekeyText(Clock::time_point until) {
-    // The entries are in file order still.
-    for (std::int64_t n = 1; next_ < textFrom_; ++next_, ++n) {
-        if (n % kRowsPerLook == 0 && Clock::now() >= until) {
-            return false;
+    // The entries are in file order still; next_ counts the runs done.
+    while (static_cast<std::size_t>(next_) < asNumbers_.size()) {
+        const auto [from, to] = asNumbers_[static_cast<std::size_t>(next_)];
+        const auto parts = static_cast<unsigned>(readers_.size() - 1);
+        std::vector<std::vector<std::int64_t>> later(parts);
+        auto rekey = [this](std::int64_t k, Reader& r) {
+            Entry& e = entries_[static_cast<std::size_t>(k)];
+            if (e.pos == kEmptyCell || e.pos == kHeadRow) {
+                return true;
+            }
+            const std::u16string* c = r.cell(lineAt(e.pos));
+            if (c != nullptr) {
+                e.setKey(r.textKey(*c, 0));
+            }
+            return c != nullptr;
+        };
+        inChunks(static_cast<std::size_t>(from), static_cast<std::size_t>(to), parts, kRowsPerChunk,
+                 [&](unsigned p, std::size_t b, std::size_t e) {
+                     for (auto k = static_cast<std::int64_t>(b); k < static_cast<std::int64_t>(e);
+                          ++k) {
+                         if (!rekey(k, *readers_[p])) {
+                             later[p].push_back(k);
+                         }
+                     }
+                 });
+        for (const auto& ks : later) {
+            for (const std::int64_t k : ks) {
+                rekey(k, *readers_.back());
+            }
         }
-        Entry& e = entries_[static_cast<std::size_t>(next_)];
-        e.setKey(textKey(cell(lineAt(e.pos)), 0));
+        ++next_;
+        if (Clock::now() >= until) {
+            return static_cast<std::size_t>(next_) >= asNumbers_.size();
+        }
     }
     return true;
+}
+
+void RowSorter::compact() {
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < entries_.size(); ++k) {
+        const Entry& e = entries_[k];
+        if (e.pos == kEmptyCell) {
+            empties_.push_back(placeAt(static_cast<std::int64_t>(k)));
+        } else if (e.pos == kHeadRow) {
+            headPos_ = placeAt(static_cast<std::int64_t>(k));
+        } else {
+            entries_[kept++] = e;
+        }
+    }
+    entries_.resize(kept);
+    asNumbers_ = {};
+    if (headPos_ != kNone && !headSet_ && !numeric_) {
+        // Above a column of texts the first line is one of them.
+        Reader& r = *readers_.back();
+        Entry e;
+        e.pos = headPos_;
+        e.setKey(r.textKey(*r.cell(lineAt(headPos_)), 0));
+        entries_.push_back(e);
+        headPos_ = kNone;
+    }
 }
 
 void RowSorter::startGroups() {
@@ -387,8 +575,8 @@ bool RowSorter::active(std::size_t group, std::size_t end) const {
     // A key whose last unit (or sort key byte) is 0 holds the end of its text: the texts
     // are equal.
     const Entry& e = entries_[group];
-    const std::uint32_t lo = order_.descending ? ~e.lo : e.lo;
-    return end - group > 1 && (lo & (collation_ ? 0xFFu : 0xFFFFu)) != 0;
+    const std::uint32_t last = order_.descending ? ~e.k.back() : e.k.back();
+    return end - group > 1 && (last & (collates_ ? 0xFFu : 0xFFFFu)) != 0;
 }
 
 bool RowSorter::collect(Clock::time_point until) {
@@ -414,57 +602,131 @@ bool RowSorter::collect(Clock::time_point until) {
 }
 
 bool RowSorter::rekeyGroups(Clock::time_point until) {
-    for (std::int64_t n = 1; next_ < rows_; ++next_, ++n) {
-        if (n % 4096 == 0 && Clock::now() >= until) {
-            return false;
-        }
-        const std::uint32_t place = placeAt(next_);
+    const auto parts = static_cast<unsigned>(readers_.size() - 1);
+    std::vector<std::vector<std::int64_t>> later(parts);
+    auto rekey = [this](std::int64_t k, Reader& r) {
+        const std::uint32_t place = placeAt(k);
         const std::uint32_t i = slot_[place];
         if (i == kNone) {
-            continue;
+            return true;
         }
-        const std::uint64_t k = textKey(cell(lineAt(place)), level_);
-        entries_[i].setKey(order_.descending ? ~k : k);
+        const std::u16string* c = r.cell(lineAt(place));
+        if (c == nullptr) {
+            return false;
+        }
+        Entry& e = entries_[i];
+        e.setKey(r.textKey(*c, level_));
+        if (order_.descending) {
+            e.invert();
+        }
+        return true;
+    };
+    while (next_ < rows_) {
+        // Rows enough to key for a step; few of them are done on this thread alone.
+        std::int64_t to = next_, keyed = 0;
+        while (to < rows_ && keyed < kRowsPerStep && to - next_ < 16 * kRowsPerStep) {
+            keyed += slot_[placeAt(to++)] != kNone;
+        }
+        inChunks(static_cast<std::size_t>(next_), static_cast<std::size_t>(to),
+                 keyed < static_cast<std::int64_t>(kRowsPerChunk) ? 1u : parts,
+                 static_cast<std::size_t>(to - next_) * kRowsPerChunk /
+                     static_cast<std::size_t>(std::max<std::int64_t>(keyed, 1)),
+                 [&](unsigned p, std::size_t b, std::size_t e) {
+                     for (auto k = static_cast<std::int64_t>(b); k < static_cast<std::int64_t>(e);
+                          ++k) {
+                         if (!rekey(k, *readers_[p])) {
+                             later[p].push_back(k);
+                         }
+                     }
+                 });
+        for (auto& ks : later) {
+            for (const std::int64_t k : ks) {
+                rekey(k, *readers_.back());
+            }
+            ks.clear();
+        }
+        next_ = to;
+        if (next_ < rows_ && Clock::now() >= until) {
+            return false;
+        }
     }
     return true;
 }
 
 bool RowSorter::regroup(Clock::time_point until) {
-    for (std::size_t seen = 0; static_cast<std::size_t>(next_) < entries_.size();) {
-        if (seen >= kEntriesPerLook) {
-            if (Clock::now() >= until) {
-                return false;
+    const std::size_t size = entries_.size();
+    // Only groups keyed again at this level are sorted; the others were done before.
+    auto keyed = [this](std::size_t group) { return slot_[entries_[group].pos] == group; };
+    auto markNew = [this](std::size_t b, std::size_t e, std::vector<std::size_t>* into) {
+        for (std::size_t i = b + 1; i < e; ++i) {
+            if (!entries_[i].sameKey(entries_[i - 1])) {
+                if (into) {
+                    into->push_back(i);
+                } else {
+                    markStart(i);
+                }
             }
-            seen = 0;
         }
+    };
+    std::vector<std::vector<std::size_t>> starts(passThreads());
+    std::vector<std::size_t> cuts(passThreads() + 1);
+    while (static_cast<std::size_t>(next_) < size) {
         const auto b = static_cast<std::size_t>(next_);
         if (!sort_) {
             sortEnd_ = groupEnd(b);
-            if (slot_[entries_[b].pos] != b) {  // not keyed again: done before
-                seen += sortEnd_ - b;
-                next_ = static_cast<std::int64_t>(sortEnd_);
-                continue;
-            }
-            if (sortEnd_ - b <= static_cast<std::size_t>(kSortedAtOnce)) {
-                std::sort(entries_.begin() + static_cast<std::ptrdiff_t>(b),
-                          entries_.begin() + static_cast<std::ptrdiff_t>(sortEnd_));
-            } else {
+            if (sortEnd_ - b > static_cast<std::size_t>(kSortedAtOnce) && keyed(b)) {
                 sort_ = std::make_unique<Sort>(&entries_[b], entries_.data() + sortEnd_);
             }
         }
-        if (sort_) {
+        if (sort_) {  // a large group, on all threads
             if (!sort_->run(until)) {
                 return false;
             }
             sort_.reset();
+            markNew(b, sortEnd_, nullptr);
+            next_ = static_cast<std::int64_t>(sortEnd_);
+            continue;
         }
-        for (std::size_t i = b + 1; i < sortEnd_; ++i) {
-            if (!entries_[i].sameKey(entries_[i - 1])) {
+        // A run of small groups, cut among the threads where groups begin.
+        std::size_t end = b, work = 0;
+        while (end < size && work < static_cast<std::size_t>(kRowsPerStep) &&
+               end - b < 16 * static_cast<std::size_t>(kRowsPerStep)) {
+            const std::size_t g = groupEnd(end);
+            if (g - end > 1 && keyed(end)) {
+                if (g - end > static_cast<std::size_t>(kSortedAtOnce) && end > b) {
+                    break;
+                }
+                work += g - end;
+            }
+            end = g;
+        }
+        const unsigned threads = work < kRowsPerChunk ? 1u : passThreads();
+        cuts[0] = b;
+        for (unsigned p = 1; p < threads; ++p) {
+            const std::size_t target = b + (end - b) * p / threads;
+            cuts[p] = std::max(cuts[p - 1], target <= b ? b : std::min(end, groupEnd(target - 1)));
+        }
+        cuts[threads] = end;
+        inParts(0, threads, threads, [&](unsigned, std::size_t p, std::size_t) {
+            for (std::size_t g = cuts[p]; g < cuts[p + 1];) {
+                const std::size_t ge = groupEnd(g);
+                if (ge - g > 1 && keyed(g)) {
+                    std::sort(entries_.data() + g, entries_.data() + ge);
+                    markNew(g, ge, &starts[p]);
+                }
+                g = ge;
+            }
+        });
+        for (auto& marks : starts) {
+            for (const std::size_t i : marks) {
                 markStart(i);
             }
+            marks.clear();
         }
-        seen += sortEnd_ - b;
-        next_ = static_cast<std::int64_t>(sortEnd_);
+        next_ = static_cast<std::int64_t>(end);
+        if (Clock::now() >= until) {
+            return static_cast<std::size_t>(next_) >= size;
+        }
     }
     return true;
 }
@@ -481,18 +743,19 @@ bool RowSorter::run(Clock::time_point until) {
                 if (!scan(until))
                     return false;
                 next_ = 0;
-                phase_ = numeric_ || textFrom_ == 0 ? Phase::StartSort : Phase::RekeyText;
+                phase_ = Phase::RekeyText;
                 break;
             case Phase::RekeyText:
-                if (!rekeyText(until))
+                if (!numeric_ && !rekeyText(until))
                     return false;
+                compact();
+                next_ = 0;
                 phase_ = Phase::StartSort;
                 break;
             case Phase::StartSort:
                 if (order_.descending) {
                     for (Entry& e : entries_) {
-                        e.hi = ~e.hi;
-                        e.lo = ~e.lo;
+                        e.invert();
                     }
                 }
                 sort_ = std::make_unique<Sort>(entries_.data(), entries_.data() + entries_.size());

@@ -4,11 +4,14 @@
 // else as text in the Japanese order of ICU's collation (numbers in text by their
 // value), or in the order of its UTF-16 units. Empty cells go last either way; rows
 // with equal keys keep their order (the sort is stable). It runs in steps, so that a
-// window can keep painting between them. It reads the lines in file order only, and
-// needs 16 bytes a row and a bit (4 bytes more to sort rows not in file order).
+// window can keep painting between them, each step on several threads. It reads the
+// lines in file order only, and needs 24 bytes a row and a bit (4 bytes more to sort
+// rows not in file order): a key of 16 bytes leaves few texts tied, each tie a pass.
 // The header line stays on top and takes no part; with none set, the first line of the
 // file does the same when its cell is no number and every other non-empty cell is one.
 
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -24,8 +27,6 @@
 
 namespace vorn {
 
-class LineDecoder;
-
 // The number a cell reads as: blanks around, an optional sign (+ - ＋ －), digits
 // (0-9 or ０-９) with optional commas (, ，) between groups of three, and an optional
 // fraction after a point (. ．).
@@ -33,6 +34,10 @@ std::optional<double> cellNumber(std::u16string_view cell);
 
 class RowSorter {
   public:
+    // A row's key: 16 bytes, compared word by word.
+    static constexpr std::size_t kKeyWords = 4;
+    using Key = std::array<std::uint32_t, kKeyWords>;
+
     // Sorts the lines `lines` holds (indices into the state's line store, in the order
     // shown; null or empty means every line in file order) by field `order.field` of
     // each line as split in the state's CSV mode; field -1 is the line number. The
@@ -56,8 +61,9 @@ class RowSorter {
     struct Entry;
     class Sort;
     class Collation;
+    class Reader;
     // The steps of run(), in their order; text ties go round CollectLevel to Regroup, a
-    // level of units each time.
+    // level of key bytes each time.
     enum class Phase : std::int8_t {
         OrderByLine,  // rows not in file order: their places in file order first
         Scan,         // the keys, as numbers while every cell reads as one
@@ -72,14 +78,16 @@ class RowSorter {
     };
     using Clock = std::chrono::steady_clock;
     std::uint32_t lineAt(std::int64_t pos) const;
-    // The key of a text at a level of tie-breaking (0 first).
-    std::uint64_t textKey(std::u16string_view text, std::size_t level);
     // The place of the k-th row in file order.
     std::uint32_t placeAt(std::int64_t k) const;
-    const std::u16string& cell(std::uint32_t line);
-    bool orderByLine(Clock::time_point until);
+    // The key of row k in file order (entries_[k] until the scan is done), made on a
+    // thread with its reader; false when the reader cannot read its cell.
+    bool keyRow(std::int64_t k, Reader& r, bool& numbers);
+    void keyRows(std::int64_t from, std::int64_t to);
     bool scan(Clock::time_point until);
     bool rekeyText(Clock::time_point until);
+    void compact();
+    bool orderByLine(Clock::time_point until);
     void startGroups();
     bool collect(Clock::time_point until);
     bool rekeyGroups(Clock::time_point until);
@@ -95,33 +103,34 @@ class RowSorter {
     std::int64_t headLine_ = -1;          // the line that may stay on top
     bool headSet_ = false;                // it is the header line, not only the first
     std::uint32_t headPos_ = UINT32_MAX;  // its place when it stays on top
-    LineBytes blocks_;
-    std::unique_ptr<LineDecoder> decoder_;  // where a field's bytes decode on their own
+    // A reader for each thread; the last is the calling thread's, which reads every
+    // line (the others leave it the lines whose bytes they cannot cut).
+    std::vector<std::unique_ptr<Reader>> readers_;
+    bool collates_ = false;  // ICU's collation, else the units' order
     std::int64_t rows_;
     std::int64_t passed_ = 0;
     bool numeric_ = true;
+    std::atomic<bool> sawText_ = false;
     Phase phase_ = Phase::Scan;
     std::int64_t next_ = 0;
-    std::int64_t textFrom_ = 0;  // rows before it were keyed as numbers
+    // Rows (by place in file order) keyed as numbers before a text was met: texts again.
+    std::vector<std::pair<std::int64_t, std::int64_t>> asNumbers_;
     // The keys, a row's each: with the places below, the blocks that grow with the file.
     BigVector<Entry> entries_;
     BigVector<std::uint32_t> empties_;  // places of the rows with an empty cell
     // The places of the rows in file order, where the order given is another.
     BigVector<std::uint32_t> byLine_;
     // Ties of text keys are told apart by the following units (or sort key bytes), a
-    // level of four units (eight bytes) at a time, each level in one pass over the lines in file
-    // order. Entries of equal keys so far form a group; starts_ marks where each group begins,
+    // level of 16 bytes at a time, each level in one pass over the lines in file order.
+    // Entries of equal keys so far form a group; starts_ marks where each group begins,
     // slot_ holds by place the entry keyed again at this level (kNone for the others).
     std::vector<std::uint64_t> starts_;
     std::vector<std::uint32_t> slot_;
     std::size_t level_ = 0;
-    std::unique_ptr<Collation> collation_;  // null: the units' order
-    std::size_t keyed_ = 0;                 // entries keyed again at this level
-    std::size_t sortEnd_ = 0;               // the end of the group being sorted by sort_
+    std::size_t keyed_ = 0;    // entries keyed again at this level
+    std::size_t sortEnd_ = 0;  // the end of the group being sorted by sort_
     std::unique_ptr<Sort> sort_;
     std::vector<std::uint32_t> out_;
-    FieldList fields_;
-    std::u16string line_, field_;
 };
 
 }  // namespace vorn
