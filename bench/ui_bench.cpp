@@ -105,6 +105,17 @@ std::unique_ptr<vornui::TFormMain> shownWindow() {
     return w;
 }
 
+// Paints what is shown now, and again until every row asked for has come in from the
+// file: a move is over once its rows show their cells.
+void paintShownRows(const vornui::TFormMain& w) {
+    QApplication::processEvents();
+    QElapsedTimer waited;
+    waited.start();
+    while (!w.listModel()->readsIdle() && waited.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
 void memoryCounters(benchmark::State& st) {
     st.counters["peakMiB"] = peakMiB();
     st.counters["anonMiB"] = anonMiB();
@@ -184,7 +195,7 @@ void BM_PageMove(benchmark::State& st) {
             w->paging()->MenuCsvListPrevClick();
         }
         forward = !forward;
-        QApplication::processEvents();  // includes painting the new page
+        paintShownRows(*w);
     }
 }
 
@@ -196,9 +207,9 @@ void BM_LastPageAndBack(benchmark::State& st) {
     auto w = shownWindow();
     for (auto _ : st) {
         w->paging()->MenuCsvListEndClick();
-        QApplication::processEvents();
+        paintShownRows(*w);
         w->paging()->MenuCsvListTopClick();
-        QApplication::processEvents();
+        paintShownRows(*w);
     }
 }
 

@@ -31,10 +31,13 @@ TEST(PageBuilder, BuildsThePageWindowOnly) {
     const auto b = vorn::buildPage(st);
     EXPECT_FALSE(b.noLines);
     EXPECT_EQ(b.rows, 2);
-    EXPECT_EQ(st.StrListEditorLines, (vorn::StringList{u"b", u"c"}));
     EXPECT_EQ(b.firstCaption, u"00002");
     EXPECT_EQ(b.lastCaption, u"00003");
     EXPECT_EQ(b.lineCountText, u"00004");
+    // A page that reaches past the last line ends there.
+    st.IntLineEnd = 9;
+    EXPECT_EQ(vorn::buildPage(st).rows, 3);
+    EXPECT_EQ(vorn::buildPage(st).lastCaption, u"00004");
 }
 
 TEST(PageBuilder, NoLinesEmptiesEverything) {
@@ -45,17 +48,20 @@ TEST(PageBuilder, NoLinesEmptiesEverything) {
     EXPECT_EQ(b.lineCountText, u"00000");
 }
 
+// The page build reads no line: it names the rows whose heads may be too long.
 TEST(PageBuilder, LengthLimitIsExclusive) {
     auto st = stateWith({std::u16string(16384, u'x')});
-    EXPECT_FALSE(vorn::buildPage(st).lengthOver);
+    EXPECT_TRUE(vorn::buildPage(st).maybeLongRows.empty());
     auto over = stateWith({u"a", std::u16string(16385, u'x')});
     over.IntLineEnd = 1;
-    EXPECT_TRUE(vorn::buildPage(over).lengthOver);
-    EXPECT_TRUE(over.BoolStrLengthOver);
+    over.BoolStrLengthOver = true;
+    const auto b = vorn::buildPage(over);
+    EXPECT_EQ(b.maybeLongRows, (std::vector<std::int64_t>{1}));
+    EXPECT_FALSE(over.BoolStrLengthOver) << "each build reports only its own lines";
     EXPECT_EQ(vorn::lengthOverMessage(), u"１行の行数が 16384 文字を超えた行があります");
 }
 
-// A line of megabytes: the page keeps what the table can show of it, and the whole
+// A line of megabytes: the rows give what the table can show of it, and the whole
 // line is still there for a search.
 TEST(PageBuilder, HugeLineKeepsItsHeadOnly) {
     vorntest::TempHome home;
@@ -68,9 +74,7 @@ TEST(PageBuilder, HugeLineKeepsItsHeadOnly) {
     const std::u16string whole(bytes.begin(), bytes.end());
     const std::u16string head = whole.substr(0, vorn::kShownLineUnits);
 
-    EXPECT_TRUE(vorn::buildPage(st).lengthOver);
-    ASSERT_EQ(st.StrListEditorLines.size(), 1u);
-    EXPECT_EQ(st.StrListEditorLines[0], head);
+    EXPECT_EQ(vorn::buildPage(st).maybeLongRows, (std::vector<std::int64_t>{0}));
     for (const bool allLines : {false, true}) {
         SCOPED_TRACE(allLines ? "all lines" : "page");
         st.BoolLoadAll = allLines;

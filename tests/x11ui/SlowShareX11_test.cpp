@@ -37,6 +37,7 @@
 #include "support/x11_stand_in.h"
 #include "ui/app/TFormMain.h"
 #include "ui/common/TStatusBarPanels.h"
+#include "ui/file/FileDisplay.h"
 #include "ui/table/CsvTableModel.h"
 
 namespace {
@@ -206,6 +207,21 @@ class SlowShareOnX11 : public testing::Test {
             QTest::qWaitFor([&] { return shown(*w, 0, 1) == QStringLiteral("row1"); }, 5000));
     }
 
+    // With the share stalled: a menu opens, the status bar says after 2 s that the file
+    // does not answer, `row` (not read yet) shows blank, and the window never froze.
+    void expectAnsweringWithRowBlank(const Answering& answering, int row) {
+        QMenu* menu = w->menuBar()->actions().value(0)->menu();
+        ASSERT_NE(menu, nullptr);
+        menu->popup(w->mapToGlobal(QPoint(20, 40)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 1000)) << "no menu";
+        menu->close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return notice(*w) == kNotAnswering; }, 4000))
+            << notice(*w).toStdString();
+        EXPECT_EQ(shown(*w, row, 1), QString()) << "a row not read yet shows blank";
+        EXPECT_FALSE(answering.rescued()) << "the window froze while the share was stalled";
+        EXPECT_LT(answering.longest(), 1000) << "the UI thread went without serving events";
+    }
+
     // Brings `row` into view; its line has not been read before.
     void showRow(int row) {
         w->list()->scrollTo(w->listModel()->index(row, 1), QAbstractItemView::PositionAtTop);
@@ -328,17 +344,7 @@ TEST_F(SlowShareOnX11, StalledShareLeavesTheWindowAnsweringAndFillsInOnResume) {
     w->list()->viewport()->update();
     EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 1000)) << "no repaint";
 
-    QMenu* menu = w->menuBar()->actions().value(0)->menu();
-    ASSERT_NE(menu, nullptr);
-    menu->popup(w->mapToGlobal(QPoint(20, 40)));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 1000)) << "no menu";
-    menu->close();
-
-    EXPECT_TRUE(QTest::qWaitFor([&] { return notice(*w) == kNotAnswering; }, 4000))
-        << notice(*w).toStdString();
-    EXPECT_EQ(shown(*w, 150000, 1), QString()) << "a row not read yet shows blank";
-    EXPECT_FALSE(answering.rescued()) << "the window froze while the share was stalled";
-    EXPECT_LT(answering.longest(), 1000) << "the UI thread went without serving events";
+    expectAnsweringWithRowBlank(answering, 150000);
 
     share->resume();
     EXPECT_TRUE(
@@ -347,6 +353,92 @@ TEST_F(SlowShareOnX11, StalledShareLeavesTheWindowAnsweringAndFillsInOnResume) {
     EXPECT_EQ(shown(*w, 150001, 2), QStringLiteral("値150002"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return notice(*w).isEmpty(); }, 3000))
         << notice(*w).toStdString();
+}
+
+// A page move with the share stalled: the page's rows and numbers are there at once,
+// its cells blank until the share answers, and the window answers meanwhile.
+TEST_F(SlowShareOnX11, StalledPageMoveLeavesTheWindowAnsweringAndFillsInOnResume) {
+    w = vorntest::startMainWindow({qpath(share->put("share.csv", numbered(200000)))});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->listBusy(); }, 60000));
+    ASSERT_EQ(shown(*w, 0, 1), QStringLiteral("row1"));
+    const Answering answering(*share);
+    share->stall();
+    vorntest::trigger(*w, "MenuCsvListEnd");
+    const int start = w->state().IntLineStart;
+    ASSERT_GT(start, 190000);
+    ASSERT_GT(w->listModel()->rowCount(), 0);
+    EXPECT_EQ(w->listModel()->cellText(0, 0), QStringLiteral("%1").arg(start + 1));
+
+    expectAnsweringWithRowBlank(answering, 0);
+
+    share->resume();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return shown(*w, 0, 1) == QStringLiteral("row%1").arg(start + 1); }, 10000))
+        << shown(*w, 0, 1).toStdString();
+    const int last = w->listModel()->rowCount() - 1;
+    EXPECT_EQ(shown(*w, last, 2), QStringLiteral("値%1").arg(start + last + 1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notice(*w).isEmpty(); }, 3000))
+        << notice(*w).toStdString();
+}
+
+// An open of a file on a share that already stopped answering: the window paints,
+// its menus open and it says after 2 s that the file does not answer. When the share
+// answers the open goes on; Esc gives it up and the file shown before stays.
+TEST_F(SlowShareOnX11, OpenOnAStalledShareLeavesTheWindowAnswering) {
+    const fs::path before = home.write("before.csv", "local,1\r\n");
+    const fs::path later = share->put("later.csv", numbered(1000));
+    for (const bool esc : {false, true}) {
+        SCOPED_TRACE(esc ? "Esc" : "the share answers");
+        w = vorntest::startMainWindow({qpath(before)});
+        ASSERT_EQ(shown(*w, 0, 1), QStringLiteral("local"));
+        const Answering answering(*share);
+        share->stall();
+        QMenu* menu = w->menuBar()->actions().value(0)->menu();
+        ASSERT_NE(menu, nullptr);
+        bool menuOpened = false;
+        bool told = false;
+        QElapsedTimer t;
+        t.start();
+        QTimer probe;
+        probe.setInterval(50);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            if (!menuOpened && t.elapsed() > 300) {
+                menu->popup(w->mapToGlobal(QPoint(20, 40)));
+                menuOpened = menu->isVisible();
+                menu->close();
+            }
+            told = told || notice(*w) == kNotAnswering;
+            if ((told && menuOpened) || t.elapsed() > 6000) {
+                if (esc) {
+                    QTest::keyClick(w->list(), Qt::Key_Escape);
+                } else {
+                    share->resume();
+                }
+            }
+        });
+        probe.start();
+        w->fileDisplay().openFile(qpath(later), true);
+        probe.stop();
+        const auto gaveUpAfter = t.elapsed();
+        share->resume();
+        EXPECT_TRUE(menuOpened) << "no menu";
+        EXPECT_TRUE(told) << notice(*w).toStdString();
+        EXPECT_FALSE(answering.rescued()) << "the window froze while the share was stalled";
+        EXPECT_LT(answering.longest(), 1000) << "the UI thread went without serving events";
+        if (esc) {
+            EXPECT_LT(gaveUpAfter, 7000);
+            EXPECT_EQ(w->state().StrLoadFileName, before.u16string());
+            EXPECT_EQ(shown(*w, 0, 1), QStringLiteral("local"));
+        } else {
+            EXPECT_EQ(w->state().StrLoadFileName, later.u16string());
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return shown(*w, 0, 1) == QStringLiteral("row1"); }, 5000))
+                << shown(*w, 0, 1).toStdString();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return notice(*w).isEmpty(); }, 3000))
+            << notice(*w).toStdString();
+        w.reset();
+    }
 }
 
 // Esc closes the window at once with a read on the stalled share under way, and the

@@ -44,28 +44,59 @@ bool LineReads::idle() const {
     return asked_.empty();
 }
 
-LineReads::Hand LineReads::head(const LineStore& store, std::size_t i, std::u16string& out) {
-    out.clear();
+const LineReads::Kept* LineReads::kept(const LineStore& store, std::size_t i, Hand& hand) {
+    hand = Hand::Ready;
     if (!store.inFile()) {
-        store.head(i, headUnits_, out);  // in memory: nothing to wait for
-        return Hand::Ready;
+        return nullptr;  // in memory: nothing to wait for
     }
     serve(store);
     if (i >= store.size()) {
-        return Hand::Ready;
+        return nullptr;
     }
-    if (auto k = kept_.find(i); k != kept_.end()) {
-        ages_.splice(ages_.end(), ages_, k->second.age);
-        if (!k->second.readable) {
-            return Hand::Unreadable;
-        }
-        out = k->second.text;
-        return Hand::Ready;
+    const auto k = kept_.find(i);
+    if (k == kept_.end()) {
+        hand = Hand::Waiting;
+        return nullptr;
     }
-    if (!asked_.contains(i)) {
+    ages_.splice(ages_.end(), ages_, k->second.age);
+    hand = k->second.readable ? Hand::Ready : Hand::Unreadable;
+    return &k->second;
+}
+
+LineReads::Hand LineReads::want(const LineStore& store, std::size_t i) {
+    Hand hand;
+    kept(store, i, hand);
+    if (hand == Hand::Waiting && !asked_.contains(i)) {
         ask(store, i, kBytesPerUnit, false);
     }
-    return Hand::Waiting;
+    return hand;
+}
+
+LineReads::Hand LineReads::head(const LineStore& store, std::size_t i, std::u16string& out) {
+    const Hand hand = inHand(store, i, out);
+    if (hand == Hand::Waiting && !asked_.contains(i)) {
+        ask(store, i, kBytesPerUnit, false);
+    }
+    return hand;
+}
+
+LineReads::Hand LineReads::inHand(const LineStore& store, std::size_t i, std::u16string& out) {
+    out.clear();
+    Hand hand;
+    if (const Kept* k = kept(store, i, hand); k != nullptr) {
+        if (hand == Hand::Ready) {
+            out = k->text;
+        }
+    } else if (hand == Hand::Ready && !store.inFile()) {
+        store.head(i, headUnits_, out);
+    }
+    return hand;
+}
+
+bool LineReads::waitForAnswer(std::chrono::steady_clock::time_point until) {
+    const std::shared_ptr<Arrived> arrived = arrived_;
+    std::unique_lock hold(arrived->lock);
+    return arrived->came.wait_until(hold, until, [&] { return !arrived->answers.empty(); });
 }
 
 void LineReads::ask(const LineStore& store, std::size_t i, std::uint64_t bytesPerUnit,
@@ -93,8 +124,11 @@ void LineReads::ask(const LineStore& store, std::size_t i, std::uint64_t bytesPe
     thread_.post([file = store.file(), a, arrived = arrived_, begin, end] {
         a->bytes.resize(static_cast<std::size_t>(end - begin));
         a->got = file->readDirect(begin, end - begin, a->bytes.data());
-        std::lock_guard hold(arrived->lock);
-        arrived->answers.push_back(a);
+        {
+            std::lock_guard hold(arrived->lock);
+            arrived->answers.push_back(a);
+        }
+        arrived->came.notify_all();
     });
 }
 

@@ -6,6 +6,7 @@
 // A share that stops answering holds up the reads, never the caller.
 
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -36,6 +37,12 @@ class LineReads {
     // Line i of `store`. A store over another file than the last one asked about
     // drops all that was in hand or asked for.
     Hand head(const LineStore& store, std::size_t i, std::u16string& out);
+    // As head(), but a line not in hand is not asked for: Waiting.
+    Hand inHand(const LineStore& store, std::size_t i, std::u16string& out);
+    // As head(), without the copy of the head.
+    Hand want(const LineStore& store, std::size_t i);
+    // Waits until a read has answered or `until` has come; true when one answered.
+    bool waitForAnswer(std::chrono::steady_clock::time_point until);
     // Takes in the reads that arrived: decodes them with `store` (the one asked
     // about). True when a line came in.
     bool collect(const LineStore& store);
@@ -59,6 +66,7 @@ class LineReads {
     };
     struct Arrived {
         std::mutex lock;
+        std::condition_variable came;
         std::vector<std::shared_ptr<Answer>> answers;
     };
     struct Kept {
@@ -68,6 +76,8 @@ class LineReads {
     };
 
     void ask(const LineStore& store, std::size_t i, std::uint64_t bytesPerUnit, bool retried);
+    // Line i kept, null when it is not; Ready for a line that needs no read at all.
+    const Kept* kept(const LineStore& store, std::size_t i, Hand& hand);
     void keep(std::size_t i, std::u16string text, bool readable);
     void serve(const LineStore& store);
 

@@ -1,5 +1,6 @@
 #include "logic/loading/read_thread.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -7,6 +8,22 @@
 #include <utility>
 
 namespace vorn {
+
+namespace {
+std::atomic<int> callsUnderWay{0};
+}  // namespace
+
+FileCallUnderWay::FileCallUnderWay() {
+    callsUnderWay.fetch_add(1);
+}
+
+FileCallUnderWay::~FileCallUnderWay() {
+    callsUnderWay.fetch_sub(1);
+}
+
+int FileCallUnderWay::count() {
+    return callsUnderWay.load();
+}
 
 struct ReadThread::Shared {
     std::mutex lock;
@@ -31,8 +48,11 @@ struct ReadThread::Shared {
             s->reading = true;
             s->since = std::chrono::steady_clock::now();
             hold.unlock();
-            read();
-            read = nullptr;  // what it holds goes here, not under the lock
+            {
+                const FileCallUnderWay call;
+                read();
+                read = nullptr;  // what it holds goes here, not under the lock
+            }
             hold.lock();
             s->reading = false;
             if (s->answered && !s->stop) {

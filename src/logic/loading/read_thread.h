@@ -32,4 +32,16 @@ class ReadThread {
     std::shared_ptr<Shared> shared_;
 };
 
+// Counts the calls into the file system under way on threads that are never joined (a
+// reader's read, a load's worker), for the whole process: at exit one that has not
+// returned is left behind rather than waited for.
+class FileCallUnderWay {
+  public:
+    FileCallUnderWay();
+    ~FileCallUnderWay();
+    FileCallUnderWay(const FileCallUnderWay&) = delete;
+    FileCallUnderWay& operator=(const FileCallUnderWay&) = delete;
+    static int count();
+};
+
 }  // namespace vorn

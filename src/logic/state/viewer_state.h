@@ -53,7 +53,6 @@ struct FileOnDisplay {
     bool BoolUnKnownCharCode = false;
     bool BoolLfInLine = false;
     LineStore StrListLoadFile;  // every decoded line of the file on display
-    StringList StrListEditorLines;
 };
 
 // Which lines the list shows (the page or all of them) and how a line is cut into the

@@ -48,25 +48,22 @@ PageBuild buildPage(ViewerState& state) {
     state.BoolStrLengthOver = false;
     if (total == 0) {
         b.noLines = true;
-        state.StrListEditorLines.clear();
         return b;
     }
-    state.StrListEditorLines.clear();
-    for (std::int64_t i = state.IntLineStart; i <= state.IntLineEnd; ++i) {
-        std::u16string line;
-        // The head tells a line over the limit as well as the whole would.
-        if (GetLineHead(state, i, kShownLineUnits, line) > kLineLengthLimit) {
-            state.BoolStrLengthOver = true;
-        }
-        state.StrListEditorLines.push_back(std::move(line));
-    }
-    const auto rows = static_cast<std::int64_t>(state.StrListEditorLines.size());
-    b.rows = rows;
-    if (rows > 0) {
+    const RowSource rows(state);
+    b.rows = rows.rowCount();
+    if (b.rows > 0) {
         b.firstCaption = lineCaption(state.IntLineStart + 1);
-        b.lastCaption = lineCaption(state.IntLineStart + rows);
+        b.lastCaption = lineCaption(state.IntLineStart + b.rows);
+        // The index tells which lines could be too long; only their heads can say.
+        const LineStore& lines = state.StrListLoadFile;
+        const auto from = static_cast<std::size_t>(state.IntLineStart);
+        const auto to = from + static_cast<std::size_t>(b.rows);
+        for (auto i = lines.firstMaybeLongerThan(kLineLengthLimit, from, to); i < to;
+             i = lines.firstMaybeLongerThan(kLineLengthLimit, i + 1, to)) {
+            b.maybeLongRows.push_back(static_cast<std::int64_t>(i - from));
+        }
     }
-    b.lengthOver = state.BoolStrLengthOver;
     return b;
 }
 

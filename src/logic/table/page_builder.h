@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "logic/state/viewer_state.h"
 #include "logic/table/csv_split.h"
@@ -40,11 +41,15 @@ struct PageBuild {
     std::u16string lastCaption;    // panel 3
     std::u16string lineCountText;  // panel 4
     bool lengthOver = false;       // some line is longer than 16384 characters
-    bool stopped = false;          // the all-lines build was stopped: nothing to show
+    // Of the page: the rows whose lines may be longer than 16384 characters, by the
+    // index alone; their heads tell lengthOver once they are read.
+    std::vector<std::int64_t> maybeLongRows;
+    bool stopped = false;  // the all-lines build was stopped: nothing to show
 };
 
-// The page build: fills StrListEditorLines with lines IntLineStart ... IntLineEnd,
-// each cut to kShownLineUnits, and sets BoolStrLengthOver.
+// The page build, lines IntLineStart ... IntLineEnd, from the line index alone: no
+// line is read. Clears BoolStrLengthOver; lengthOver stays false and maybeLongRows
+// says which rows to look at once their lines have been read.
 PageBuild buildPage(ViewerState& state);
 
 // Called with the 0-based index of every 100th line while every line is built; false

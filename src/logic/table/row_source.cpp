@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "logic/table/page_builder.h"
-
 namespace vorn {
 
 RowsShown RowSource::shown() const {
@@ -23,7 +21,10 @@ std::int64_t RowSource::rowCount() const {
         case RowsShown::Page:
             break;
     }
-    return static_cast<std::int64_t>(st_->StrListEditorLines.size());
+    // The page's lines, cut back to the lines there are.
+    const auto lines = static_cast<std::int64_t>(st_->StrListLoadFile.size());
+    const std::int64_t last = std::min<std::int64_t>(st_->IntLineEnd, lines - 1);
+    return std::max<std::int64_t>(0, last - st_->IntLineStart + 1);
 }
 
 std::int64_t RowSource::lineIndex(std::int64_t row) const {
@@ -51,32 +52,13 @@ std::int64_t RowSource::largestLineNumber() const {
 }
 
 bool RowSource::line(std::int64_t row, std::u16string& out, std::uint64_t maxUnits) const {
-    const std::int64_t index = lineIndex(row);
+    const std::int64_t index = row >= 0 && row < rowCount() ? lineIndex(row) : -1;
     const LineStore& lines = st_->StrListLoadFile;
-    if (shown() != RowsShown::Page) {
-        if (index < 0 || static_cast<std::uint64_t>(index) >= lines.size()) {
-            out.clear();
-            return true;
-        }
-        return lines.head(static_cast<std::size_t>(index), maxUnits, out);
-    }
-    if (row >= 0 && static_cast<std::size_t>(row) < st_->StrListEditorLines.size()) {
-        const std::u16string& kept = st_->StrListEditorLines[static_cast<std::size_t>(row)];
-        if (kept.size() >= kShownLineUnits && maxUnits > kept.size()) {
-            // The page keeps only the head of a long line: the rest is in the file.
-            const bool read = lines.line(static_cast<std::size_t>(index), out);
-            if (out.size() > maxUnits) {
-                out.resize(static_cast<std::size_t>(maxUnits));
-            }
-            return read;
-        }
-        out.assign(kept, 0,
-                   static_cast<std::size_t>(std::min<std::uint64_t>(maxUnits, kept.size())));
-    } else {
+    if (index < 0 || static_cast<std::uint64_t>(index) >= lines.size()) {
         out.clear();
+        return true;
     }
-    // A kept line was read as indexed unless the file now holds other bytes for it.
-    return index < 0 || !lines.unreadable(static_cast<std::size_t>(index));
+    return lines.head(static_cast<std::size_t>(index), maxUnits, out);
 }
 
 std::int64_t RowSource::rowOfLine(std::int64_t line) const {

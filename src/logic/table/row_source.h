@@ -11,7 +11,7 @@
 namespace vorn {
 
 enum class RowsShown {
-    Page,      // lines IntLineStart ... IntLineEnd, kept in StrListEditorLines
+    Page,      // lines IntLineStart ... IntLineEnd
     AllLines,  // row r is line r of the file
     Picked,    // the filter's or the sort's lines, in their order
 };

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "logic/common/utf.h"
+#include "logic/loading/read_thread.h"
 #include "logic/state/command_line_answer.h"
 #include "platform/program_starter.h"
 #include "ui/app/CommandLineStart.h"
@@ -55,16 +56,28 @@ int main(int argc, char** argv) {
         vornui::substituteJapaneseFonts();
         return vornui::refuseStart(command, true);
     }
-    QApplication app(qtArguments.argc(), qtArguments.argv());
-    QApplication::setApplicationName(QStringLiteral("VornCsv"));
-    QApplication::setApplicationVersion(QStringLiteral(VORNCSV_VERSION));
-    // The Wayland app_id; X11's WM_CLASS is the application name, the entry's StartupWMClass.
-    QGuiApplication::setDesktopFileName(QStringLiteral(VORNCSV_APP_ID));
-    vornui::installQtJapanese(app);
-    vornui::substituteJapaneseFonts();
-    vornui::startOtherViewers(command, ownProgram(argv[0]), *vornplatform::makeProgramStarter());
-    vornui::exitAfterFirstFrameIfAsked(app);
-    vornui::TFormMain form(arguments);
-    form.show();
-    return QApplication::exec();
+    const int code = [&] {
+        QApplication app(qtArguments.argc(), qtArguments.argv());
+        QApplication::setApplicationName(QStringLiteral("VornCsv"));
+        QApplication::setApplicationVersion(QStringLiteral(VORNCSV_VERSION));
+        // The Wayland app_id; X11's WM_CLASS is the application name, the entry's
+        // StartupWMClass.
+        QGuiApplication::setDesktopFileName(QStringLiteral(VORNCSV_APP_ID));
+        vornui::installQtJapanese(app);
+        vornui::substituteJapaneseFonts();
+        vornui::startOtherViewers(command, ownProgram(argv[0]),
+                                  *vornplatform::makeProgramStarter());
+        vornui::exitAfterFirstFrameIfAsked(app);
+        vornui::TFormMain form(arguments);
+        form.show();
+        return QApplication::exec();
+    }();
+    // The window, its end-of-run write and the display connection are gone. A read
+    // that a share never answers is not waited for, nor is what it uses torn down
+    // under it.
+    if (vorn::FileCallUnderWay::count() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }

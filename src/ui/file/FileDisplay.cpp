@@ -4,12 +4,13 @@
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <utility>
 
 #include "logic/common/path_text.h"
 #include "logic/common/utf.h"
 #include "logic/loading/file_loader.h"
-#include "logic/loading/share_kind.h"
 #include "logic/table/page_builder.h"
 #include "logic/table/paging.h"
 #include "logic/table/row_source.h"
@@ -33,6 +34,12 @@
 namespace vornui {
 
 namespace {
+
+// How long a page build waits for its lines before it shows what is not read yet as
+// blank rows. A share may never answer: the window's longest pause stays under 50 ms.
+// A disk always answers: its page shows filled in, as when it was read here.
+constexpr std::chrono::milliseconds kSharePageReadWait{30};
+constexpr std::chrono::milliseconds kDiskPageReadWait{2000};
 
 // The text shown for the character-code choice of index 0 ... 10.
 QString charCodeChoiceText(int index) {
@@ -77,30 +84,25 @@ bool FileDisplay::LoadFile() {
         explicit WatchPause(FileWatchCommands& w) : watch(w) { watch.loadStarted(); }
         ~WatchPause() { watch.loadEnded(); }
     } pause(p_.fileWatch);
-    vorn::PreparedLoad prepared;
-    // On a share a small file can take as long as a large one on a disk.
-    if (regularFileSize(qs(st.StrLoadFileName)).value_or(0) >= BackgroundLoad::threshold ||
-        vorn::onSlowShare(vorn::namePath(st.StrLoadFileName))) {
-        BackgroundLoad load(view_.longWork());
-        load_ = &load;
-        prepared = load.run(st.StrLoadFileName, st.IntLoadCharIndex);
-        load_ = nullptr;
-        if (load.closeRequested()) {
-            QTimer::singleShot(0, view_.widget(), &QWidget::close);
-        }
-        if (load.closeRequested() || prepared.report.cancelled) {
-            keepShownCodes();
-            return false;  // stopped: the previous file stays
-        }
-    } else {
-        prepared = vorn::prepareLoad(st.StrLoadFileName, st.IntLoadCharIndex);
+    BackgroundLoad load(view_.longWork());
+    load_ = &load;
+    vorn::PreparedLoad prepared = load.run(st.StrLoadFileName, st.IntLoadCharIndex);
+    load_ = nullptr;
+    if (load.closeRequested()) {
+        QTimer::singleShot(0, view_.widget(), &QWidget::close);
     }
+    if (load.closeRequested() || prepared.report.cancelled) {
+        keepShownCodes();
+        return false;  // stopped: the previous file stays
+    }
+    const bool onShare = load.onShare();
     const vorn::LoadReport report = vorn::applyLoad(st, std::move(prepared));
     if (report.outcome != vorn::LoadReport::Outcome::Loaded) {
         keepShownCodes();
         dialogs().showMessage(view_.widget(), qs(report.message));
         return false;
     }
+    shownOnShare_ = onShare;
     InformationUpDate();
     // A file followed as it grows is read again at every growth; what it was told
     // stays told. A file opened, or read again on the user's word, tells it anew.
@@ -178,13 +180,15 @@ void FileDisplay::SetListData() {
         view_.statusBars().set(StatusPanel::LineCount, qs(b.lineCountText));
         return;
     }
-    // Rows are read from the line store when painted: no copy per row.
-    view_.listModel()->setMoreFields([this](int row) { tellMoreFields(row); });
-    view_.listModel()->setRows(st.IntStrToCsvIndex, st.StrReturnMark);
-    // The page's lines are in memory; every other row is read as it is painted.
-    view_.listModel()->setReadLines(&st.StrListLoadFile, [&rows](std::int64_t r) {
-        return rows.shown() != vorn::RowsShown::Page ? rows.lineIndex(r) : -1;
-    });
+    // Rows are read from the line store when painted, off the UI thread: no copy per row.
+    CsvTableModel* model = view_.listModel();
+    model->setMoreFields([this](int row, std::u16string_view head) { tellMoreFields(row, head); });
+    model->setRows(st.IntStrToCsvIndex, st.StrReturnMark);
+    model->setReadLines(&st.StrListLoadFile, [&rows](std::int64_t r) { return rows.lineIndex(r); });
+    if (shown == vorn::RowsShown::Page) {
+        // A page is read whole at once; a file that answers in time shows it filled in.
+        model->readAllRows(shownOnShare_ ? kSharePageReadWait : kDiskPageReadWait);
+    }
     view_.listLook().fitLineNumberColumn(false);
     view_.statusBars().set(StatusPanel::LineCount, qs(b.lineCountText));
     view_.statusBars().repaintNow();
@@ -196,29 +200,32 @@ void FileDisplay::SetListData() {
     view_.statusBars().set(StatusPanel::FirstLine, qs(b.firstCaption));
     view_.statusBars().set(StatusPanel::LastLine, qs(b.lastCaption));
     view_.statusBars().set(StatusPanel::LineCount, qs(b.lineCountText));
-    if (shown == vorn::RowsShown::Page && b.lengthOver) {
-        dialogs().showMessage(view_.widget(), qs(vorn::lengthOverMessage()));
-    } else {
-        view_.list()->viewport()->update();
+    view_.list()->viewport()->update();
+    if (shown == vorn::RowsShown::Page) {
+        // Told once per build, when the first line found too long has been read.
+        auto told = std::make_shared<bool>(false);
+        model->whenRead(
+            std::move(b.maybeLongRows), [this, told](std::int64_t, std::u16string_view head) {
+                if (head.size() > vorn::kLineLengthLimit && !std::exchange(*told, true)) {
+                    state_.BoolStrLengthOver = true;
+                    dialogs().showMessage(view_.widget(), qs(vorn::lengthOverMessage()));
+                }
+            });
     }
     // A build that found the file rewritten under it says so at once.
     p_.fileWatch.checkNow();
 }
 
-void FileDisplay::tellMoreFields(int row) {
+void FileDisplay::tellMoreFields(int row, std::u16string_view text) {
     if (std::exchange(told_.moreFields, true)) {
         return;
     }
     const vorn::ViewerState& st = state_;
     const int shown = view_.listModel()->fieldColumns();
-    const vorn::RowSource& rows = view_.listModel()->rows();
-    const std::int64_t line = rows.lineNumber(row);
+    const std::int64_t line = view_.listModel()->rows().lineNumber(row);
     // Counted in the head the list reads: a line of gigabytes is not split whole.
-    std::u16string text;
     vorn::FieldList fields;
-    if (rows.line(row, text, vorn::kShownLineUnits)) {
-        vorn::splitLine(text, st.IntStrToCsvIndex, fields, vorn::kAllFields);
-    }
+    vorn::splitLine(text, st.IntStrToCsvIndex, fields, vorn::kAllFields);
     const bool head = text.size() >= vorn::kShownLineUnits;
     const QString what = QStringLiteral("%1 列目以降は表示していません").arg(shown + 1);
     const QString why = (head ? QStringLiteral("%1 の %2 行目は %3 列以上です")
@@ -286,6 +293,25 @@ void FileDisplay::openFile(const QString& path, bool resetModes) {
     }
     SetListData();
     view_.list()->setFocus();
+}
+
+std::optional<bool> FileDisplay::isRegularFileLooked(const QString& name) {
+    BackgroundLoad look(view_.longWork());
+    load_ = &look;
+    auto regular = std::make_shared<bool>(false);
+    const bool answered = look.look([regular, name] { *regular = isRegularFile(name); });
+    load_ = nullptr;
+    if (look.closeRequested()) {
+        QTimer::singleShot(0, view_.widget(), &QWidget::close);
+    }
+    if (!answered || look.closeRequested()) {
+        return std::nullopt;
+    }
+    return *regular;
+}
+
+std::chrono::steady_clock::duration FileDisplay::loadWaiting() const {
+    return load_ != nullptr ? load_->waiting() : std::chrono::steady_clock::duration{};
 }
 
 bool FileDisplay::closeAfterLoad() {

@@ -4,7 +4,10 @@
 // filtered and sorted rows from the state.
 
 #include <QString>
+#include <chrono>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QComboBox;
@@ -59,18 +62,24 @@ class FileDisplay {
     // when a load was running and now stops to close.
     bool closeAfterLoad();
     bool loading() const { return load_ != nullptr; }
+    // Whether `name` is a regular file, looked at as a load looks (a share that does not
+    // answer holds up the look, not the window); nullopt when the look was given up.
+    std::optional<bool> isRegularFileLooked(const QString& name);
+    // How long the file being loaded or looked at has gone without answering.
+    std::chrono::steady_clock::duration loadWaiting() const;
 
   private:
     void setPage(int start, int end);
     // After a load that failed or was stopped: the codes of the file still shown.
     void keepShownCodes();
     // A row of the list was cut at the last field column: told once per file.
-    void tellMoreFields(int row);
+    void tellMoreFields(int row, std::u16string_view head);
 
     MainWindowView& view_;
     vorn::ViewerState& state_;
     Parts p_;
-    BackgroundLoad* load_ = nullptr;  // while a large file loads
+    BackgroundLoad* load_ = nullptr;  // while a file loads or is looked at
+    bool shownOnShare_ = false;       // the file on display lies on a share
     // A load's notices, told once the load is over.
     QTimer* lfInLineNotice_;
     QTimer* unknownCodeNotice_;

@@ -88,7 +88,11 @@ void FileOpenCommands::WMDropFiles(const QMimeData& data) {
         return;
     }
     const QString path = qs(st.StrListDropName.front());
-    if (!isRegularFile(path)) {
+    const std::optional<bool> regular = w_.fileDisplay().isRegularFileLooked(path);
+    if (!regular) {
+        return;  // given up: the share does not answer
+    }
+    if (!*regular) {
         // Shown after the drop has finished, like the other deferred notices.
         tellMissingFile();
         return;
@@ -157,7 +161,15 @@ void FileOpenCommands::MenuRecentClick(int n) {
     const QString kept = item->data().toString();
     const QString caption = shownName(kept) == item->text() ? kept : item->text();
     const QString path = qs(vorn::recentPathFromCaption(u16(caption)));
-    if (path.isEmpty() || !isRegularFile(path)) {
+    if (path.isEmpty()) {
+        dialogs().showMessage(w_.widget(), QStringLiteral("ファイルがありません"));
+        return;
+    }
+    const std::optional<bool> regular = w_.fileDisplay().isRegularFileLooked(path);
+    if (!regular) {
+        return;  // given up: the share does not answer
+    }
+    if (!*regular) {
         dialogs().showMessage(w_.widget(), QStringLiteral("ファイルがありません"));
         return;
     }

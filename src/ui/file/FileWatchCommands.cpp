@@ -52,7 +52,8 @@ FileWatchCommands::FileWatchCommands(MainWindowView& window, PagingCommands& pag
 }
 
 void FileWatchCommands::tellIfNotAnswering() {
-    const auto waiting = std::max(reads_.waiting(), w_.listModel()->readWaiting());
+    const auto waiting =
+        std::max({reads_.waiting(), w_.listModel()->readWaiting(), w_.fileDisplay().loadWaiting()});
     StatusBars& bars = w_.statusBars();
     const QString shown = bars.text(StatusPanel::Notice);
     if (waiting >= kNotAnsweringAfter) {

@@ -62,6 +62,8 @@ void CsvTableModel::setRows(vorn::CsvMode csvMode, std::u16string returnMark) {
     returnMark_ = std::move(returnMark);
     store_ = nullptr;
     readLine_ = nullptr;
+    awaited_.clear();
+    ++rowsSet_;
     for (auto& c : cache_)
         c.row = -1;
     endResetModel();
@@ -78,9 +80,76 @@ void CsvTableModel::setReadLines(const vorn::LineStore* store, ReadLine readLine
         c.row = -1;
 }
 
+std::int64_t CsvTableModel::readLineOf(int row) const {
+    return store_ != nullptr && readLine_ ? readLine_(row) : -1;
+}
+
+void CsvTableModel::readAllRows(std::chrono::milliseconds wait) {
+    if (store_ == nullptr || !store_->inFile()) {
+        return;
+    }
+    const auto until = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        bool all = true;
+        for (int r = 0; r < rows_; ++r) {
+            const std::int64_t line = readLineOf(r);
+            if (line >= 0 && reads_.want(*store_, static_cast<std::size_t>(line)) ==
+                                 vorn::LineReads::Hand::Waiting) {
+                all = false;
+            }
+        }
+        if (all || !reads_.waitForAnswer(until)) {
+            break;
+        }
+        reads_.collect(*store_);
+    }
+    for (auto& c : cache_)
+        c.row = -1;
+}
+
+void CsvTableModel::whenRead(std::vector<std::int64_t> rows, HeadSeen seen) {
+    if (!rows.empty()) {
+        awaited_.push_back({std::move(rows), std::move(seen)});
+        serveWaiting();
+    }
+}
+
+void CsvTableModel::serveWaiting() {
+    // What `seen` does may set the rows anew (a message's own event loop): taken out first.
+    std::vector<Awaited> waiting = std::move(awaited_);
+    awaited_.clear();
+    const std::uint64_t set = rowsSet_;
+    std::vector<std::pair<std::int64_t, std::u16string>> heads;
+    for (auto& a : waiting) {
+        if (rowsSet_ != set) {
+            return;  // rows of another build
+        }
+        std::erase_if(a.rows, [&](std::int64_t row) {
+            const std::int64_t line = readLineOf(static_cast<int>(row));
+            std::u16string head;
+            if (line >= 0 && reads_.head(*store_, static_cast<std::size_t>(line), head) ==
+                                 vorn::LineReads::Hand::Waiting) {
+                return false;
+            }
+            heads.emplace_back(row, std::move(head));
+            return true;
+        });
+        if (!a.rows.empty()) {
+            awaited_.push_back(a);
+        }
+        for (const auto& [row, head] : heads) {
+            if (rowsSet_ == set) {
+                a.seen(row, head);
+            }
+        }
+        heads.clear();
+    }
+}
+
 void CsvTableModel::linesArrived() {
     if (store_ != nullptr && reads_.collect(*store_) && rows_ > 0) {
         emit dataChanged(index(0, 0), index(static_cast<int>(rows_) - 1, columns_ - 1));
+        serveWaiting();
     }
 }
 
@@ -88,6 +157,8 @@ void CsvTableModel::clearRows() {
     beginResetModel();
     store_ = nullptr;
     readLine_ = nullptr;
+    awaited_.clear();
+    ++rowsSet_;
     rows_ = 0;
     for (auto& c : cache_)
         c.row = -1;
@@ -117,7 +188,7 @@ const CsvTableModel::CachedRow* CsvTableModel::paintedRow(int row) const {
         if (c.row == row)
             return &c;
     }
-    const std::int64_t line = store_ != nullptr && readLine_ ? readLine_(row) : -1;
+    const std::int64_t line = readLineOf(row);
     if (line < 0) {
         return &cachedRow(row);
     }
@@ -136,7 +207,14 @@ const CsvTableModel::CachedRow& CsvTableModel::cachedRow(int row) const {
             return c;
     }
     CachedRow& slot = freeSlot(row);
-    fill(slot, source_.line(row, lineBuffer_, vorn::kShownLineUnits));
+    // A line the reader has in hand is not read again.
+    const std::int64_t line = readLineOf(row);
+    const auto hand = line >= 0
+                          ? reads_.inHand(*store_, static_cast<std::size_t>(line), lineBuffer_)
+                          : vorn::LineReads::Hand::Waiting;
+    fill(slot, hand == vorn::LineReads::Hand::Waiting
+                   ? source_.line(row, lineBuffer_, vorn::kShownLineUnits)
+                   : hand == vorn::LineReads::Hand::Ready);
     return slot;
 }
 
@@ -149,7 +227,7 @@ void CsvTableModel::fill(CachedRow& slot, bool readable) const {
         if (slot.fields.size() > fields) {
             slot.fields.resize(fields);
             if (moreFields_)
-                moreFields_(slot.row);
+                moreFields_(slot.row, lineBuffer_);
         }
     } else {
         slot.fields.assign(1, std::u16string(vorn::kUnreadableLineText));
@@ -172,9 +250,39 @@ const vorn::FieldList& CsvTableModel::rowFields(int row) const {
     return fieldsOf(row);
 }
 
+std::optional<bool> CsvTableModel::lineInHand(std::int64_t row, std::u16string& out,
+                                              std::uint64_t maxUnits) const {
+    const std::int64_t line = readLineOf(static_cast<int>(row));
+    if (line < 0) {
+        return std::nullopt;
+    }
+    switch (reads_.inHand(*store_, static_cast<std::size_t>(line), out)) {
+        case vorn::LineReads::Hand::Waiting:
+            return std::nullopt;
+        case vorn::LineReads::Hand::Unreadable:
+            return false;
+        case vorn::LineReads::Hand::Ready:
+            break;
+    }
+    // A head is the whole line unless it was cut.
+    if (out.size() >= vorn::kShownLineUnits && maxUnits > out.size()) {
+        return std::nullopt;
+    }
+    if (out.size() > maxUnits) {
+        out.resize(static_cast<std::size_t>(maxUnits));
+    }
+    return true;
+}
+
 bool CsvTableModel::rowLine(std::int64_t row, std::u16string& out) const {
     out.clear();
-    return row < 0 || row >= rows_ || source_.line(row, out);
+    if (row < 0 || row >= rows_) {
+        return true;
+    }
+    if (const auto inHand = lineInHand(row, out, UINT64_MAX)) {
+        return *inHand;
+    }
+    return source_.line(row, out);
 }
 
 bool CsvTableModel::rowCells(std::int64_t row, vorn::FieldList& out, std::uint64_t maxUnits) const {
@@ -182,7 +290,8 @@ bool CsvTableModel::rowCells(std::int64_t row, vorn::FieldList& out, std::uint64
     if (row < 0 || row >= rows_) {
         return true;
     }
-    const bool readable = source_.line(row, lineBuffer_, maxUnits);
+    const auto inHand = lineInHand(row, lineBuffer_, maxUnits);
+    const bool readable = inHand ? *inHand : source_.line(row, lineBuffer_, maxUnits);
     vorn::shownCells(lineBuffer_, csvMode_, returnMark_, out, columns_ - 1);
     if (lineBuffer_.capacity() > 2 * vorn::kShownLineUnits) {
         std::u16string().swap(lineBuffer_);  // a whole line of gigabytes must not stay

@@ -10,8 +10,10 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "logic/loading/line_reads.h"
 #include "logic/state/viewer_state.h"
@@ -39,8 +41,9 @@ class CsvTableModel : public QAbstractTableModel {
     // The field columns after "No" (96 unless the settings ask for more).
     void setFieldColumns(int fields);
     int fieldColumns() const { return columns_ - 1; }
-    // Told of a row whose line has more fields than the columns show, when it is split.
-    using MoreFields = std::function<void(int row)>;
+    // Told of a row whose line has more fields than the columns show, when it is split,
+    // with the head of the line it was split from.
+    using MoreFields = std::function<void(int row, std::u16string_view head)>;
     void setMoreFields(MoreFields tell) { moreFields_ = std::move(tell); }
 
     // Colours and fonts of a cell (roles other than the display text); may be empty.
@@ -63,6 +66,14 @@ class CsvTableModel : public QAbstractTableModel {
     std::chrono::steady_clock::duration readWaiting() const { return reads_.waiting(); }
     // Every painted row asked for has come in.
     bool readsIdle() const { return reads_.idle(); }
+    // Asks for the lines of every row at once (a page's worth) and waits up to `wait`
+    // for them: a file that answers at once shows its rows filled in at the first paint,
+    // one that does not shows them as they come.
+    void readAllRows(std::chrono::milliseconds wait);
+    // Runs `seen` on the UI thread with the head of each of `rows` once its line is in
+    // hand: at once for lines in hand, later for the others. setRows drops what waits.
+    using HeadSeen = std::function<void(std::int64_t row, std::u16string_view head)>;
+    void whenRead(std::vector<std::int64_t> rows, HeadSeen seen);
 
     // Captions of the field columns 1 ... (column 0 is always "No").
     void setColumnCaption(int column, const QString& caption);
@@ -117,9 +128,22 @@ class CsvTableModel : public QAbstractTableModel {
     void fill(CachedRow& slot, bool readable) const;
     // The row as painted: null while its line is being read.
     const CachedRow* paintedRow(int row) const;
+    // The line row `row` is read from by the reader; below 0 for none.
+    std::int64_t readLineOf(int row) const;
+    // The row's line, or its first maxUnits units, from what the reader has in hand:
+    // false for a line that cannot be read, nullopt when the reader does not hold it.
+    std::optional<bool> lineInHand(std::int64_t row, std::u16string& out,
+                                   std::uint64_t maxUnits) const;
+    void serveWaiting();
 
     const vorn::LineStore* store_ = nullptr;
     ReadLine readLine_;
+    struct Awaited {
+        std::vector<std::int64_t> rows;
+        HeadSeen seen;
+    };
+    std::vector<Awaited> awaited_;
+    std::uint64_t rowsSet_ = 0;  // counts setRows and clearRows
     mutable vorn::LineReads reads_;
     mutable std::array<CachedRow, 8> cache_{};
     mutable std::size_t nextSlot_ = 0;
