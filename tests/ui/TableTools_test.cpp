@@ -622,17 +622,17 @@ TEST_F(TableTools, LineNumbersStayInViewAsTheFieldsScrollSideways) {
             QCoreApplication::processEvents();
             return strip == list->viewport()->grab(cells).toImage();
         };
-        EXPECT_TRUE(sameAsColumn0());
+        EXPECT_TRUE(QTest::qWaitFor(sameAsColumn0, 2000));  // rows may still be read in
         list->verticalScrollBar()->setValue(4);  // the marked row 7 and the selection in view
         w->list()->selectRow(8);
-        EXPECT_TRUE(sameAsColumn0());
+        EXPECT_TRUE(QTest::qWaitFor(sameAsColumn0, 2000));  // rows may still be read in
         // A larger font: the numbers follow, row heights and width too.
         QFont big = list->font();
         big.setPointSize(big.pointSize() + 6);
         w->listLook().setListFont(big);
         w->listLook().fitLineNumberColumn(true);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(sameAsColumn0());
+        EXPECT_TRUE(QTest::qWaitFor(sameAsColumn0, 2000));  // rows may still be read in
 
         // Scrolled: a click on a number selects its row; the columns in view stay.
         sideways->setValue(30);
@@ -656,5 +656,53 @@ TEST_F(TableTools, LineNumbersStayInViewAsTheFieldsScrollSideways) {
         QTest::mouseClick(numbers, Qt::LeftButton, {}, QPoint(4, captionHeight() / 2));
         EXPECT_TRUE(list->horizontalHeader()->isSortIndicatorShown());
         EXPECT_EQ(list->horizontalHeader()->sortIndicatorSection(), 0);
+    }
+}
+
+// The strip over column 0 shows the list as it is now: whatever changes the rows, the
+// selection or the marks paints it again, also with column 0 scrolled out of the list.
+TEST_F(TableTools, TheLineNumbersArePaintedAgainWhenTheListChanges) {
+    std::string text;
+    for (int r = 1; r <= 40; ++r)
+        text += fieldsLine(r % 3 == 0 ? "mark" : "f", 60) + "\r\n";
+    auto w = open(text);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto* list = qobject_cast<vornui::CsvTableView*>(w->list());
+    ASSERT_NE(list, nullptr);
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } count;
+    list->lineNumbers()->installEventFilter(&count);
+    dialogs.openAnswer = qpath(home.write("words.txt", "mark\r\n"));
+    trigger(*w, "MenuCsvListHiligtFile");
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"a row selected", [&] { list->selectRow(5); }},
+        {"sorted",
+         [&] {
+             list->setCurrentIndex(w->listModel()->index(2, 1));
+             trigger(*w, "MenuCsvListSortDesc");
+         }},
+        {"back to the file's order", [&] { trigger(*w, "MenuCsvListSortOff"); }},
+        {"the marks coloured", [&] { trigger(*w, "MenuCsvListHiLightRow"); }},
+        {"the marks taken off", [&] { trigger(*w, "MenuCsvListHiLightNone"); }},
+    };
+    for (const bool scrolled : {false, true}) {
+        list->horizontalScrollBar()->setValue(scrolled ? 30 : 0);
+        QCoreApplication::processEvents();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (scrolled ? ", scrolled" : ""));
+            QTest::qWait(20);
+            count.paints = 0;
+            c.change();
+            QTest::qWait(20);
+            EXPECT_GT(count.paints, 0);
+        }
     }
 }

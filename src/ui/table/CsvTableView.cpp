@@ -32,6 +32,7 @@ class LineNumberStrip : public QWidget {
 CsvTableView::CsvTableView(QWidget* parent)
     : QTableView(parent), strip_(new LineNumberStrip(*this)) {
     strip_->installEventFilter(this);
+    viewport()->installEventFilter(this);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
         if (section == 0)
             placeStrip();
@@ -124,6 +125,13 @@ void CsvTableView::scrollContentsBy(int dx, int dy) {
         strip_->update();
 }
 
+void CsvTableView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                               const QList<int>& roles) {
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+    if (topLeft.column() == 0)
+        strip_->update();
+}
+
 void CsvTableView::changeEvent(QEvent* e) {
     QTableView::changeEvent(e);
     if (e->type() == QEvent::FontChange || e->type() == QEvent::PaletteChange ||
@@ -133,6 +141,11 @@ void CsvTableView::changeEvent(QEvent* e) {
 }
 
 bool CsvTableView::eventFilter(QObject* watched, QEvent* e) {
+    // The strip is opaque, so Qt leaves the part of the list under it unpainted and the
+    // strip as it was: whatever paints the list again (a sort, the selection, the marks,
+    // rows read in) paints the strip too.
+    if (watched == viewport() && e->type() == QEvent::Paint)
+        strip_->update();
     // The list under the line numbers takes the mouse: the cell there is in the row
     // clicked, and a selection, a drag or a menu starts as on any cell of the row.
     if (watched == strip_) {

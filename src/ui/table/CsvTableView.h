@@ -27,6 +27,10 @@ class CsvTableView : public QTableView {
     void scrollContentsBy(int dx, int dy) override;
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // Column 0's cells changed while it is scrolled out of the list: nothing under the
+    // strip is painted, so the strip is told itself.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
 
   private:
     friend class LineNumberStrip;
