@@ -37,4 +37,31 @@ TEST(BigBuffer, BlocksKeepTheirBytesAcrossTheMappedSize) {
     vorn::bigmem::release(p, kSmall);
 }
 
+// A pass's read block goes back to the process when the pass ends, and the next pass
+// reads into that very memory; passes at the same time each have a block of their own.
+TEST(BigBuffer, ReadBlocksAreLentAgainAndNeverShared) {
+    constexpr std::size_t kBlock = (std::size_t{4} << 20) + 4;
+    std::uint8_t* first = nullptr;
+    {
+        vorn::ReadBlock pass;
+        pass.resize(kBlock);
+        first = pass.data();
+        first[kBlock - 1] = 0x5A;
+    }
+    vorn::ReadBlock next;
+    next.resize(kBlock);
+    EXPECT_EQ(next.data(), first);
+    EXPECT_EQ(next.data()[kBlock - 1], 0x5A);
+    next.resize(1000);  // a smaller file's pass keeps it, and a larger one's again
+    next.resize(kBlock);
+    EXPECT_EQ(next.data(), first);
+    EXPECT_EQ(next.size(), kBlock);
+
+    vorn::ReadBlock beside;
+    beside.resize(kBlock);
+    EXPECT_NE(beside.data(), next.data());
+    beside.data()[0] = 1;
+    beside.data()[kBlock - 1] = 2;
+}
+
 }  // namespace

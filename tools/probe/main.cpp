@@ -1,8 +1,14 @@
 // vorncsv-probe: the viewer's loader on the command line.
-//   vorncsv-probe [--code N] [--lines | --fields auto|quoted] FILE
+//   vorncsv-probe [--code N] [--loads N] [--lines | --fields auto|quoted] FILE
 // First line: what the load decided, as one JSON object; then, on request, one
 // JSON line per decoded line (a string) or per line's fields (an array).
+// --loads N loads the file N times in this one process, as reopening it in the viewer
+// does, and tells each load's wall, user and system seconds and its page faults on
+// standard error.
 
+#include <sys/resource.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -95,8 +101,40 @@ void complain(std::u16string_view message) {
 }
 
 int usage() {
-    complain(u"使い方: vorncsv-probe [--code N] [--lines | --fields auto|quoted] FILE");
+    complain(u"使い方: vorncsv-probe [--code N] [--loads N] [--lines | --fields auto|quoted] FILE");
     return 2;
+}
+
+// A whole decimal number from `lowest` to `highest`.
+bool numberArgument(const char* text, long lowest, long highest, int& out) {
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (*text == '\0' || *end != '\0' || n < lowest || n > highest) {
+        return false;
+    }
+    out = static_cast<int>(n);
+    return true;
+}
+
+double seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
+// Runs `load` and tells what it cost the process, threads included.
+template <class Load>
+auto timed(int number, Load&& load) {
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    const auto start = std::chrono::steady_clock::now();
+    auto result = load();
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    std::fprintf(stderr, "load %d: wall %.3f s, user %.3f s, sys %.3f s, page faults %ld\n", number,
+                 wall.count(), seconds(after.ru_utime) - seconds(before.ru_utime),
+                 seconds(after.ru_stime) - seconds(before.ru_stime),
+                 after.ru_minflt - before.ru_minflt);
+    return result;
 }
 
 enum class Output { Summary, Lines, FieldsAuto, FieldsQuoted };
@@ -105,18 +143,21 @@ enum class Output { Summary, Lines, FieldsAuto, FieldsQuoted };
 
 int main(int argc, char** argv) {
     int code = 0;
+    int loads = 1;
     Output mode = Output::Summary;
     const char* file = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--code" && i + 1 < argc) {
-            char* end = nullptr;
-            const long n = std::strtol(argv[++i], &end, 10);
-            if (*argv[i] == '\0' || *end != '\0' || n < 0 || n > 10) {
+            if (!numberArgument(argv[++i], 0, 10, code)) {
                 complain(u"--code は 0 から 10 の数です");
                 return 2;
             }
-            code = static_cast<int>(n);
+        } else if (a == "--loads" && i + 1 < argc) {
+            if (!numberArgument(argv[++i], 1, 100, loads)) {
+                complain(u"--loads は 1 から 100 の数です");
+                return 2;
+            }
         } else if (a == "--lines" && mode == Output::Summary) {
             mode = Output::Lines;
         } else if (a == "--fields" && i + 1 < argc && mode == Output::Summary) {
@@ -141,7 +182,11 @@ int main(int argc, char** argv) {
     ViewerState state;
     state.StrLoadFileName = vorn::fromUtf8(file);
     state.IntLoadCharIndex = static_cast<vorn::CharCode>(code);
-    const vorn::LoadReport report = vorn::LoadFile(state);
+    vorn::LoadReport report;
+    for (int i = 1; i <= loads; ++i) {
+        report = loads == 1 ? vorn::LoadFile(state)
+                            : timed(i, [&state] { return vorn::LoadFile(state); });
+    }
     if (report.outcome == vorn::LoadReport::Outcome::Missing) {
         complain(report.message);
         return 1;

@@ -1,8 +1,13 @@
 #include "logic/common/big_buffer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -100,3 +105,90 @@ void preferHugePages(void*, std::size_t) {}
 #endif
 
 }  // namespace vorn::bigmem
+
+namespace vorn {
+
+namespace {
+
+// Blocks given back, for the next pass: as many as passes run at once, within bounds.
+// Small ones are not worth keeping, and one larger than a pass asks for is a leftover
+// of something else.
+struct KeptBlocks {
+    static constexpr std::size_t kMost = 16;
+    static constexpr std::size_t kSmallest = std::size_t{1} << 20;
+    static constexpr std::size_t kLargest = std::size_t{64} << 20;
+    struct Block {
+        std::uint8_t* data;
+        std::size_t capacity;
+    };
+    std::mutex lock;
+    std::vector<Block> blocks;
+};
+
+KeptBlocks& kept() {
+    // Never destroyed: a pass on a thread may end after main has returned.
+    static auto* k = new KeptBlocks;
+    return *k;
+}
+
+void keep(std::uint8_t* data, std::size_t capacity) {
+    if (data == nullptr) {
+        return;
+    }
+    KeptBlocks& k = kept();
+    if (capacity >= KeptBlocks::kSmallest && capacity <= KeptBlocks::kLargest) {
+        const std::lock_guard hold(k.lock);
+        if (k.blocks.size() < KeptBlocks::kMost) {
+            k.blocks.push_back({data, capacity});
+            return;
+        }
+    }
+    bigmem::release(data, capacity);
+}
+
+}  // namespace
+
+ReadBlock::~ReadBlock() {
+    giveBack();
+}
+
+void ReadBlock::giveBack() {
+    keep(std::exchange(data_, nullptr), std::exchange(capacity_, 0));
+    size_ = 0;
+}
+
+void ReadBlock::resize(std::size_t bytes) {
+    if (bytes <= capacity_) {
+        size_ = bytes;
+        return;
+    }
+    giveBack();
+    KeptBlocks& k = kept();
+    {
+        // The smallest kept block that is large enough; of equals the one given back
+        // last, whose pages are the likeliest still in the cache.
+        const std::lock_guard hold(k.lock);
+        auto best = k.blocks.rend();
+        for (auto it = k.blocks.rbegin(); it != k.blocks.rend(); ++it) {
+            if (it->capacity >= bytes &&
+                (best == k.blocks.rend() || it->capacity < best->capacity)) {
+                best = it;
+            }
+        }
+        if (best != k.blocks.rend()) {
+            data_ = best->data;
+            capacity_ = best->capacity;
+            k.blocks.erase(std::next(best).base());
+        }
+    }
+    if (data_ == nullptr) {
+        data_ = static_cast<std::uint8_t*>(bigmem::allocate(bytes));
+        if (data_ == nullptr) {
+            throw std::bad_alloc();
+        }
+        capacity_ = bytes;
+    }
+    size_ = bytes;
+}
+
+}  // namespace vorn

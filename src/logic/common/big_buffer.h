@@ -5,6 +5,7 @@
 // page faults, a large share of a load.
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -48,5 +49,28 @@ namespace vorn {
 
 template <class T>
 using BigVector = std::vector<T, bigmem::Allocator<T>>;
+
+// The block a pass over a file reads into, lent from the few the process keeps: a pass
+// reads into memory an earlier one already faulted in, not into a fresh mapping whose
+// every page the kernel first finds and zeroes on the copy's way. Any thread.
+class ReadBlock {
+  public:
+    ReadBlock() = default;
+    ~ReadBlock();  // back to the ones kept
+    ReadBlock(const ReadBlock&) = delete;
+    ReadBlock& operator=(const ReadBlock&) = delete;
+
+    // Room for `bytes`, holding anything (what an earlier pass left). Throws std::bad_alloc.
+    void resize(std::size_t bytes);
+    std::uint8_t* data() { return data_; }
+    std::size_t size() const { return size_; }
+    // Back to the ones kept before the end of the pass; resize() takes one again.
+    void giveBack();
+
+  private:
+    std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
 
 }  // namespace vorn

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "logic/loading/file_bytes.h"
+#include "logic/common/big_buffer.h"
 #include "logic/loading/shown_file.h"
 
 namespace vorn {
@@ -60,12 +60,12 @@ bool forBlocksOnThreads(const ShownFile& file, std::uint64_t begin, const BlockS
     std::uint64_t taken = 0;
     bool stop = false;
 
-    std::vector<ByteBuffer> buffers;
+    std::vector<ReadBlock> buffers(threads);
     const std::uint64_t bufferSize = std::min(s - begin, std::max(first, block)) + 4;
-    for (unsigned t = 0; t < threads; ++t) {
-        buffers.emplace_back(bufferSize);  // throws std::bad_alloc, as a resized vector
+    for (ReadBlock& b : buffers) {
+        b.resize(static_cast<std::size_t>(bufferSize));  // throws std::bad_alloc
     }
-    auto runOne = [&](ByteBuffer& buffer, std::uint64_t i, Part& part) {
+    auto runOne = [&](ReadBlock& buffer, std::uint64_t i, Part& part) {
         const std::uint64_t from = edge(i);
         const std::uint64_t to = edge(i + 1);
         const std::uint64_t w0 = from == 0 ? 0 : from - 1;
@@ -76,7 +76,7 @@ bool forBlocksOnThreads(const ShownFile& file, std::uint64_t begin, const BlockS
         work(buffer.data(), w0, static_cast<std::size_t>(want), from, to, part);
         return true;
     };
-    auto worker = [&](ByteBuffer& buffer) {
+    auto worker = [&](ReadBlock& buffer) {
         std::unique_lock<std::mutex> hold(lock);
         for (;;) {
             moved.wait(hold, [&] { return stop || next >= count || next < taken + ahead; });

@@ -12,6 +12,7 @@
 #include <sched.h>
 #endif
 
+#include "logic/common/big_buffer.h"
 #include "logic/common/utf.h"
 #include "logic/loading/block_threads.h"
 #include "logic/loading/char_code_detect.h"
@@ -109,7 +110,7 @@ Status writeCleanedCopy(const ShownFile& file, const CharCodeDetection& d, const
             if (!d.unknownCharCode) {
                 return true;  // an empty file
             }
-            std::vector<std::uint8_t> block;
+            ReadBlock block;
             std::vector<std::uint8_t> cleaned;
             bool written = true;
             const bool read = forEachBlock(
@@ -228,7 +229,7 @@ FirstPass firstPass(const std::shared_ptr<ShownFile>& file, CharCode forcedCode,
     FirstPass r;
     CharCodeScanner scanner(file->size());
     std::optional<LineCutter>& cutter = r.cutter;
-    std::vector<std::uint8_t> block;
+    ReadBlock block;
     auto add = [&](std::uint64_t start, std::uint64_t n) { r.addLf(start, n); };
     // The code a UTF-16 index is cut for: forced, or the file's mark, or what the units
     // found say. Detect: the file is not read as UTF-16 whatever is found.
@@ -345,7 +346,8 @@ FirstPass firstPassOnThreads(const std::shared_ptr<ShownFile>& file, CharCode fo
     const std::uint64_t s = file->size();
     const std::uint64_t first = std::min(s, split.first);
     const std::uint64_t n0 = std::min(s, first + 3);
-    ByteBuffer head(n0);
+    ReadBlock head;
+    head.resize(static_cast<std::size_t>(n0));
     if (file->readDirect(0, n0, head.data()) != n0) {
         return r;
     }
@@ -394,7 +396,7 @@ FirstPass firstPassOnThreads(const std::shared_ptr<ShownFile>& file, CharCode fo
     const std::size_t markCount = static_cast<std::size_t>(std::min<std::uint64_t>(n0, 3));
     std::copy(h, h + markCount, markBytes);
     const std::span<const std::uint8_t> marks(markBytes, markCount);
-    head = ByteBuffer();  // the workers have blocks of their own
+    head.giveBack();  // for a worker to read into
     const CharCodeScanner start = scanner;
     const BlockSplit rest{split.threads, split.block, split.block};
     r.read = forBlocksOnThreads<BlockPart>(
@@ -478,7 +480,7 @@ BlockSplit splitFor(const ShownFile& file, const LoadSplit& asked) {
 Status secondPass(LineStore& lines, const ShownFile& file, CharCode charCode, LineEnding retCode,
                   IndexProgress* progress, bool& cancelled, bool& read, const BlockSplit& split) {
     LineCutter cutter(charCode, retCode, file.size());
-    std::vector<std::uint8_t> block;
+    ReadBlock block;
     Status error;
     auto add = [&](std::uint64_t start, std::uint64_t n) {
         if (!error && !lines.addLine(start, n)) {

@@ -164,9 +164,9 @@ class ShownFile {
 // goes, are all zero. Together the calls cover the file once, in order. Stops early when
 // a call returns false. Returns false when the file could not be read to its end (it
 // shrank).
-template <class Visit, class Zeros>
-bool forEachBlock(const ShownFile& file, std::vector<std::uint8_t>& buffer, Visit&& visit,
-                  Zeros&& zeros) {
+// `buffer` is any with resize() and data() of bytes: a ReadBlock, a vector.
+template <class Buffer, class Visit, class Zeros>
+bool forEachBlock(const ShownFile& file, Buffer& buffer, Visit&& visit, Zeros&& zeros) {
     constexpr std::uint64_t kBlock = std::uint64_t{4} << 20;
     const std::uint64_t s = file.size();
     // A small file needs no block of full size.
