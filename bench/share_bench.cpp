@@ -1,8 +1,9 @@
 // The main window on a network share that answers every read 20 ms late (the test
 // file system tests/support/slow_share.py, about 6 MB/s): the time to the first page,
 // a move to a far page, and the longest time the UI thread went without serving events while
-// nothing is pressed and while the all-lines display is scrolled (the design's limit
-// is 50 ms). Needs FUSE; says so and reports nothing without it.
+// nothing is pressed, while the all-lines display is scrolled, and during a search and a
+// fit over every line (the design's limit is 50 ms). Needs FUSE; says so and reports nothing
+// without it.
 //   build/default/bench/share_bench [--benchmark_repetitions=5]
 // bench/share_side_by_side.sh runs two builds of it and sets their medians side by side.
 
@@ -25,6 +26,9 @@
 #include <optional>
 #include <string>
 
+#include "logic/common/utf.h"
+#include "logic/settings/ini_file.h"
+#include "logic/settings/settings_schema.h"
 #include "support/fake_dialogs.h"
 #include "support/temp_home.h"
 #include "ui/app/TFormMain.h"
@@ -208,12 +212,53 @@ void BM_ShareScrollLongestGap(benchmark::State& state) {
     state.counters["longestGapMs"] = static_cast<double>(gap);
 }
 
+// The all-lines display with the list at its first row and the search word that of
+// the last line.
+std::unique_ptr<vornui::TFormMain> allLinesForWork() {
+    auto w = openOnShare();
+    w->menuItem(QStringLiteral("MenuCsvListLoadAll"))->trigger();
+    waitFor([&] { return !w->listBusy() && !shown(*w, 0, 1).isEmpty(); }, 30000);
+    const auto lines = w->state().StrListLoadFile.size();
+    vorn::IniFile(vorn::settingsFilePath())
+        .write(vorn::keys::Options::SearchWord, u"row" + vorn::fromUtf8(std::to_string(lines)));
+    return w;
+}
+
+// `command` over every line, timed to its end, and the longest gap meanwhile.
+void runOverEveryLine(benchmark::State& state, const char* command) {
+    auto w = allLinesForWork();
+    qint64 gap = 0;
+    for (auto _ : state) {
+        w->list()->setCurrentIndex(w->listModel()->index(0, 0));
+        QElapsedTimer t;
+        t.start();
+        LongestGap g;
+        w->menuItem(QString::fromLatin1(command))->trigger();
+        waitFor([&] { return !w->listBusy(); }, 120000);
+        state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
+        gap = std::max(gap, g.ms());
+    }
+    state.counters["longestGapMs"] = static_cast<double>(gap);
+}
+
+// A search from the first row to the last, which holds the word.
+void BM_ShareSearchLongestGap(benchmark::State& state) {
+    runOverEveryLine(state, "MenuCsvListSearchNext");
+}
+
+// A fit of every column over every line.
+void BM_ShareFitLongestGap(benchmark::State& state) {
+    runOverEveryLine(state, "MenuCsvListFitColumnWidth");
+}
+
 }  // namespace
 
 BENCHMARK(BM_ShareOpenToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SharePageMove)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ShareIdleLongestGap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ShareScrollLongestGap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ShareSearchLongestGap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ShareFitLongestGap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
     // Offscreen unless told otherwise, with side files of its own.

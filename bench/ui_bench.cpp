@@ -347,7 +347,7 @@ void BM_AllLinesSearchThroughEveryRow(benchmark::State& st) {
                              w.list()->selectRow(0);
                              w.state().IntSearchCol = -1;
                              w.searchCommands()->MenuCsvListSearchNextClick();
-                             // A long search goes on in slices between window events.
+                             // A long search goes on between window events.
                              while (w.searchCommands()->searching()) {
                                  QApplication::processEvents();
                              }
@@ -384,7 +384,11 @@ void BM_AllLinesSearchDecodingEveryRow(benchmark::State& st) {
 
 void BM_AllLinesFit96Columns(benchmark::State& st) {
     runTableRow(st, {.allLines = true,
-                     .step = [](auto& w) { w.tableCommands()->MenuCsvListFitColumnWidthClick(); }});
+                     .step =
+                         [](auto& w) {
+                             w.tableCommands()->MenuCsvListFitColumnWidthClick();
+                             finishWork(w);
+                         }});
 }
 
 // A page of 100 rows painted in column mode with a thousand words that occur nowhere

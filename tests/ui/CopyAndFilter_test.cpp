@@ -124,10 +124,10 @@ TEST_F(CopyAndFilter, CopyAllTakesEveryRowShownJoinedByTheLineEnd) {
     trigger(*w, "MenuCsvListCopyAll");
     EXPECT_EQ(clipboard(), QStringLiteral("hit,3\nhit,40"));
 
-    // A long copy runs in slices; Esc stops it and the clipboard keeps what it had.
+    // Esc stops a copy under way and the clipboard keeps what it had.
     auto big = open(lines(5000), false, "big.csv");
     trigger(*big, "MenuCsvListLoadAll");
-    big->longWork().setSliceLength(std::chrono::milliseconds(0));
+    big->longWork().holdWorkers(true);  // under way whatever the machine's speed
     trigger(*big, "MenuCsvListCopyAll");
     ASSERT_TRUE(big->longWork().running());
     EXPECT_TRUE(big->listBusy());
@@ -137,6 +137,7 @@ TEST_F(CopyAndFilter, CopyAllTakesEveryRowShownJoinedByTheLineEnd) {
     EXPECT_EQ(clipboard(), QStringLiteral("before"));
     EXPECT_TRUE(big->statusBars().bottom().panelText(0).isEmpty());
     // Left to run it copies every line.
+    big->longWork().holdWorkers(false);
     trigger(*big, "MenuCsvListCopyAll");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !big->longWork().running(); }, 20000));
     EXPECT_EQ(clipboard().count(QLatin1Char('\n')), 4999);

@@ -225,15 +225,14 @@ TEST_F(SearchAndScroll, EscOnTheOpenHistoryListClosesTheListOnly) {
     EXPECT_TRUE(ran);
 }
 
-// A search through many rows runs in slices; Esc stops it and nothing of it stays.
+// A search under way stops on Esc and nothing of it stays.
 TEST_F(SearchAndScroll, EscStopsALongSearchAndLeavesPositionAndWordAsBefore) {
     auto w = open(lines(3000, {{3, "hit"}, {2990, "q,hit"}}));
     trigger(*w, "MenuCsvListLoadAll");
     auto* search = w->searchCommands();
-    w->longWork().setSliceLength(std::chrono::milliseconds(0));
     setWord(u"hit");
-    trigger(*w, "MenuCsvListSearchNext");  // near: done at once
-    ASSERT_FALSE(search->searching());
+    trigger(*w, "MenuCsvListSearchNext");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !search->searching(); }, 5000));
     ASSERT_EQ(testView(*w).Edit1->text(), QStringLiteral("行:00003 桁:01"));
     auto& st = w->state();
     const int row = st.IntSearchRow, col = st.IntSearchCol;
@@ -248,6 +247,7 @@ TEST_F(SearchAndScroll, EscStopsALongSearchAndLeavesPositionAndWordAsBefore) {
         EXPECT_TRUE(w->statusBars().bottom().panelText(0).isEmpty());
     };
     setWord(u"q");
+    w->longWork().holdWorkers(true);  // under way whatever the machine's speed
     trigger(*w, "MenuCsvListSearchNext");
     ASSERT_TRUE(search->searching());
     EXPECT_TRUE(w->statusBars().bottom().panelText(0).startsWith(QStringLiteral("検索中 ")));
@@ -277,6 +277,7 @@ TEST_F(SearchAndScroll, EscStopsALongSearchAndLeavesPositionAndWordAsBefore) {
         EXPECT_EQ(d->ComboBox1->count(), 0);
 
         // Left to run, the same search ends with the hit and stores the word.
+        w->longWork().holdWorkers(false);
         d->ButtonNextClick();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !search->searching(); }, 20000));
         EXPECT_EQ(testView(*w).Edit1->text(), QStringLiteral("行:02990 桁:01"));

@@ -173,7 +173,7 @@ TEST_F(SelectAndMenu, ALargeBlockCopiesInSlicesAndEscStopsIt) {
     click(*w, cellAt(*w, 1999, 2), Qt::ShiftModifier);
     ASSERT_EQ(w->list()->currentIndex().row(), 1999);
 
-    w->longWork().setSliceLength(std::chrono::milliseconds(0));
+    w->longWork().holdWorkers(true);  // under way whatever the machine's speed
     trigger(*w, "MenuCsvListCopyLine");
     ASSERT_TRUE(w->longWork().running());
     EXPECT_TRUE(w->statusBars().bottom().panelText(0).startsWith(QStringLiteral("コピー中 ")));
@@ -182,6 +182,7 @@ TEST_F(SelectAndMenu, ALargeBlockCopiesInSlicesAndEscStopsIt) {
     EXPECT_EQ(clipboard(), QStringLiteral("before"));
     EXPECT_TRUE(w->isVisible());
 
+    w->longWork().holdWorkers(false);
     trigger(*w, "MenuCsvListCopyLine");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w->longWork().running(); }, 20000));
     const QStringList rows = clipboard().split(QLatin1Char('\n'));

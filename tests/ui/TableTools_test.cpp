@@ -467,12 +467,15 @@ TEST_F(TableTools, EscStopsTheFitLeavingTheWidths) {
             trigger(*w, "MenuCsvListLoadAll");
         }
         w->list()->setColumnWidth(1, 300);
+        w->longWork().holdWorkers(true);  // under way whatever the machine's speed
         QApplication::postEvent(w->list(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
         trigger(*w, "MenuCsvListFitColumnWidth");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w->longWork().running(); }, 5000));
         EXPECT_EQ(w->list()->columnWidth(1), 300);
         EXPECT_EQ(panel(*w, 2), QStringLiteral("00001"));
-        EXPECT_FALSE(w->longWork().running());
+        w->longWork().holdWorkers(false);
         trigger(*w, "MenuCsvListFitColumnWidth");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w->longWork().running(); }, 5000));
         EXPECT_LT(w->list()->columnWidth(1), 300);
     }
 }
@@ -575,6 +578,7 @@ TEST_F(TableTools, ToolsReachEveryColumnShown) {
 
     const int before = w->list()->columnWidth(1024);
     trigger(*w, "MenuCsvListFitColumnWidth");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->longWork().running(); }, 5000));
     EXPECT_GT(w->list()->columnWidth(1024), before);
     EXPECT_EQ(panel(*w, 1), QStringLiteral("1024"));
 }

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -27,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "logic/loading/share_kind.h"
 #include "logic/settings/ini_file.h"
@@ -112,8 +114,9 @@ class SlowShare {
 };
 
 // How long the UI thread went without serving events, measured by a timer's ticks.
-// A watchdog thread resumes the share when the window stopped answering for 4 s, so
-// that a window frozen in a read fails the test instead of hanging it.
+// A watchdog thread resumes the share when the window stopped answering for 4 s, or
+// 15 s after the watch began, so that a window frozen in a read fails the test instead
+// of hanging it.
 class Answering {
   public:
     explicit Answering(const SlowShare& share) : share_(share) {
@@ -124,9 +127,11 @@ class Answering {
             longest_ = std::max(longest_, t - last_.exchange(t));
         });
         tick_.start();
-        dog_ = std::thread([this] {
+        dog_ = std::thread([this, since = now()] {
             while (!done_.load()) {
-                if (now() - last_.load() > 4000) {
+                // Nor is the share left stalled for long: work that holds its caller
+                // while the window answers would hold the test for ever.
+                if (now() - last_.load() > 4000 || now() - since > 15000) {
                     rescued_.store(true);
                     share_.resume();
                 }
@@ -174,6 +179,16 @@ QString notice(vornui::TFormMain& w) {
     return w.statusBars().bottom().panelText(8);
 }
 
+// Counts the paints of the widgets it watches.
+struct PaintCount : QObject {
+    int& n;
+    explicit PaintCount(int& count) : n(count) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        n += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 const QString kNotAnswering = QStringLiteral("ファイルが応答しません");
 
 class SlowShareOnX11 : public testing::Test {
@@ -197,7 +212,10 @@ class SlowShareOnX11 : public testing::Test {
 
     // Opens `lines` numbered lines from the share and shows them all.
     void openAllLines(int lines) {
-        w = vorntest::startMainWindow({qpath(share->put("share.csv", numbered(lines)))});
+        openAllLinesOf(share->put("share.csv", numbered(lines)), lines);
+    }
+    void openAllLinesOf(const fs::path& file, int lines) {
+        w = vorntest::startMainWindow({qpath(file)});
         ASSERT_TRUE(QTest::qWaitFor([&] { return !w->listBusy(); }, 60000));
         ASSERT_EQ(w->listModel()->cellText(0, 1), QStringLiteral("row1"));
         vorntest::trigger(*w, "MenuCsvListLoadAll");
@@ -210,16 +228,62 @@ class SlowShareOnX11 : public testing::Test {
     // With the share stalled: a menu opens, the status bar says after 2 s that the file
     // does not answer, `row` (not read yet) shows blank, and the window never froze.
     void expectAnsweringWithRowBlank(const Answering& answering, int row) {
-        QMenu* menu = w->menuBar()->actions().value(0)->menu();
-        ASSERT_NE(menu, nullptr);
-        menu->popup(w->mapToGlobal(QPoint(20, 40)));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 1000)) << "no menu";
-        menu->close();
+        EXPECT_TRUE(firstMenuOpens()) << "no menu";
         EXPECT_TRUE(QTest::qWaitFor([&] { return notice(*w) == kNotAnswering; }, 4000))
             << notice(*w).toStdString();
         EXPECT_EQ(shown(*w, row, 1), QString()) << "a row not read yet shows blank";
         EXPECT_FALSE(answering.rescued()) << "the window froze while the share was stalled";
         EXPECT_LT(answering.longest(), 1000) << "the UI thread went without serving events";
+    }
+
+    // True once the window's first menu, popped up, shows within a second.
+    bool firstMenuOpens() {
+        QMenu* menu = w->menuBar()->actions().value(0)->menu();
+        if (menu == nullptr) {
+            return false;
+        }
+        menu->popup(w->mapToGlobal(QPoint(20, 40)));
+        const bool shows = QTest::qWaitFor([&] { return menu->isVisible(); }, 1000);
+        menu->close();
+        return shows;
+    }
+
+    // True once the list, asked to, paints within a second.
+    bool listRepaints() {
+        int paints = 0;
+        PaintCount counter(paints);
+        QWidget* list = w->list()->viewport();
+        list->installEventFilter(&counter);
+        list->update();
+        const bool painted = QTest::qWaitFor([&] { return paints > 0; }, 1000);
+        list->removeEventFilter(&counter);
+        return painted;
+    }
+
+    // What a search from the first row and a fit of every column find: the hit's
+    // caption and row, and the widths of the first field columns.
+    struct Found {
+        QString hit;
+        int row = -1;
+        std::vector<int> widths;
+        bool operator==(const Found&) const = default;
+    };
+    Found searchAndFit() {
+        Found f;
+        // The window's start empties the stored word.
+        vorn::IniFile(vorn::settingsFilePath())
+            .write(vorn::keys::Options::SearchWord, u"wide WIDE");
+        w->list()->setCurrentIndex(w->listModel()->index(0, 0));
+        vorntest::trigger(*w, "MenuCsvListSearchNext");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w->listBusy(); }, 30000));
+        f.hit = vornui::testView(*w).Edit1->text();
+        f.row = w->list()->currentIndex().row();
+        vorntest::trigger(*w, "MenuCsvListFitColumnWidth");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w->listBusy(); }, 30000));
+        for (int c = 1; c <= 3; ++c) {
+            f.widths.push_back(w->list()->columnWidth(c));
+        }
+        return f;
     }
 
     // Brings `row` into view; its line has not been read before.
@@ -273,14 +337,7 @@ TEST_F(SlowShareOnX11, TheWindowIsOnTheScreenBeforeTheLoadEndsAndEscStopsIt) {
     const fs::path file = share->put("large.csv", numbered(1600000));
     auto win = std::make_unique<vornui::TFormMain>(QStringList{qpath(file)});
     int barPaints = 0;
-    struct PaintCount : QObject {
-        int& n;
-        explicit PaintCount(int& count) : n(count) {}
-        bool eventFilter(QObject*, QEvent* e) override {
-            n += e->type() == QEvent::Paint;
-            return false;
-        }
-    } counter(barPaints);
+    PaintCount counter(barPaints);
     win->statusBars().bottomWidget().installEventFilter(&counter);
 
     bool seen = false;
@@ -331,18 +388,7 @@ TEST_F(SlowShareOnX11, StalledShareLeavesTheWindowAnsweringAndFillsInOnResume) {
     share->stall();
     showRow(150000);
 
-    int paints = 0;
-    struct PaintCount : QObject {
-        int& n;
-        explicit PaintCount(int& count) : n(count) {}
-        bool eventFilter(QObject*, QEvent* e) override {
-            n += e->type() == QEvent::Paint;
-            return false;
-        }
-    } counter(paints);
-    w->list()->viewport()->installEventFilter(&counter);
-    w->list()->viewport()->update();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 1000)) << "no repaint";
+    EXPECT_TRUE(listRepaints()) << "no repaint";
 
     expectAnsweringWithRowBlank(answering, 150000);
 
@@ -460,6 +506,59 @@ TEST_F(SlowShareOnX11, EscClosesAtOnceWithTheShareStalled) {
     EXPECT_LT(t.elapsed(), 1000);
     EXPECT_FALSE(answering.rescued()) << "the window froze while the share was stalled";
     EXPECT_GT(ini.readInteger(u"FormMain", u"Width", -1), 0) << "the end-of-run write";
+}
+
+// A search and a fit with the share stalled: the window paints, opens its menus, Esc
+// stops the work at once and the window closes at once; once the share answers they
+// find what they find on a local disk.
+TEST_F(SlowShareOnX11, SearchAndFitWithTheShareStalledLeaveTheWindowAnswering) {
+    constexpr int kLines = 60000;
+    std::string text = numbered(kLines - 1);
+    text += "row" + std::to_string(kLines) +
+            ",値値値値値値値値値値値値値値値値値値値値,wide wide wide\r\n";
+    dialogs.answerYes = true;  // the fit of more than 500 lines asks first
+
+    const fs::path local = home.path() / "local.csv";
+    std::ofstream(local, std::ios::binary) << text;
+    openAllLinesOf(local, kLines);
+    const Found onDisk = searchAndFit();
+    ASSERT_EQ(onDisk.row, kLines - 1);
+    w.reset();
+
+    openAllLinesOf(share->put("share.csv", text), kLines);
+    vorn::IniFile(vorn::settingsFilePath()).write(vorn::keys::Options::SearchWord, u"wide WIDE");
+    for (const char* command : {"MenuCsvListSearchNext", "MenuCsvListFitColumnWidth"}) {
+        SCOPED_TRACE(command);
+        const Answering answering(*share);
+        share->stall();
+        w->list()->setCurrentIndex(w->listModel()->index(0, 0));
+        vorntest::trigger(*w, command);
+        ASSERT_TRUE(w->listBusy()) << "the work did not wait on the share";
+
+        EXPECT_TRUE(listRepaints()) << "no repaint";
+        EXPECT_TRUE(firstMenuOpens()) << "no menu";
+
+        QTest::keyClick(w->list(), Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w->listBusy(); }, 1000)) << "Esc did not stop";
+        EXPECT_TRUE(w->isVisible()) << "Esc stops the work, it does not close the window";
+        EXPECT_FALSE(answering.rescued()) << "the window froze while the share was stalled";
+        EXPECT_LT(answering.longest(), 1000) << "the UI thread went without serving events";
+        share->resume();
+    }
+    EXPECT_EQ(searchAndFit(), onDisk);
+
+    // The window closes at once with a search waiting on the stalled share.
+    const Answering answering(*share);
+    share->stall();
+    vorntest::trigger(*w, "MenuCsvListSearchNext");
+    ASSERT_TRUE(w->listBusy());
+    QElapsedTimer t;
+    t.start();
+    w->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 1000));
+    w.reset();
+    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_FALSE(answering.rescued()) << "the window froze while the share was stalled";
 }
 
 }  // namespace

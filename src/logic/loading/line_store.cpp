@@ -294,6 +294,17 @@ LineStore::HeadRead LineStore::headRead(std::size_t i, std::uint64_t maxUnits,
 LineStore::HeadDecode LineStore::decodeHead(std::size_t i, const HeadRead& read,
                                             const std::uint8_t* bytes, std::uint64_t got,
                                             std::uint64_t maxUnits, std::u16string& out) const {
+    if (!decoder_) {
+        out.clear();
+        return HeadDecode::Done;  // an index that cannot decode holds no lines to show
+    }
+    return decodeHead(i, read, bytes, got, maxUnits, out, *decoder_);
+}
+
+LineStore::HeadDecode LineStore::decodeHead(std::size_t i, const HeadRead& read,
+                                            const std::uint8_t* bytes, std::uint64_t got,
+                                            std::uint64_t maxUnits, std::u16string& out,
+                                            LineDecoder& decoder) const {
     out.clear();
     if (!file_ || i >= starts_.size()) {
         return HeadDecode::Done;
@@ -308,7 +319,7 @@ LineStore::HeadDecode LineStore::decodeHead(std::size_t i, const HeadRead& read,
         return HeadDecode::Unreadable;
     }
     StringSink sink(out);
-    decoder_->decodeLine(bytes, std::min<std::uint64_t>(len, n), sink);
+    decoder.decodeLine(bytes, std::min<std::uint64_t>(len, n), sink);
     if (!read.whole && len == got && out.size() < maxUnits + 4) {
         return HeadDecode::Short;
     }

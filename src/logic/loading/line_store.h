@@ -119,6 +119,11 @@ class LineStore {
     };
     HeadDecode decodeHead(std::size_t i, const HeadRead& read, const std::uint8_t* bytes,
                           std::uint64_t got, std::uint64_t maxUnits, std::u16string& out) const;
+    // The same with a decoder of the caller's (made for charCode()): for a worker, which
+    // must not share the store's.
+    HeadDecode decodeHead(std::size_t i, const HeadRead& read, const std::uint8_t* bytes,
+                          std::uint64_t got, std::uint64_t maxUnits, std::u16string& out,
+                          LineDecoder& decoder) const;
     CharCode charCode() const { return charCode_; }
 
     void clear();

@@ -517,38 +517,60 @@ FileChange ShownFile::checkChange(const std::filesystem::path& path) const {
 }
 
 std::uint64_t ShownFile::read(std::uint64_t offset, std::uint64_t n, std::uint8_t* dst) const {
-    if (n >= kAhead || inMemory_) {
-        return readDirect(offset, n, dst);
+    return ahead_.read(*this, offset, n, dst);
+}
+
+std::uint64_t ReadAhead::read(const ShownFile& file, std::uint64_t offset, std::uint64_t n,
+                              std::uint8_t* dst) {
+    if (n >= kAhead || file.inMemory_) {
+        return file.readDirect(offset, n, dst);
     }
-    // The block in hand was read as indexed: it serves what it holds.
-    if (offset < aheadAt_ || offset + n > aheadAt_ + aheadLen_) {
-        // Lines asked for going up (scrolling back, reading from the end) find the
-        // block reaching back from them; a small file is read whole at once.
-        const std::uint64_t at = size_ <= kAhead                        ? 0
-                                 : offset >= aheadAt_ || aheadLen_ == 0 ? offset
-                                 : offset + n > kAhead                  ? offset + n - kAhead
-                                                                        : 0;
-        // A small file needs no block of full size.
-        const std::uint64_t want =
-            std::max(offset + n - at, std::min(kAhead, size_ > at ? size_ - at : 0));
-        if (ahead_.size() < want) {
-            ahead_.resize(static_cast<std::size_t>(want));
-        }
-        aheadAt_ = at;
-        aheadLen_ = readDirect(at, want, ahead_.data());
-    }
-    const std::uint64_t avail = offset >= aheadAt_ && offset < aheadAt_ + aheadLen_
-                                    ? std::min(n, aheadAt_ + aheadLen_ - offset)
-                                    : 0;
-    if (avail < n && changed()) {
+    const std::uint64_t avail = fill(file, offset, n);
+    if (avail < n && file.changed()) {
         // The block may have stopped at a changed unit before these bytes.
-        return readDirect(offset, n, dst);
+        return file.readDirect(offset, n, dst);
     }
     // An empty line may come with no buffer at all: memcpy must not see a null pointer.
     if (avail != 0) {
-        std::memcpy(dst, ahead_.data() + (offset - aheadAt_), static_cast<std::size_t>(avail));
+        std::memcpy(dst, block_.data() + (offset - at_), static_cast<std::size_t>(avail));
     }
     return avail;
+}
+
+const std::uint8_t* ReadAhead::view(const ShownFile& file, std::uint64_t offset, std::uint64_t n,
+                                    std::uint64_t& got) {
+    got = 0;
+    if (n >= kAhead || file.inMemory_) {
+        return nullptr;
+    }
+    const std::uint64_t avail = fill(file, offset, n);
+    if ((avail < n && file.changed()) || block_.empty()) {
+        return nullptr;
+    }
+    got = avail;
+    return block_.data() + std::min(offset - std::min(offset, at_), len_);
+}
+
+std::uint64_t ReadAhead::fill(const ShownFile& file, std::uint64_t offset, std::uint64_t n) {
+    const std::uint64_t size = file.size();
+    // The block in hand was read as indexed: it serves what it holds.
+    if (offset < at_ || offset + n > at_ + len_) {
+        // Lines asked for going up (scrolling back, reading from the end) find the
+        // block reaching back from them; a small file is read whole at once.
+        const std::uint64_t at = size <= kAhead               ? 0
+                                 : offset >= at_ || len_ == 0 ? offset
+                                 : offset + n > kAhead        ? offset + n - kAhead
+                                                              : 0;
+        // A small file needs no block of full size.
+        const std::uint64_t want =
+            std::max(offset + n - at, std::min(kAhead, size > at ? size - at : 0));
+        if (block_.size() < want) {
+            block_.resize(static_cast<std::size_t>(want));
+        }
+        at_ = at;
+        len_ = file.readDirect(at, want, block_.data());
+    }
+    return offset >= at_ && offset < at_ + len_ ? std::min(n, at_ + len_ - offset) : 0;
 }
 
 }  // namespace vorn

@@ -30,6 +30,36 @@ enum class FileChange {
     Rewritten,  // its bytes changed under us: lines can no longer be read as indexed
 };
 
+class ShownFile;
+
+// A read-ahead block of a reader's own over a shown file: consecutive small reads are
+// served from one block of 1 MiB, read from the first byte asked for on, or reaching
+// back from the last when the reads go up the file. One thread at a time.
+class ReadAhead {
+  public:
+    // As ShownFile::readDirect, through the block.
+    std::uint64_t read(const ShownFile& file, std::uint64_t offset, std::uint64_t n,
+                       std::uint8_t* dst);
+    // Bytes [offset, offset + n) where the block holds them as read() would give them,
+    // `got` of them (fewer where the file shrank); null where read() must copy them (a
+    // file held in memory, a read of a block or more, a changed file's short block).
+    const std::uint8_t* view(const ShownFile& file, std::uint64_t offset, std::uint64_t n,
+                             std::uint64_t& got);
+    // The block in hand holds bytes [offset, offset + n): no read would be made.
+    bool holds(std::uint64_t offset, std::uint64_t n) const {
+        return offset >= at_ && offset + n <= at_ + len_;
+    }
+
+  private:
+    // Brings the block holding [offset, offset + n) as far as the file goes; the bytes
+    // of them it holds.
+    std::uint64_t fill(const ShownFile& file, std::uint64_t offset, std::uint64_t n);
+
+    std::vector<std::uint8_t> block_;
+    std::uint64_t at_ = 0;
+    std::uint64_t len_ = 0;
+};
+
 class ShownFile {
   public:
     // Refuses anything that is not a regular file (a FIFO would block the open, a
@@ -92,6 +122,7 @@ class ShownFile {
     std::uint64_t dataFrom(std::uint64_t offset) const;
 
   private:
+    friend class ReadAhead;
     ShownFile() = default;
 
     std::uint64_t size_ = 0;
@@ -152,9 +183,7 @@ class ShownFile {
     std::uint64_t readChecked(std::uint64_t offset, std::uint64_t n, std::uint8_t* dst) const;
     // The first, the last and a few units between hold the bytes indexed.
     bool samplesMatch() const;
-    mutable std::vector<std::uint8_t> ahead_;
-    mutable std::uint64_t aheadAt_ = 0;
-    mutable std::uint64_t aheadLen_ = 0;
+    mutable ReadAhead ahead_;
 };
 
 // Visits a file in blocks: visit(w, w0, n, from, to) where w holds the bytes

@@ -248,8 +248,11 @@ struct WidestCellsScan::Part {
 };
 
 WidestCellsScan::WidestCellsScan(const LineStore& lines, CsvMode csvMode, std::u16string returnMark,
-                                 int columns, int keep, MeasureForThread measure, int threads)
+                                 int columns, int keep, MeasureForThread measure, int threads,
+                                 std::shared_ptr<StoreGate> gate)
     : lines_(lines),
+      gate_(std::move(gate)),
+      code_(lines.charCode()),
       csvMode_(csvMode),
       returnMark_(std::move(returnMark)),
       columns_(columns),
@@ -318,7 +321,7 @@ bool WidestCellsScan::waitFor(std::chrono::milliseconds most) {
 
 void WidestCellsScan::run(Part& part) {
     AdvanceWidths advance(measure_());
-    const CharCode code = lines_.charCode();
+    const CharCode code = code_;
     const Cp932Table* sjis = isSjisCode(code) ? cp932Table() : nullptr;
     std::unique_ptr<LineDecoder> decoder;
     if (sjis == nullptr) {
@@ -332,7 +335,7 @@ void WidestCellsScan::run(Part& part) {
     // Column 0 is the line number's.
     LineEstimator estimate(csvMode_, columns_ - 1, returnMark_, advance, sjis);
     const bool wide = isUtf16Code(code);
-    LineBytes bytes(lines_);
+    LineBytes bytes(lines_, gate_);
     std::u16string text;
     constexpr std::int64_t kReportEvery = 4096;
     for (std::int64_t i = part.first; i < part.last && !stopped(); ++i) {

@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "logic/loading/store_gate.h"
+#include "logic/loading/text_codes.h"
 #include "logic/table/csv_split.h"
 
 namespace vorn {
@@ -91,8 +93,11 @@ class WidestCellsScan {
     // many as the machine has cores, up to four, for files of many lines.
     using MeasureForThread = std::function<AdvanceWidths::Measure()>;
 
+    // With a gate, the store is looked at only through it (the scan then runs on a
+    // worker) and the scan stops once it is shut.
     WidestCellsScan(const LineStore& lines, CsvMode csvMode, std::u16string returnMark, int columns,
-                    int keep, MeasureForThread measure, int threads = 0);
+                    int keep, MeasureForThread measure, int threads = 0,
+                    std::shared_ptr<StoreGate> gate = {});
     ~WidestCellsScan();  // stops and waits
     WidestCellsScan(const WidestCellsScan&) = delete;
     WidestCellsScan& operator=(const WidestCellsScan&) = delete;
@@ -101,7 +106,9 @@ class WidestCellsScan {
     bool waitFor(std::chrono::milliseconds most);
     std::int64_t linesDone() const { return done_.load(std::memory_order_relaxed); }
     void stop() { stop_.store(true, std::memory_order_relaxed); }
-    bool stopped() const { return stop_.load(std::memory_order_relaxed); }
+    bool stopped() const {
+        return stop_.load(std::memory_order_relaxed) || (gate_ && gate_->isShut());
+    }
 
     // After the scan: the widest cells of the lines scanned, and the rows left out,
     // in order.
@@ -116,6 +123,8 @@ class WidestCellsScan {
     void partDone();
 
     const LineStore& lines_;
+    std::shared_ptr<StoreGate> gate_;
+    CharCode code_;
     CsvMode csvMode_;
     std::u16string returnMark_;
     int columns_;

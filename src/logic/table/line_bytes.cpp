@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "logic/loading/line_store.h"
+#include "logic/loading/store_gate.h"
 
 namespace vorn {
 
@@ -11,6 +12,10 @@ constexpr std::uint64_t kBlockBytes = std::uint64_t{1} << 20;
 }  // namespace
 
 const std::uint8_t* LineBytes::bytes(std::size_t i, std::size_t& n) {
+    std::optional<StoreGate::Hold> hold;
+    if (gate_ && !hold.emplace(*gate_)) {
+        return nullptr;
+    }
     if (!lines_.inFile() || i >= lines_.size()) {
         return nullptr;
     }
@@ -32,7 +37,18 @@ const std::uint8_t* LineBytes::bytes(std::size_t i, std::size_t& n) {
         }
         block_.resize(static_cast<std::size_t>(last - first.begin));
         at_ = first.begin;
-        got_ = lines_.readBytes(first.begin, last - first.begin, block_.data());
+        if (gate_) {
+            // Never a read under the gate: the file stays open through its own handle.
+            const std::shared_ptr<const ShownFile> file = lines_.file();
+            hold.reset();
+            got_ = file->readDirect(first.begin, last - first.begin, block_.data());
+            if (!hold.emplace(*gate_)) {
+                first_ = end_ = 0;
+                return nullptr;
+            }
+        } else {
+            got_ = lines_.readBytes(first.begin, last - first.begin, block_.data());
+        }
         first_ = i;
         end_ = end;
     }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -14,10 +15,14 @@
 namespace vorn {
 
 class LineStore;
+class StoreGate;
 
 class LineBytes {
   public:
-    explicit LineBytes(const LineStore& lines) : lines_(lines) {}
+    // With a gate (on a worker): the store is looked at only through it, and once it is
+    // shut no line is at hand.
+    explicit LineBytes(const LineStore& lines, std::shared_ptr<StoreGate> gate = {})
+        : lines_(lines), gate_(std::move(gate)) {}
     // The bytes of line i up to its first zero byte, where the text of a line ends; null
     // where they are not at hand (lines held in memory, a line longer than a block, a
     // file that shrank). A line outside the block in hand brings the next block.
@@ -27,6 +32,7 @@ class LineBytes {
 
   private:
     const LineStore& lines_;
+    std::shared_ptr<StoreGate> gate_;
     std::vector<std::uint8_t> block_;
     std::size_t first_ = 0, end_ = 0;  // lines [first_, end_) lie in block_
     std::uint64_t at_ = 0, got_ = 0;   // its file position and the bytes read

@@ -106,6 +106,7 @@ TFormMain::TFormMain(QStringList arguments, QWidget* parent)
 }
 
 TFormMain::~TFormMain() {
+    work_->stop();  // no worker may look at the state once it goes
     keys_.reset();
     writeSettingsAtEnd();  // a window destroyed without a close
     releaseStartNotices(this);

@@ -1,8 +1,10 @@
 #pragma once
 // The one runner of long work: the load, the all-lines build, search, fit, filter,
-// sort and copy. One job at a time, in either of two forms:
+// sort and copy. One job at a time, in one of three forms:
 // - start(): the job runs in slices of at most a few tens of milliseconds on the UI
 //   thread's own event loop, and ends in `done` or `stopped`;
+// - startOnWorker(): the job runs on a thread of its own, which alone reads the file,
+//   and ends in `done` or `stopped` on the UI thread;
 // - Here: a loop of the caller's (or a wait for a worker) that pauses now and then,
 //   for work whose caller needs its result before it goes on.
 // Either way the window paints between slices and panel 0 shows the progress; the one
@@ -17,8 +19,14 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 class QTimer;
+
+namespace vorn {
+class StoreGate;
+}
 
 namespace vornui {
 
@@ -39,11 +47,22 @@ class LongWork : public QObject {
     // was stopped (either may be empty). `progress` is the text of panel 0 between slices.
     void start(Slice slice, Progress progress, std::function<void()> done,
                std::function<void()> stopped = {});
-    // True while a job runs, in either form.
+    // Runs `work` on a thread of its own, which must touch nothing of the window's and
+    // the shown lines only through `gate`; `done` runs on the UI thread once it has
+    // returned. Esc or stop() shut the gate and end the job at once: `stopped` runs, and
+    // the thread is left to end by itself, its result unused. A read that does not
+    // return is never waited for.
+    void startOnWorker(std::shared_ptr<vorn::StoreGate> gate, std::function<void()> work,
+                       Progress progress, std::function<void()> done,
+                       std::function<void()> stopped = {});
+    // True while a job runs, in any form.
     bool running() const { return job_ != nullptr || here_ != nullptr; }
     // Stops a started job, as Esc does; a job Here is asked to stop.
     void stop();
     void setSliceLength(std::chrono::milliseconds length) { slice_ = length; }
+    // While held, work on a worker does not begin: the job stands under way, for a test
+    // that acts while work runs. Released, the work held begins.
+    void holdWorkers(bool hold);
 
     // True while a job runs: panel 0 then says so until the work ends, and the command
     // that asked does nothing. Commands that would change what is shown ask it first.
@@ -81,7 +100,15 @@ class LongWork : public QObject {
 
   private:
     struct Job;
+    // Where a worker tells that its work returned; none once the runner is gone.
+    struct Ends {
+        std::mutex lock;
+        LongWork* to = nullptr;
+        void post(std::uint64_t job);
+    };
     void nextSlice();
+    void workerTick();
+    void workerEnded(std::uint64_t job);
     void showProgress(const Progress& progress);
     void ended();
 
@@ -89,6 +116,11 @@ class LongWork : public QObject {
     std::unique_ptr<Job> job_;
     Here* here_ = nullptr;
     QTimer* slices_;
+    QTimer* ticks_;  // progress and Esc of work on a worker
+    std::shared_ptr<Ends> ends_;
+    std::uint64_t jobs_ = 0;
+    bool holdWorkers_ = false;
+    std::vector<std::function<void()>> held_;  // workers not begun
     std::chrono::milliseconds slice_{40};
     bool refused_ = false;  // panel 0 says that work is running
 };

@@ -4,16 +4,17 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
+#include <atomic>
 
-#include "logic/search/row_filter.h"
 #include "logic/search/search_match.h"
-#include "logic/search/search_match_bytes.h"
 #include "logic/search/search_options.h"
+#include "logic/search/worker_search.h"
 #include "logic/settings/ini_file.h"
 #include "logic/settings/settings_schema.h"
 #include "logic/state/viewer_state.h"
 #include "logic/table/page_builder.h"
 #include "logic/table/paging.h"
+#include "logic/table/worker_rows.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/MainWindowView.h"
 #include "ui/common/QtText.h"
@@ -31,16 +32,41 @@ namespace {
 constexpr MenuId kBeyondPageItem = MenuId::CsvListSearchBeyondPage;
 }  // namespace
 
+// A search under way. The worker alone touches the searches; the UI thread reads the
+// progress, and the rest once the worker has returned.
 struct SearchCommands::Running {
     std::u16string word;
     vorn::SearchOptions options;
-    std::function<void()> commit;
+    std::unique_ptr<vorn::WorkerRows> shownRows;
     std::unique_ptr<vorn::RowSearch> rows;
     // The search over the lines past the page, once the page holds no hit; empty
     // where it does not go on.
-    std::function<std::unique_ptr<vorn::RowSearch>()> beyondPage;
+    std::unique_ptr<vorn::WorkerRows> fileLines;
+    std::unique_ptr<vorn::RowSearch> beyondPage;
     bool inFile = false;          // rows are the file's lines, not the list's rows
     std::int64_t unreadable = 0;  // rows of searches done before `rows` that were not read
+    std::atomic<std::int64_t> passed{0}, toVisit{0};
+
+    // On the worker: the whole search, or until the gate is shut.
+    void run(const vorn::StoreGate& gate) {
+        for (;;) {
+            toVisit.store(rows->rowsToVisit());
+            // Slices only to tell the progress and to see the gate shut.
+            while (!rows->run(std::chrono::steady_clock::now() + std::chrono::milliseconds(20))) {
+                passed.store(rows->rowsPassed());
+                if (gate.isShut()) {
+                    return;
+                }
+            }
+            passed.store(rows->rowsPassed());
+            if (rows->hit().row >= 0 || !beyondPage || gate.isShut()) {
+                return;
+            }
+            unreadable += rows->unreadableRows();
+            rows = std::move(beyondPage);
+            inFile = true;
+        }
+    }
 };
 
 SearchCommands::SearchCommands(MainWindowView& form, QLineEdit& hitField,
@@ -117,49 +143,38 @@ void SearchCommands::search(bool forward, const std::u16string* word,
         dialogs().showMessage(parent, qs(matcher.error()));  // nothing is searched
         return;
     }
-    vorn::RowSkip skip;
-    // The bytes test reads lines in file order: only where row r is line r.
-    const vorn::RowsShown shown = model->rows().shown();
-    if (shown == vorn::RowsShown::AllLines && file.StrListLoadFile.inFile()) {
-        auto bytes =
-            std::make_shared<const vorn::ByteLineTest>(matcher, file.StrListLoadFile.charCode());
-        if (bytes->usable()) {
-            skip = vorn::byteRowSkip(file.StrListLoadFile, std::move(bytes));
-        }
-    }
-    running_ = std::make_unique<Running>();
+    running_ = std::make_shared<Running>();
     running_->word = std::move(value);
     running_->options = options;
-    running_->commit = std::move(commit);
-    running_->rows = std::make_unique<vorn::RowSearch>(
-        model->rowCount(), start, lastCol, forward, std::move(matcher),
-        [model](std::int64_t r, vorn::FieldList& cells) { model->rowCells(r, cells); },
-        [model](std::int64_t r, std::u16string& line) { return model->rowLine(r, line); },
-        std::move(skip));
+    commit_ = std::move(commit);
+    auto gate = std::make_shared<vorn::StoreGate>();
+    const vorn::ShownCells cells{listed.IntStrToCsvIndex, model->returnMark(),
+                                 model->fieldColumns()};
+    running_->shownRows = std::make_unique<vorn::WorkerRows>(model->rows(), file, gate);
+    running_->rows = vorn::workerRowSearch(*running_->shownRows, start, lastCol, forward,
+                                           std::move(matcher), cells);
     const auto lines = static_cast<std::int64_t>(file.StrListLoadFile.size());
     const std::int64_t next =
         forward ? std::int64_t{listed.IntLineEnd} + 1 : listed.IntLineStart - 1;
-    if (form_.menuItem(kBeyondPageItem)->isChecked() && shown == vorn::RowsShown::Page &&
-        next >= 0 && next < lines) {
-        running_->beyondPage = [&file, &listed, word = running_->word, next, forward, options] {
-            return vorn::lineSearch(file, listed, word, next, forward, nullptr, options);
-        };
+    if (form_.menuItem(kBeyondPageItem)->isChecked() &&
+        model->rows().shown() == vorn::RowsShown::Page && next >= 0 && next < lines) {
+        running_->fileLines = std::make_unique<vorn::WorkerRows>(model->rows(), file, gate,
+                                                                 vorn::WorkerRows::Over::FileLines);
+        running_->beyondPage = vorn::workerRowSearch(
+            *running_->fileLines, next, -1, forward,
+            vorn::SearchMatcher(running_->word, listed.StrReturnMark, listed.IntStrToCsvIndex,
+                                options),
+            {listed.IntStrToCsvIndex, listed.StrReturnMark, listed.fieldColumns});
     }
-    form_.longWork().start([this](auto until) { return step(until); },
-                           [this] { return progress(); }, [this] { finish(); },
-                           [this] { running_.reset(); });
-}
-
-bool SearchCommands::step(std::chrono::steady_clock::time_point until) {
-    while (running_->rows->run(until)) {
-        if (running_->rows->hit().row >= 0 || !running_->beyondPage) {
-            return true;
-        }
-        running_->unreadable += running_->rows->unreadableRows();
-        running_->rows = std::exchange(running_->beyondPage, nullptr)();
-        running_->inFile = true;
-    }
-    return false;
+    running_->toVisit.store(running_->rows->rowsToVisit());
+    // The worker keeps the search it runs: stopped, it may be left in a read meanwhile.
+    form_.longWork().startOnWorker(
+        gate, [job = running_, gate] { job->run(*gate); }, [this] { return progress(); },
+        [this] { finish(); },
+        [this] {
+            running_.reset();
+            commit_ = nullptr;
+        });
 }
 
 void SearchCommands::MenuCsvListSearchBeyondPageClick(bool nowChecked) {
@@ -168,9 +183,9 @@ void SearchCommands::MenuCsvListSearchBeyondPageClick(bool nowChecked) {
 }
 
 QString SearchCommands::progress() const {
-    const auto& rows = *running_->rows;
-    QString text =
-        QStringLiteral("検索中 %1 / %2 行").arg(rows.rowsPassed()).arg(rows.rowsToVisit());
+    QString text = QStringLiteral("検索中 %1 / %2 行")
+                       .arg(running_->passed.load())
+                       .arg(running_->toVisit.load());
     if (const auto on = vorn::searchOptionsText(running_->options); !on.empty()) {
         text += QStringLiteral(" [") + qs(on) + QStringLiteral("]");
     }
@@ -182,7 +197,7 @@ void SearchCommands::finish() {
     const std::int64_t unreadable = running_->unreadable + running_->rows->unreadableRows();
     const bool inFile = running_->inFile;
     const std::u16string word = running_->word;
-    const std::function<void()> commit = running_->commit;
+    const std::function<void()> commit = std::exchange(commit_, nullptr);
     running_.reset();
     if (commit) {
         commit();

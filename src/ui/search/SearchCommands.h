@@ -1,8 +1,8 @@
 #pragma once
 // The main window's search: forward and backward over the cells of the list,
-// the search dialog, and the search position kept in the viewer state. A search
-// through many rows runs on the long-work runner, so the window keeps painting; Esc
-// stops it.
+// the search dialog, and the search position kept in the viewer state. The search
+// reads and matches the rows on a worker of the long-work runner, so the window keeps
+// painting whatever the file's disk does; Esc stops it.
 
 #include <QObject>
 #include <chrono>
@@ -49,7 +49,7 @@ class SearchCommands : public QObject {
     // The search dialog while it is shown, else nullptr.
     TFormFind* shownDialog() const { return shown_; }
 
-    // True while a search goes on in slices.
+    // True while a search goes on.
     bool searching() const { return running_ != nullptr; }
 
   private:
@@ -58,8 +58,6 @@ class SearchCommands : public QObject {
     // search ends without Esc, before its result shows (the dialog stores its word).
     void search(bool forward, const std::u16string* word = nullptr,
                 std::function<void()> commit = {});
-    // Runs one slice until `until`; true once the search has ended.
-    bool step(std::chrono::steady_clock::time_point until);
     void finish();
     QString progress() const;
 
@@ -69,7 +67,8 @@ class SearchCommands : public QObject {
     const vorn::ListedLines& listed_;
     QLineEdit& hitField_;
     TFormFind* shown_ = nullptr;
-    std::unique_ptr<Running> running_;
+    std::shared_ptr<Running> running_;
+    std::function<void()> commit_;  // of the search under way
     // The line of the last hit: its column counts only in that line.
     std::u16string hitLine_;
 };

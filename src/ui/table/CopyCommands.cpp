@@ -3,6 +3,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTableView>
+#include <atomic>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 #include "logic/common/big_buffer.h"
 #include "logic/table/page_builder.h"
 #include "logic/table/tab_separated.h"
+#include "logic/table/worker_rows.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/MainWindowView.h"
 #include "ui/common/QtText.h"
@@ -21,6 +24,9 @@
 namespace vornui {
 
 namespace {
+
+// Rows whose lengths are summed under one hold of the gate.
+constexpr std::int64_t kRowsAHold = 1 << 16;
 
 void toClipboard(const QString& text) {
     QGuiApplication::clipboard()->setText(text);
@@ -35,20 +41,24 @@ QString unreadableText(std::int64_t lines) {
         .arg(lines);
 }
 
-// What a copy of many rows builds: the rows done, those that could not be read, the text.
+// What a copy builds on the worker: the rows done, those that could not be read, the
+// text. The UI thread reads `next` meanwhile, the rest once the worker has returned.
 struct CopiedText {
-    std::int64_t next = 0;
+    std::atomic<std::int64_t> next{0};
     std::int64_t unreadable = 0;
     QString text;
 };
 
-// Runs `slice`, which fills `copy`, with progress over `rows`; then the text goes to the
-// clipboard.
-void copyInSlices(MainWindowView& view, LongWork& work, std::shared_ptr<CopiedText> copy,
-                  std::int64_t rows, LongWork::Slice slice) {
-    work.start(
-        std::move(slice),
-        [copy, rows] { return QStringLiteral("コピー中 %1 / %2 行").arg(copy->next).arg(rows); },
+// Runs `fill` on a worker, which reads the rows through `gate` and fills `copy`, with
+// progress over `rows`; then the text goes to the clipboard.
+void copyOnWorker(MainWindowView& view, LongWork& work, std::shared_ptr<CopiedText> copy,
+                  std::int64_t rows, std::shared_ptr<vorn::StoreGate> gate,
+                  std::function<void()> fill) {
+    work.startOnWorker(
+        std::move(gate), std::move(fill),
+        [copy, rows] {
+            return QStringLiteral("コピー中 %1 / %2 行").arg(copy->next.load()).arg(rows);
+        },
         [&view, copy] {
             QString text = std::exchange(copy->text, QString());
             if (copy->unreadable > 0) {
@@ -57,6 +67,10 @@ void copyInSlices(MainWindowView& view, LongWork& work, std::shared_ptr<CopiedTe
             }
             toClipboard(text);
         });
+}
+
+void append(QString& text, const std::u16string& units) {
+    text.append(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(units.size()));
 }
 
 }  // namespace
@@ -82,12 +96,16 @@ void CopyCommands::MenuCsvListCopyLineClick() {
     if (view_.longWork().refuses() || row < 0) {
         return;
     }
-    std::u16string line;
-    if (!view_.listModel()->rowLine(row, line)) {
-        dialogs().showMessage(view_.widget(), unreadableText(1));
-        return;
-    }
-    toClipboard(qs(line));
+    auto gate = std::make_shared<vorn::StoreGate>();
+    auto copy = std::make_shared<CopiedText>();
+    copyOnWorker(
+        view_, work_, copy, 1, gate,
+        [copy, rows = std::make_shared<vorn::WorkerRows>(view_.listModel()->rows(), file_, gate),
+         row] {
+            std::u16string line;
+            copy->unreadable = rows->line(row, line) == vorn::WorkerRows::Got::Unreadable;
+            append(copy->text, line);
+        });
 }
 
 void CopyCommands::MenuCsvListCopyCellClick() {
@@ -102,16 +120,23 @@ void CopyCommands::MenuCsvListCopyCellClick() {
     }
     // The field as the file holds it, from the whole line (the list keeps a long line's
     // head only): line feeds in it stay line feeds, not their marks.
-    std::u16string line;
-    if (!model.rowLine(current.row(), line)) {
-        dialogs().showMessage(view_.widget(), unreadableText(1));
-        return;
-    }
-    vorn::FieldList fields;
-    vorn::splitLine(line, listed_.IntStrToCsvIndex, fields,
-                    static_cast<std::size_t>(current.column()));
-    const auto j = static_cast<std::size_t>(current.column() - 1);
-    toClipboard(j < fields.size() ? qs(fields[j]) : QString());
+    auto gate = std::make_shared<vorn::StoreGate>();
+    auto copy = std::make_shared<CopiedText>();
+    copyOnWorker(
+        view_, work_, copy, 1, gate,
+        [copy, rows = std::make_shared<vorn::WorkerRows>(view_.listModel()->rows(), file_, gate),
+         row = current.row(), column = current.column(), csvMode = listed_.IntStrToCsvIndex] {
+            std::u16string line;
+            if (rows->line(row, line) == vorn::WorkerRows::Got::Unreadable) {
+                copy->unreadable = 1;
+                return;
+            }
+            vorn::FieldList fields;
+            vorn::splitLine(line, csvMode, fields, static_cast<std::size_t>(column));
+            if (const auto j = static_cast<std::size_t>(column - 1); j < fields.size()) {
+                append(copy->text, fields[j]);
+            }
+        });
 }
 
 void CopyCommands::MenuCsvListCopyAllClick() {
@@ -122,24 +147,24 @@ void CopyCommands::MenuCsvListCopyAllClick() {
     }
     // Built in a QString: it grows in place (a large block is remapped, not copied) and
     // goes to the clipboard as it is.
-    struct Copy : CopiedText {
-        std::u16string line;
-    };
-    auto copy = std::make_shared<Copy>();
+    auto gate = std::make_shared<vorn::StoreGate>();
+    auto copy = std::make_shared<CopiedText>();
     const QString end = lineEnd();
-    const vorn::FileOnDisplay& st = file_;
-    copyInSlices(
-        view_, work_, copy, rows,
-        [copy, model, rows, end, &st](std::chrono::steady_clock::time_point until) {
-            const vorn::RowSource& source = model->rows();
-            if (copy->next == 0 && source.shown() != vorn::RowsShown::Page) {
+    copyOnWorker(
+        view_, work_, copy, rows, gate,
+        [copy, reader = std::make_shared<vorn::WorkerRows>(view_.listModel()->rows(), file_, gate),
+         rows, end] {
+            if (reader->shown() != vorn::RowsShown::Page) {
                 // Room for the most the lines can decode to, asked for at once: the
                 // pages the text never reaches are never touched.
-                std::uint64_t most = 0;
-                for (std::int64_t r = 0; r < rows; ++r) {
-                    most += st.StrListLoadFile.unitsAtMost(
-                                static_cast<std::size_t>(source.lineIndex(r))) +
-                            static_cast<std::uint64_t>(end.size());
+                std::uint64_t most =
+                    static_cast<std::uint64_t>(end.size()) * static_cast<std::uint64_t>(rows);
+                for (std::int64_t r = 0; r < rows; r += kRowsAHold) {
+                    const auto units = reader->unitsAtMost(r, std::min(rows, r + kRowsAHold));
+                    if (!units) {
+                        return;  // stopped
+                    }
+                    most += *units;
                 }
                 if (most < static_cast<std::uint64_t>(std::numeric_limits<qsizetype>::max() / 4)) {
                     copy->text.reserve(static_cast<qsizetype>(most));
@@ -147,20 +172,22 @@ void CopyCommands::MenuCsvListCopyAllClick() {
                                                   static_cast<std::size_t>(most) * 2);
                 }
             }
-            for (int n = 0; copy->next < rows; ++n) {
-                if (n % 1024 == 1023 && std::chrono::steady_clock::now() >= until) {
-                    return false;
+            std::u16string line;
+            for (std::int64_t r = 0; r < rows; ++r) {
+                if (r % 1024 == 0) {
+                    copy->next.store(r, std::memory_order_relaxed);
                 }
-                if (copy->next > 0) {
+                if (r > 0) {
                     copy->text += end;
                 }
-                if (!model->rowLine(copy->next++, copy->line)) {
-                    ++copy->unreadable;
+                const auto got = reader->line(r, line);
+                if (got == vorn::WorkerRows::Got::Shut) {
+                    return;
                 }
-                copy->text.append(reinterpret_cast<const QChar*>(copy->line.data()),
-                                  static_cast<qsizetype>(copy->line.size()));
+                copy->unreadable += got == vorn::WorkerRows::Got::Unreadable;
+                append(copy->text, line);
             }
-            return true;
+            copy->next.store(rows);
         });
 }
 
@@ -174,64 +201,64 @@ void CopyCommands::MenuCsvListCopySelectionClick() {
     if (view_.longWork().refuses() || block.top < 0) {
         return;
     }
-    struct Copy : CopiedText {
-        std::u16string line;
-        std::u16string row;
-        vorn::FieldList fields;
-        std::vector<std::u16string_view> cells;
-        std::u16string number;
-    };
-    auto copy = std::make_shared<Copy>();
+    auto gate = std::make_shared<vorn::StoreGate>();
+    auto copy = std::make_shared<CopiedText>();
     const std::int64_t rows = block.bottom - block.top + 1;
     const QString end = lineEnd();
     const vorn::CsvMode csvMode = listed_.IntStrToCsvIndex;
     const int shownFields = model->columnCount() - 1;
     const auto fieldsNeeded = static_cast<std::size_t>(block.wholeRows ? shownFields : block.right);
-    copyInSlices(view_, work_, copy, rows,
-                 [copy, model, block, rows, end, csvMode, shownFields, fieldsNeeded](auto until) {
-                     for (int n = 0; copy->next < rows; ++n) {
-                         if (n % 256 == 255 && std::chrono::steady_clock::now() >= until) {
-                             return false;
-                         }
-                         const std::int64_t r = block.top + copy->next++;
-                         if (r > block.top) {
-                             copy->text += end;
-                         }
-                         copy->fields.clear();
-                         if (model->rowLine(r, copy->line)) {
-                             // Only as far as the block reaches.
-                             if (fieldsNeeded > 0) {
-                                 vorn::splitLine(copy->line, csvMode, copy->fields, fieldsNeeded);
-                             }
-                         } else {
-                             ++copy->unreadable;
-                         }
-                         auto& cells = copy->cells;
-                         cells.clear();
-                         if (block.wholeRows) {
-                             const std::size_t n = std::min(copy->fields.size(),
-                                                            static_cast<std::size_t>(shownFields));
-                             cells.assign(copy->fields.begin(), copy->fields.begin() + n);
-                         } else {
-                             for (int c = block.left; c <= block.right; ++c) {
-                                 if (c == 0) {
-                                     copy->number = u16(model->cellText(static_cast<int>(r), 0));
-                                     cells.emplace_back(copy->number);
-                                     continue;
-                                 }
-                                 const auto j = static_cast<std::size_t>(c - 1);
-                                 cells.emplace_back(j < copy->fields.size()
-                                                        ? std::u16string_view(copy->fields[j])
-                                                        : std::u16string_view());
-                             }
-                         }
-                         copy->row.clear();
-                         vorn::appendTabSeparatedRow(copy->row, cells);
-                         copy->text.append(reinterpret_cast<const QChar*>(copy->row.data()),
-                                           static_cast<qsizetype>(copy->row.size()));
-                     }
-                     return true;
-                 });
+    copyOnWorker(
+        view_, work_, copy, rows, gate,
+        [copy, reader = std::make_shared<vorn::WorkerRows>(view_.listModel()->rows(), file_, gate),
+         block, rows, end, csvMode, shownFields, fieldsNeeded] {
+            std::u16string line, row, number;
+            vorn::FieldList fields;
+            std::vector<std::u16string_view> cells;
+            for (std::int64_t k = 0; k < rows; ++k) {
+                if (k % 256 == 0) {
+                    copy->next.store(k, std::memory_order_relaxed);
+                }
+                const std::int64_t r = block.top + k;
+                if (k > 0) {
+                    copy->text += end;
+                }
+                fields.clear();
+                const auto got = reader->line(r, line);
+                if (got == vorn::WorkerRows::Got::Shut) {
+                    return;
+                }
+                if (got == vorn::WorkerRows::Got::Read) {
+                    // Only as far as the block reaches.
+                    if (fieldsNeeded > 0) {
+                        vorn::splitLine(line, csvMode, fields, fieldsNeeded);
+                    }
+                } else {
+                    ++copy->unreadable;
+                }
+                cells.clear();
+                if (block.wholeRows) {
+                    const std::size_t n =
+                        std::min(fields.size(), static_cast<std::size_t>(shownFields));
+                    cells.assign(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(n));
+                } else {
+                    for (int c = block.left; c <= block.right; ++c) {
+                        if (c == 0) {
+                            number = vorn::lineCaption(reader->lineNumber(r));
+                            cells.emplace_back(number);
+                            continue;
+                        }
+                        const auto j = static_cast<std::size_t>(c - 1);
+                        cells.emplace_back(j < fields.size() ? std::u16string_view(fields[j])
+                                                             : std::u16string_view());
+                    }
+                }
+                row.clear();
+                vorn::appendTabSeparatedRow(row, cells);
+                append(copy->text, row);
+            }
+            copy->next.store(rows);
+        });
 }
 
 }  // namespace vornui

@@ -64,6 +64,7 @@ void CsvTableModel::setRows(vorn::CsvMode csvMode, std::u16string returnMark) {
     readLine_ = nullptr;
     awaited_.clear();
     ++rowsSet_;
+    held_.clear();
     for (auto& c : cache_)
         c.row = -1;
     endResetModel();
@@ -146,6 +147,27 @@ void CsvTableModel::serveWaiting() {
     }
 }
 
+void CsvTableModel::holdRows(HeldRows rows) {
+    held_ = std::move(rows);
+    for (auto& c : cache_)
+        c.row = -1;
+}
+
+void CsvTableModel::releaseRows() {
+    held_.clear();
+}
+
+const CsvTableModel::CachedRow* CsvTableModel::heldRow(int row) const {
+    const auto h = held_.find(row);
+    if (h == held_.end()) {
+        return nullptr;
+    }
+    lineBuffer_ = h->second.head;
+    CachedRow& slot = freeSlot(row);
+    fill(slot, h->second.readable);
+    return &slot;
+}
+
 void CsvTableModel::linesArrived() {
     if (store_ != nullptr && reads_.collect(*store_) && rows_ > 0) {
         emit dataChanged(index(0, 0), index(static_cast<int>(rows_) - 1, columns_ - 1));
@@ -159,6 +181,7 @@ void CsvTableModel::clearRows() {
     readLine_ = nullptr;
     awaited_.clear();
     ++rowsSet_;
+    held_.clear();
     rows_ = 0;
     for (auto& c : cache_)
         c.row = -1;
@@ -188,6 +211,9 @@ const CsvTableModel::CachedRow* CsvTableModel::paintedRow(int row) const {
         if (c.row == row)
             return &c;
     }
+    if (const CachedRow* held = heldRow(row)) {
+        return held;
+    }
     const std::int64_t line = readLineOf(row);
     if (line < 0) {
         return &cachedRow(row);
@@ -205,6 +231,9 @@ const CsvTableModel::CachedRow& CsvTableModel::cachedRow(int row) const {
     for (const auto& c : cache_) {
         if (c.row == row)
             return c;
+    }
+    if (const CachedRow* held = heldRow(row)) {
+        return *held;
     }
     CachedRow& slot = freeSlot(row);
     // A line the reader has in hand is not read again.

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "logic/loading/line_reads.h"
@@ -62,6 +63,15 @@ class CsvTableModel : public QAbstractTableModel {
     // row whose text is in memory (the line source serves it). Set after setRows.
     using ReadLine = std::function<std::int64_t(std::int64_t row)>;
     void setReadLines(const vorn::LineStore* store, ReadLine readLine);
+    // Rows whose line heads (vorn::kShownLineUnits) were read elsewhere, on a worker:
+    // they are served from these until released, never asked of the reader.
+    struct HeldRow {
+        std::u16string head;
+        bool readable = true;
+    };
+    using HeldRows = std::unordered_map<std::int64_t, HeldRow>;
+    void holdRows(HeldRows rows);
+    void releaseRows();
     // How long the reads of painted rows have gone without an answer.
     std::chrono::steady_clock::duration readWaiting() const { return reads_.waiting(); }
     // Every painted row asked for has come in.
@@ -136,8 +146,12 @@ class CsvTableModel : public QAbstractTableModel {
                                    std::uint64_t maxUnits) const;
     void serveWaiting();
 
+    // A held row's slot, or null.
+    const CachedRow* heldRow(int row) const;
+
     const vorn::LineStore* store_ = nullptr;
     ReadLine readLine_;
+    HeldRows held_;
     struct Awaited {
         std::vector<std::int64_t> rows;
         HeadSeen seen;

@@ -7,7 +7,9 @@
 
 class QComboBox;
 
+#include "logic/table/column_fit.h"
 #include "logic/table/page_builder.h"
+#include "ui/table/CsvTableModel.h"
 
 namespace vornui {
 
@@ -39,6 +41,9 @@ class TableCommands : public QObject {
   private:
     // Every field column for `only` < 1.
     void fitColumns(int only);
+    // Measures the cells `widest` keeps (rows `held` served meanwhile) with the list's
+    // font, then sets the widths of the columns.
+    void measureColumns(vorn::WidestCells widest, CsvTableModel::HeldRows held, int only);
     void headerFrame(bool fromRow);
     // The CSV mode and its menu checks.
     void setCsvMode(vorn::CsvMode mode);
