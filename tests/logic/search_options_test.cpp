@@ -108,6 +108,21 @@ TEST(SearchOptions, ABadPatternNamesTheErrorAndItsPlace) {
          u"正規表現が正しくありません：書き方が正しくありません（1 文字目）"
          u" [U_REGEX_RULE_SYNTAX]"},
     };
+    // Folded, the place is still the one in the pattern as written.
+    const Case folded[] = {
+        {u"\\uFF71(",
+         u"正規表現が正しくありません：括弧 ( ) の対応が取れていません（8 文字目）"
+         u" [U_REGEX_MISMATCHED_PAREN]"},
+        {u"ｦ{２}",
+         u"正規表現が正しくありません：回数 { } の指定が正しくありません（3 文字目）"
+         u" [U_REGEX_BAD_INTERVAL]"},
+    };
+    for (const Case& c : folded) {
+        EXPECT_EQ(vorn::toUtf8(SearchMatcher(c.pattern, u"", vorn::CsvMode::Automatic,
+                                             SearchOptions{.regex = true, .foldWidth = true})
+                                   .error()),
+                  vorn::toUtf8(c.message));
+    }
     for (const Case& c : cases) {
         EXPECT_EQ(
             vorn::toUtf8(SearchMatcher(c.pattern, u"", vorn::CsvMode::Automatic, kRegex).error()),
@@ -117,6 +132,82 @@ TEST(SearchOptions, ABadPatternNamesTheErrorAndItsPlace) {
                     .error()
                     .empty());  // a plain word
     EXPECT_TRUE(SearchMatcher(u"a(b)c", u"", vorn::CsvMode::Automatic, kRegex).error().empty());
+}
+
+// Folded, a pattern finds a cell where as written it would find some text that folds
+// to the cell: classes and escapes take the folded forms of their members, ranges
+// keep their meaning, and what needs no folding stays as it was.
+TEST(SearchOptions, AFoldedPatternFindsWhatItFindsInATextFoldingToTheCell) {
+    constexpr SearchOptions kRegexKana{.regex = true, .foldKana = true};
+    constexpr SearchOptions kRegexBoth{.regex = true, .foldWidth = true, .foldKana = true};
+    constexpr SearchOptions kRegexWidthCase{.regex = true, .matchCase = true, .foldWidth = true};
+    struct Case {
+        const char16_t* pattern;
+        const char16_t* cell;
+        std::vector<SearchOptions> options;
+        bool found;
+    };
+    const Case cases[] = {
+        // A range of half-width katakana (it once folded into a backward range).
+        {u"^[ｦ-ﾟ]+$", u"カタカナ", {kRegexWidth, kRegexBoth, kAll}, true},
+        {u"^[ｦ-ﾟ]+$", u"ﾃﾞｰﾀ", {kRegexWidth, kRegexBoth}, true},
+        {u"^[ｦ-ﾟ]+$", u"データ", {kRegexWidth, kRegexBoth}, true},  // a letter with its mark
+        {u"^[ｦ-ﾟ]+$", u"カタカナ", {kRegex}, false},
+        {u"[ｦ-ﾟ]", u"abc", {kRegexWidth, kRegexBoth}, false},
+        {u"^[ｦ-ﾟ]+$", u"かたかな", {kRegexBoth}, true},
+        {u"^[ｦ-ﾟ]+$", u"かたかな", {kRegexWidth}, false},
+        // Ends that fold far apart: ｱ-ｵ is five letters, not ァ-オ with the small ones.
+        {u"^[ｱ-ｵ]$", u"イ", {kRegexWidth, kRegexBoth}, true},
+        {u"^[ｱ-ｵ]$", u"ィ", {kRegexWidth, kRegexBoth}, false},
+        {u"^[\\uFF71-\\uFF75]$", u"ィ", {kRegexWidth}, false},
+        {u"^[\\uFF71-\\uFF75]$", u"オ", {kRegexWidth}, true},
+        // Hiragana ranges and properties under the kana folding.
+        {u"^[ぁ-ん]+$", u"リンゴ", {kRegexKana, kRegexBoth}, true},
+        {u"^[ぁ-ん]+$", u"りんご", {kRegexKana, kRegexBoth}, true},
+        {u"^[ぁ-ん]+$", u"ﾘﾝｺﾞ", {kRegexBoth}, true},
+        {u"^[ぁ-ん]+$", u"ﾘﾝｺﾞ", {kRegexKana, kRegex}, false},
+        {u"^\\p{Hiragana}+$", u"カナ", {kRegexKana}, true},
+        {u"^\\p{Hiragana}+$", u"カナ", {kRegexWidth, kRegex}, false},
+        // Negated: found where some form of the cell's text is outside the class.
+        {u"^[^\\p{Katakana}]$", u"ｱ", {kRegexWidth}, false},
+        {u"^[^\\p{Katakana}]$", u"あ", {kRegexKana}, true},
+        {u"^[^ｱ-ﾝ]$", u"ア", {kRegexWidth}, true},  // ア itself is outside
+        {u"^[^ｱ-ﾝ]$", u"ｱ", {kRegexWidth}, true},
+        {u"^[^ｱ-ﾝ]$", u"ｱ", {kRegex}, false},
+        // Full-width letters in a class, the case counting or not.
+        {u"^[ａ-ｃ]+$", u"Ab", {kRegexWidth}, true},
+        {u"^[ａ-ｃ]+$", u"Ab", {kRegexWidthCase}, false},
+        {u"^[ａ-ｃ]+$", u"ab", {kRegexWidthCase}, true},
+        {u"^[ａ-ｃ]+$", u"ｄ", {kRegexWidth}, false},
+        // Escapes of half-width characters fold as their characters do.
+        {u"\\uFF71", u"ア", {kRegexWidth, kRegexBoth}, true},
+        {u"\\uFF71", u"ア", {kRegex}, false},
+        {u"^\\x{FF76}\\x{FF9E}$", u"ガ", {kRegexWidth}, true},
+        {u"^\\N{HALFWIDTH KATAKANA LETTER A}$", u"ｱ", {kRegexWidth}, true},
+        {u"\\＋", u"1+2", {kRegexWidth}, true},
+        {u"\\Qｶﾞ.\\E", u"ガ.", {kRegexWidth}, true},
+        {u"\\Qｶﾞ.\\E", u"ガx", {kRegexWidth}, false},
+        {u"\\Q（\\E", u"f(x)", {kRegexWidth}, true},
+        // Counts and names stay as written.
+        {u"^ｱ{2}$", u"アア", {kRegexWidth}, true},
+        {u"^ｱ{2}$", u"ア", {kRegexWidth}, false},
+        {u"^(?<k>ｶ)\\k<k>$", u"カカ", {kRegexWidth}, true},
+        {u"^\\d{3}-\\d{4}$", u"１２３－４５６７", {kRegexWidth}, true},
+    };
+    for (const Case& c : cases) {
+        for (const SearchOptions& o : c.options) {
+            const SearchMatcher m(c.pattern, u"", vorn::CsvMode::Automatic, o);
+            EXPECT_TRUE(m.error().empty())
+                << vorn::toUtf8(c.pattern) << " " << vorn::toUtf8(m.error());
+            EXPECT_EQ(m.matches(c.cell), c.found)
+                << vorn::toUtf8(c.pattern) << " in " << vorn::toUtf8(c.cell) << " " << named(o);
+        }
+    }
+    // A pattern with nothing to fold is matched as written.
+    const vorn::TextFold both(false, true, true);
+    for (const char16_t* p : {u"^\\d{3}-\\d{4}$", u"[ア-ン]+ゴ", u"\\w+\\s", u"(a|b){2,}"}) {
+        EXPECT_EQ(vorn::toUtf8(vorn::foldedPattern(p, both, false)), vorn::toUtf8(p));
+    }
 }
 
 // The run of units a pattern's every match holds: the line test's word.

@@ -74,8 +74,13 @@ SearchMatcher::SearchMatcher(std::u16string_view word, std::u16string_view retur
       mark_(returnMark) {
     if (options.regex) {
         // The pattern's own case rule decides the case; the cells get the other foldings.
-        word_ = foldedPattern(word, fold_);
-        regex_.emplace(word_, options.matchCase);
+        // A bad pattern is told as written, its place the user's.
+        regex_.emplace(word, options.matchCase);
+        word_ = word;
+        if (regex_->ok() && !fold_.identity()) {
+            word_ = foldedPattern(word, fold_, options.matchCase);
+            regex_.emplace(word_, options.matchCase);
+        }
         error_ = regex_->error();
         if (word_.empty() || !error_.empty()) {
             return;

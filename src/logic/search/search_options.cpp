@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <mutex>
 #include <vector>
 
@@ -673,26 +674,282 @@ std::vector<RegexPart> regexRequiredParts(std::u16string_view p) {
     return out;
 }
 
-std::u16string foldedPattern(std::u16string_view pattern, const TextFold& fold) {
-    std::u16string out;
-    std::u16string one;
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const char16_t c = pattern[i];
-        const bool escaped = i > 0 && pattern[i - 1] == u'\\';
-        fold.foldInto(std::u16string_view(&c, 1), one);
-        const char16_t f = one.empty() ? c : one[0];
-        if (f != c && f < 0x80 && !asciiAlnum(f) && !escaped) {
-            out += u'\\';  // a full-width sign stays the sign, not syntax
-        }
-        out += f;
-        n = out.size();
-        if (!fold.keepsLength()) {
-            joinMark(out, n);
-            out.resize(n);
+namespace {
+
+constexpr auto npos = std::u16string_view::npos;
+
+bool compiles(std::u16string_view text, bool matchCase) {
+    UParseError where{};
+    UErrorCode err = U_ZERO_ERROR;
+    const icu::UnicodeString p(false, text.data(), static_cast<int32_t>(text.size()));
+    const std::unique_ptr<icu::RegexPattern> r(
+        icu::RegexPattern::compile(p, matchCase ? 0 : UREGEX_CASE_INSENSITIVE, where, err));
+    return U_SUCCESS(err) && r;
+}
+
+// One past the ']' that closes the class opening at `i`, as ICU reads the class: the
+// shortest piece that compiles alone (a class ends at its first ']' that closes it).
+std::size_t classEnd(std::u16string_view p, std::size_t i) {
+    for (std::size_t e = p.find(u']', i + 1); e != npos; e = p.find(u']', e + 1)) {
+        if (compiles(p.substr(i, e + 1 - i), true)) {
+            return e + 1;
         }
     }
-    return out;
+    return npos;
+}
+
+std::optional<char32_t> digitsValue(std::u16string_view d, int base) {
+    if (d.empty()) {
+        return std::nullopt;
+    }
+    char32_t v = 0;
+    for (const char16_t c : d) {
+        const int x = c <= u'9' ? c - u'0' : (c | 0x20) - u'a' + 10;
+        if (x < 0 || x >= base || v > 0x10FFFF) {
+            return std::nullopt;
+        }
+        v = v * static_cast<char32_t>(base) + static_cast<char32_t>(x);
+    }
+    return v <= 0x10FFFF ? std::optional<char32_t>(v) : std::nullopt;
+}
+
+// The one character an escape such as \uFF71, \x{…}, \N{…} or \＋ writes; none for an
+// escape that stands for a set (\d, \p{…}) or for an ASCII control.
+std::optional<char32_t> escapedCharacter(std::u16string_view e) {
+    const char16_t n = e[1];
+    if (!asciiAlnum(n)) {
+        return n;
+    }
+    const bool braced = e.size() > 3 && e[2] == u'{' && e.back() == u'}';
+    const std::u16string_view inside = braced ? e.substr(3, e.size() - 4) : e.substr(2);
+    switch (n) {
+        case u'u':
+        case u'U':
+        case u'x':
+            return digitsValue(inside, 16);
+        case u'0':
+            return digitsValue(inside.empty() ? u"0" : inside, 8);
+        case u'N': {
+            if (!braced) {
+                return std::nullopt;
+            }
+            UErrorCode err = U_ZERO_ERROR;
+            const UChar32 c = u_charFromName(U_EXTENDED_CHAR_NAME, toUtf8(inside).c_str(), &err);
+            return U_SUCCESS(err) ? std::optional<char32_t>(static_cast<char32_t>(c))
+                                  : std::nullopt;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+// The letters a voiced or semi-voiced mark joins to, each with its letter and mark.
+struct Joined {
+    char16_t letter, base, mark;
+};
+const std::vector<Joined>& joinedLetters() {
+    static const std::vector<Joined> all = [] {
+        std::vector<Joined> out;
+        UErrorCode err = U_ZERO_ERROR;
+        const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(err);
+        for (char16_t c = 0x3040; U_SUCCESS(err) && c < 0x3100; ++c) {
+            icu::UnicodeString d;
+            if (nfc->getDecomposition(c, d) && d.length() == 2 && isMark(d.charAt(1))) {
+                out.push_back({c, d.charAt(0), d.charAt(1)});
+            }
+        }
+        return out;
+    }();
+    return all;
+}
+
+class PatternFolder {
+  public:
+    PatternFolder(const TextFold& fold, bool matchCase) : fold_(fold), matchCase_(matchCase) {
+        for (std::uint32_t u = 0; u < 0x10000; ++u) {
+            const auto c = static_cast<char16_t>(u);
+            if (!U16_IS_SURROGATE(c) && fold.foldUnit(c) != c) {
+                changed_.emplace_back(c, fold.foldUnit(c));
+            }
+        }
+    }
+
+    std::u16string run(std::u16string_view p) {
+        for (std::size_t i = 0; i < p.size();) {
+            const char16_t c = p[i];
+            if (c == u'\\' && i + 1 < p.size() && p[i + 1] == u'Q') {
+                const std::size_t e = p.find(u"\\E", i + 2);
+                const std::size_t end = e == npos ? p.size() : e;
+                for (std::size_t k = i + 2; k < end; ++k) {
+                    quoted(p[k]);
+                }
+                i = e == npos ? p.size() : e + 2;
+            } else if (c == u'\\') {
+                std::size_t e = i;
+                bool atom = false;
+                if (!readEscape(p, e, atom)) {
+                    e = std::min(i + 2, p.size());
+                    atom = false;
+                }
+                escape(p.substr(i, e - i), atom);
+                i = e;
+            } else if (c == u'[') {
+                const std::size_t e = classEnd(p, i);
+                if (e == npos) {
+                    verbatim(p.substr(i, 1));
+                    ++i;
+                } else {
+                    set(p.substr(i, e - i), true);
+                    i = e;
+                }
+            } else if (c == u'(' && p.substr(i, 3) == u"(?#") {
+                const std::size_t e = p.find(u')', i);
+                const std::size_t end = e == npos ? p.size() : e + 1;
+                verbatim(p.substr(i, end - i));
+                i = end;
+            } else if (c < 0x80 || U16_IS_SURROGATE(c)) {
+                verbatim(p.substr(i, 1));  // no folding changes these
+                ++i;
+            } else {
+                literal(c, false);
+                ++i;
+            }
+        }
+        return std::move(out_);
+    }
+
+  private:
+    void verbatim(std::u16string_view t) {
+        out_ += t;
+        afterLetter_ = false;
+    }
+
+    // A character matched as it is, folded; a voiced mark after a letter joins it.
+    void literal(char16_t c, bool escaped) {
+        const char16_t f = fold_.foldUnit(c);
+        if (!fold_.keepsLength() && isMark(f) && afterLetter_) {
+            if (const char16_t j = composed(out_.back(), f)) {
+                out_.back() = j;
+                return;
+            }
+        }
+        if (f < 0x80 && !asciiAlnum(f) && (f != c || escaped)) {
+            out_ += u'\\';  // a full-width sign stays the sign, not syntax
+        }
+        out_ += f;
+        afterLetter_ = f >= 0x80;
+    }
+
+    void quoted(char16_t c) {
+        if (U16_IS_SURROGATE(c) || (c < 0x80 && asciiAlnum(c))) {
+            verbatim(std::u16string_view(&c, 1));
+        } else if (c < 0x20 || c == 0x7F) {
+            verbatim(hexEscape(c));
+        } else {
+            literal(c, true);
+        }
+    }
+
+    void escape(std::u16string_view e, bool atom) {
+        if (!atom) {
+            verbatim(e);
+            return;
+        }
+        const std::optional<char32_t> c = escapedCharacter(e);
+        if (!c) {
+            set(e, false);
+        } else if (*c < 0x10000 && !U16_IS_SURROGATE(*c) &&
+                   (fold_.foldUnit(static_cast<char16_t>(*c)) != *c ||
+                    joinsVoicedMark(static_cast<char16_t>(*c)))) {
+            literal(static_cast<char16_t>(*c), true);
+        } else {
+            verbatim(e);
+        }
+    }
+
+    static std::u16string hexEscape(char16_t c) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "\\x{%04X}", static_cast<unsigned>(c));
+        return fromUtf8(buf);
+    }
+
+    // A class or a set escape, with the folded forms of its members that it lacks: a
+    // folded cell holds only the folded forms.
+    void set(std::u16string_view part, bool bracketed) {
+        const CellRegex alone(part, matchCase_);
+        if (!alone.ok()) {
+            verbatim(part);
+            return;
+        }
+        auto in = [&alone](char16_t u) { return alone.find(std::u16string_view(&u, 1)); };
+        std::vector<char16_t> added;
+        for (const auto& [u, f] : changed_) {
+            if (in(u) && !in(f)) {
+                added.push_back(f);
+            }
+        }
+        std::sort(added.begin(), added.end());
+        added.erase(std::unique(added.begin(), added.end()), added.end());
+        if (!fold_.keepsLength()) {
+            // A letter and its mark, both of the set, fold to one letter.
+            auto folded = [&](char16_t u) {
+                return in(u) || std::binary_search(added.begin(), added.end(), u);
+            };
+            std::vector<char16_t> joined;
+            for (const Joined& j : joinedLetters()) {
+                if (folded(j.base) && folded(j.mark) && !in(j.letter)) {
+                    joined.push_back(j.letter);
+                }
+            }
+            added.insert(added.end(), joined.begin(), joined.end());
+            std::sort(added.begin(), added.end());
+            added.erase(std::unique(added.begin(), added.end()), added.end());
+        }
+        if (added.empty()) {
+            verbatim(part);
+            return;
+        }
+        std::u16string ranges;
+        for (std::size_t k = 0; k < added.size();) {
+            std::size_t l = k;
+            while (l + 1 < added.size() && added[l + 1] == added[l] + 1) {
+                ++l;
+            }
+            ranges += hexEscape(added[k]);
+            if (l > k) {
+                ranges += u'-';
+                ranges += hexEscape(added[l]);
+            }
+            k = l + 1;
+        }
+        std::u16string whole = u"[";
+        whole += part;
+        whole += ranges;
+        whole += u"]";
+        if (!bracketed && !compiles(whole, matchCase_)) {
+            whole = u"(?:";
+            whole += part;
+            whole += u"|[";
+            whole += ranges;
+            whole += u"])";
+        }
+        verbatim(whole);
+    }
+
+    const TextFold& fold_;
+    bool matchCase_;
+    std::vector<std::pair<char16_t, char16_t>> changed_;  // a unit and its folded form
+    std::u16string out_;
+    bool afterLetter_ = false;  // the last unit written is a literal a mark may join
+};
+
+}  // namespace
+
+std::u16string foldedPattern(std::u16string_view pattern, const TextFold& fold, bool matchCase) {
+    if (fold.identity()) {
+        return std::u16string(pattern);
+    }
+    return PatternFolder(fold, matchCase).run(pattern);
 }
 
 }  // namespace vorn

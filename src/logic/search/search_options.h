@@ -29,6 +29,8 @@ SearchOptions readSearchOptions(const IniReader& settings);
 // empty when none is.
 std::u16string searchOptionsText(const SearchOptions& options);
 
+char16_t upperCaseUnit(char16_t c);  // in search_match.h
+
 // A text turned into the form in which texts that the options take as equal are equal:
 // letters upper-cased unless the case counts; full-width Latin letters, digits and
 // symbols to their half-width forms and half-width katakana to full-width ones (with a
@@ -42,6 +44,8 @@ class TextFold {
     // True when folding keeps the text as it is (the case counts and nothing is folded).
     bool identity() const { return identity_; }
     bool keepsLength() const { return !width_; }
+    // One unit folded alone, no voiced mark joined.
+    char16_t foldUnit(char16_t c) const { return table_[upper_ ? upperCaseUnit(c) : c]; }
     // The units (and with width folding the pairs of a letter and its voiced mark) that
     // fold to `c`, a unit of a folded text; `c` itself among them when it folds to itself.
     std::vector<std::u16string> formsOf(char16_t c) const;
@@ -99,9 +103,11 @@ struct RegexPart {
 // part. A part met twice is given once, with its longer run.
 std::vector<RegexPart> regexRequiredParts(std::u16string_view pattern);
 
-// The word as the pattern matched in folded cells: characters the width or kana
-// folding would change are folded as well, and a character that becomes a sign of the
-// pattern's syntax stays a literal (escaped).
-std::u16string foldedPattern(std::u16string_view pattern, const TextFold& fold);
+// The pattern as matched in folded cells, so that it finds a folded text exactly where
+// it would find some text that folds to it: its literal characters (written as they
+// are, escaped or quoted) are folded, a character that becomes a sign of the syntax
+// staying a literal; a class or an escape such as \p{…} also takes the folded forms of
+// its members, as `matchCase` reads it. Names, counts and comments stay as written.
+std::u16string foldedPattern(std::u16string_view pattern, const TextFold& fold, bool matchCase);
 
 }  // namespace vorn
