@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 
+#include <sched.h>
 #include <sys/stat.h>
 
 #include "logic/settings/ini_file.h"
@@ -486,8 +487,33 @@ bool panelTextFits(const vornui::TStatusBarPanels& bar, int i) {
     return label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width();
 }
 
+// The threads started while it lives run on one processor, as on a machine with one:
+// a load then takes long enough to be watched, however many the machine has.
+class OneProcessor {
+  public:
+    OneProcessor() {
+        sched_getaffinity(0, sizeof before_, &before_);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int c = 0; c < CPU_SETSIZE; ++c) {
+            if (CPU_ISSET(c, &before_)) {
+                CPU_SET(c, &one);
+                break;
+            }
+        }
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OneProcessor() { sched_setaffinity(0, sizeof before_, &before_); }
+    OneProcessor(const OneProcessor&) = delete;
+    OneProcessor& operator=(const OneProcessor&) = delete;
+
+  private:
+    cpu_set_t before_{};
+};
+
 // What the user does while a long load runs, and what the window then shows.
 TEST_F(MainWindow, LongLoadShowsItsProgressAndStopsOnEscOrTheCloseBox) {
+    const OneProcessor slow;
     const QString small = qpath(home.write("a.csv", numberedLines(30)));
     const QString large = qpath(writeLargeCsv(home, 320));
     enum class During { Nothing, Esc, CloseBox };
