@@ -40,6 +40,16 @@ TEST(PageBuilder, BuildsThePageWindowOnly) {
     EXPECT_EQ(vorn::buildPage(st).lastCaption, u"00004");
 }
 
+// Rows that reach past the last line (all lines counted from a page's start) end the
+// look for long lines at the last one instead of holding it there.
+TEST(PageBuilder, RowsPastTheLastLineEndTheLookForLongLines) {
+    auto st = stateWith({u"a", std::u16string(16385, u'x'), u"c", u"d"});
+    st.BoolLoadAll = true;
+    st.IntLineStart = 1;
+    st.IntLineEnd = 3;
+    EXPECT_EQ(vorn::buildPage(st).maybeLongRows, (std::vector<std::int64_t>{0}));
+}
+
 TEST(PageBuilder, NoLinesEmptiesEverything) {
     vorn::ViewerState st;
     st.IntLineEnd = -1;

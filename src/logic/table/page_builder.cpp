@@ -58,7 +58,8 @@ PageBuild buildPage(ViewerState& state) {
         // The index tells which lines could be too long; only their heads can say.
         const LineStore& lines = state.StrListLoadFile;
         const auto from = static_cast<std::size_t>(state.IntLineStart);
-        const auto to = from + static_cast<std::size_t>(b.rows);
+        // Never past the last line: there the look finds nothing and would stay.
+        const auto to = std::min(from + static_cast<std::size_t>(b.rows), lines.size());
         for (auto i = lines.firstMaybeLongerThan(kLineLengthLimit, from, to); i < to;
              i = lines.firstMaybeLongerThan(kLineLengthLimit, i + 1, to)) {
             b.maybeLongRows.push_back(static_cast<std::int64_t>(i - from));
