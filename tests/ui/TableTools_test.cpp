@@ -24,6 +24,7 @@
 #include "logic/settings/string_list_file.h"
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"
+#include "support/paint_count.h"
 #include "support/temp_home.h"
 #include "ui/app/TFormMain.h"
 #include "ui/common/QtText.h"
@@ -673,13 +674,8 @@ TEST_F(TableTools, TheLineNumbersArePaintedAgainWhenTheListChanges) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     auto* list = qobject_cast<vornui::CsvTableView*>(w->list());
     ASSERT_NE(list, nullptr);
-    struct PaintCount : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* e) override {
-            paints += e->type() == QEvent::Paint ? 1 : 0;
-            return false;
-        }
-    } count;
+    int paints = 0;
+    vorntest::PaintCount count(paints);
     list->lineNumbers()->installEventFilter(&count);
     dialogs.openAnswer = qpath(home.write("words.txt", "mark\r\n"));
     trigger(*w, "MenuCsvListHiligtFile");
@@ -703,10 +699,10 @@ TEST_F(TableTools, TheLineNumbersArePaintedAgainWhenTheListChanges) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (scrolled ? ", scrolled" : ""));
             QTest::qWait(20);
-            count.paints = 0;
+            paints = 0;
             c.change();
             QTest::qWait(20);
-            EXPECT_GT(count.paints, 0);
+            EXPECT_GT(paints, 0);
         }
     }
 }

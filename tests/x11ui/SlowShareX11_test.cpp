@@ -35,6 +35,7 @@
 #include "logic/settings/settings_schema.h"
 #include "support/fake_dialogs.h"
 #include "support/main_window.h"
+#include "support/paint_count.h"
 #include "support/temp_home.h"
 #include "support/x11_stand_in.h"
 #include "ui/app/TFormMain.h"
@@ -179,15 +180,7 @@ QString notice(vornui::TFormMain& w) {
     return w.statusBars().bottom().panelText(8);
 }
 
-// Counts the paints of the widgets it watches.
-struct PaintCount : QObject {
-    int& n;
-    explicit PaintCount(int& count) : n(count) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        n += e->type() == QEvent::Paint;
-        return false;
-    }
-};
+using vorntest::PaintCount;
 
 const QString kNotAnswering = QStringLiteral("ファイルが応答しません");
 
