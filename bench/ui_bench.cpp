@@ -227,10 +227,12 @@ std::unique_ptr<vornui::TFormMain> openWindow() {
     return w;
 }
 
-// Long work of the copy, filter and sort commands goes on in slices between events.
+// Long work goes on in slices between events or on a worker that posts its end; the
+// wait sleeps until the next event, as the window's own loop does, rather than spinning
+// against the worker.
 void finishWork(vornui::TFormMain& w) {
     while (w.longWork().running()) {
-        QApplication::processEvents();
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 
